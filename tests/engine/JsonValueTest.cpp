@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/JsonValue.h"
+#include "engine/base/JsonWriter.h"
+
+using Engine::JsonType;
+using Engine::JsonValue;
+
+TEST(JsonValue, ClassifiesNumbersByWidth) {
+    struct Case { const char* text; JsonType type; };
+    const Case cases[] = {
+        {"0", JsonType::Int},
+        {"2147483647", JsonType::Int},
+        {"-2147483648", JsonType::Int},
+        {"2147483648", JsonType::Long},
+        {"-2147483649", JsonType::Long},
+        {"18446744073709551615", JsonType::Long},
+        {"1.0", JsonType::Double},
+        {"1e3", JsonType::Double},
+        {"\"3\"", JsonType::String},
+        {"true", JsonType::Boolean},
+        {"null", JsonType::None},
+        {"[]", JsonType::Array},
+        {"{}", JsonType::Object},
+    };
+    for (const Case& c : cases) {
+        auto value = JsonValue::Parse(c.text);
+        ASSERT_TRUE(value.has_value()) << c.text;
+        EXPECT_EQ(value->GetJsonType(), c.type) << c.text;
+    }
+}
+
+TEST(JsonValue, WritesCompactTextInMemberOrderAndLargeNumbersInFull) {
+    auto value = JsonValue::Parse(R"( { "b" : 1 , "a" : [ 1.5 , "x\n" , 18446744073709551615 , -9223372036854775808 ] } )");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->ToJson(), R"({"b":1,"a":[1.5,"x\n",18446744073709551615,-9223372036854775808]})");
+    EXPECT_EQ((*value)["a"][2].AsULong(), 18446744073709551615ULL);
+    EXPECT_EQ(JsonValue(3.0).ToJson(), "3.0");
+}
+
+TEST(JsonValue, DuplicateNameKeepsFirstPlaceWithLastValue) {
+    auto value = JsonValue::Parse(R"({"a":1,"b":2,"a":3})");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->ToJson(), R"({"a":3,"b":2})");
+}
+
+TEST(JsonValue, MalformedTextYieldsNothing) {
+    for (const char* text : {"", "{", "{\"a\":}", "[1,]", "{} {}", "nul", "\"\xff\""}) {
+        EXPECT_FALSE(JsonValue::Parse(text).has_value()) << text;
+    }
+    std::string deep(100000, '[');
+    EXPECT_FALSE(JsonValue::Parse(deep).has_value());
+}
+
+TEST(JsonValue, MissingMembersReadAsNone) {
+    JsonValue value = JsonValue::MakeObject();
+    value.Set("x", 5);
+    EXPECT_TRUE(value["missing"].IsNone());
+    EXPECT_TRUE(value[size_t{3}].IsNone());
+    EXPECT_EQ(value.Count(), 1u);
+    EXPECT_TRUE(value.Remove("x"));
+    EXPECT_EQ(value.ToJson(), "{}");
+}
+
+TEST(JsonWriter, WritesNestedStructuresCompactly) {
+    Engine::JsonWriter writer;
+    writer.WriteObjectStart();
+    writer.WritePropertyName("n");
+    writer.Write(int64_t{9007199254740993});
+    writer.WritePropertyName("list");
+    writer.WriteArrayStart();
+    writer.Write(1);
+    writer.Write("two");
+    writer.WriteObjectStart();
+    writer.WriteObjectEnd();
+    writer.WriteArrayEnd();
+    writer.WritePropertyName("ok");
+    writer.Write(true);
+    writer.WriteObjectEnd();
+    EXPECT_EQ(writer.ToString(), R"({"n":9007199254740993,"list":[1,"two",{}],"ok":true})");
+}
