@@ -31,12 +31,23 @@ void ClearText(char* out)
     }
 }
 
+// Encodes into a local buffer first: libsodium pads its output buffer to the full capacity, and the
+// library should touch only the bytes of the text it writes.
 void WriteBase64(const unsigned char* bytes, std::size_t length, char* out, std::size_t capacity)
 {
+    constexpr std::size_t kLongest = sodium_base64_ENCODED_LEN(crypto_sign_SECRETKEYBYTES, kBase64Variant);
     static_assert(TABBYVALE_PUBLIC_KEY_CAPACITY >= sodium_base64_ENCODED_LEN(crypto_sign_PUBLICKEYBYTES, kBase64Variant));
-    static_assert(TABBYVALE_PRIVATE_KEY_CAPACITY >= sodium_base64_ENCODED_LEN(crypto_sign_SECRETKEYBYTES, kBase64Variant));
+    static_assert(TABBYVALE_PRIVATE_KEY_CAPACITY >= kLongest);
     static_assert(TABBYVALE_SIGNATURE_CAPACITY >= sodium_base64_ENCODED_LEN(crypto_sign_BYTES, kBase64Variant));
-    sodium_bin2base64(out, capacity, bytes, length, kBase64Variant);
+    char text[kLongest];
+    const std::size_t encodedLength = sodium_base64_ENCODED_LEN(length, kBase64Variant);
+    if (encodedLength > sizeof text || encodedLength > capacity) {
+        out[0] = '\0';
+        return;
+    }
+    sodium_bin2base64(text, encodedLength, bytes, length, kBase64Variant);
+    std::memcpy(out, text, encodedLength);
+    sodium_memzero(text, sizeof text);
 }
 
 // Decodes a base64 text that must hold exactly `expected` bytes: anything shorter, longer, badly
