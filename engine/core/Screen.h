@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Engine {
+
+// The size of the window (or of the headless surface) in pixels; the platform backend keeps it.
+class Screen {
+public:
+    static int width();
+    static int height();
+    static float dpi();
+    static void SetSize(int width, int height);
+    static void SetDpi(float dpi);
+    // Asked for by the game (portrait, keep awake); a backend honours it where it can.
+    static bool neverSleep();
+    static void SetNeverSleep(bool neverSleep);
+};
+
+}  // namespace Engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/JsonValue.h"
+
+namespace Engine {
+
+class GameObject;
+
+// An object template: a checked JSON description of an object tree (see engine/README.md), loaded
+// with Resources::Load<Template>("Prefabs/...") from "<root>/Prefabs/....prefab.json".
+class Template {
+public:
+    // Checks the structure; nothing (and `error` says why) when it is not a valid template.
+    static std::shared_ptr<Template> FromJson(JsonValue root, std::string path, std::string* error = nullptr);
+    static std::shared_ptr<Template> FromText(std::string_view text, std::string path, std::string* error = nullptr);
+
+    const std::string& path() const { return _path; }
+    const JsonValue& root() const { return _root; }
+
+    // A new copy of the tree under `parent` (null: a root of the active scene). References inside
+    // the template lead to the new copy's objects.
+    GameObject* Instantiate(GameObject* parent = nullptr) const;
+
+private:
+    Template(JsonValue root, std::string path) : _root(std::move(root)), _path(std::move(path)) {}
+    JsonValue _root;
+    std::string _path;
+};
+
+// Loads (cached) and instantiates the template at a resource path; null and a log line with the
+// path when it is missing or malformed.
+GameObject* Instantiate(std::string_view templatePath, GameObject* parent = nullptr);
+
+}  // namespace Engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+namespace Engine {
+
+// The frame loop. Step(delta) runs one frame, in this order:
+//   1. actions queued on the MainThreadDispatcher (and finished background scene loads),
+//   2. input (Input's per-frame state, frame hooks of the Input phase),
+//   3. Start of components that have not started,
+//   4. Update, 5. routines, 6. LateUpdate, 7. end-of-frame routines (and hooks of that phase),
+//   8. deferred destroys, then scene loads asked for during the frame.
+// The executable calls the same Step with its real frame delta; tests call it with a fixed one.
+class World {
+public:
+    enum class Phase { Input, EndOfFrame };
+
+    static void Step(float deltaSeconds);
+    // Runs `frames` steps of the same delta.
+    static void StepFrames(int frames, float deltaSeconds);
+    // True while a Step is running.
+    static bool InFrame();
+
+    // Destroys every object at once (OnDisable / OnDestroy run), forgets scenes, routines, queued
+    // actions, time (frame 0, time 0, scale 1), input, the resource cache and the preferences cache.
+    static void Reset();
+
+    // Backends hook in here: the platform fills Input in the Input phase, a renderer draws at the
+    // end of the frame. Returns an id for RemoveFrameHook.
+    static int AddFrameHook(Phase phase, std::function<void()> hook);
+    static void RemoveFrameHook(int id);
+};
+
+}  // namespace Engine
