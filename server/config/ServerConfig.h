@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace PawmarkServer {
+
+// Every setting of the server. Defaults first, then the JSON config file, then the flags.
+struct ServerConfig {
+    std::string listenHost = "127.0.0.1";
+    int listenPort = 8443;             // 0 picks a free port (printed at start)
+    std::string dataDir;               // default: the user's data directory + "/pawmark-server"
+    std::string db;                    // default: "sqlite:" + dataDir + "/ledger.db"
+    int blockIntervalMs = 500;
+    int maxBlocksPerHeartbeat = 50;
+    double hashCheckProbability = 0.05;
+    uint64_t startGem = 1000;
+    uint64_t startFood = 3;
+    int64_t growthSeconds = 3600;
+    int64_t daySeconds = 86400;        // length of one listing day
+    std::string minClientVersion = "1.0.0";
+    bool maintenance = false;
+    std::string resourceRoot;          // folder holding "Contents/"
+    std::string storePublicKey;        // trusted store key; empty accepts no purchase
+    int threads = 8;
+    uint64_t seed = 0;                 // 0: seeded from the system
+    std::string tlsCert;
+    std::string tlsKey;
+    std::string logFile;
+    std::string portFile;              // when set, the bound port is written there once listening
+
+    // Path of the SQLite file named by db ("sqlite:" prefix), or nothing for another scheme.
+    std::optional<std::string> SqlitePath() const;
+    // The admin file whose presence switches maintenance on at run time.
+    std::string MaintenanceFlagPath() const;
+};
+
+struct ConfigResult {
+    ServerConfig config;
+    bool showHelp = false;
+    std::string error;  // non-empty: the arguments or the file were not usable
+};
+
+// Reads "--config FILE" first, then the file, then every other flag over it.
+ConfigResult LoadServerConfig(const std::vector<std::string>& args);
+
+// The text printed by --help.
+std::string ServerHelpText();
+
+// Compares dotted version numbers ("1.10.0" > "1.9.3"); missing parts count as 0.
+int CompareVersions(const std::string& left, const std::string& right);
+
+}  // namespace PawmarkServer

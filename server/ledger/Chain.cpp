@@ -1,0 +1,36 @@
+#include "server/ledger/Chain.h"
+
+#include <mutex>
+
+#include "engine/base/JsonValue.h"
+
+namespace PawmarkServer {
+
+void Chain::Load(std::vector<BlockRow> blocks) {
+    std::unique_lock lock(_mutex);
+    _blocks = std::move(blocks);
+    _byHash.clear();
+    for (size_t i = 0; i < _blocks.size(); ++i) _byHash[_blocks[i].hash] = i;
+}
+
+void Chain::Append(BlockRow block) {
+    _byHash[block.hash] = _blocks.size();
+    _blocks.push_back(std::move(block));
+}
+
+std::optional<size_t> Chain::Find(const std::string& hash) const {
+    const auto found = _byHash.find(hash);
+    if (found == _byHash.end()) return std::nullopt;
+    return found->second;
+}
+
+std::string Chain::SentForm(const BlockRow& block) {
+    // The info text is a compact object; its closing brace makes room for one more member.
+    std::string text = block.info.substr(0, block.info.size() - 1);
+    text += ",\"hash\":";
+    text += Engine::JsonValue(block.hash).ToJson();
+    text += '}';
+    return text;
+}
+
+}  // namespace PawmarkServer

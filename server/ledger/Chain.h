@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/store/Records.h"
+
+namespace PawmarkServer {
+
+// The committed blocks in memory, for heartbeats and hash orders. The block maker appends under the
+// exclusive lock at the moment it commits, so a reader holding the shared lock sees the state and the
+// newest hash of the same block.
+class Chain {
+public:
+    void Load(std::vector<BlockRow> blocks);
+    void Append(BlockRow block);  // caller holds Lock() exclusively
+
+    std::shared_mutex& Lock() { return _mutex; }
+
+    // These expect the caller to hold the lock (shared is enough).
+    size_t Size() const { return _blocks.size(); }
+    const BlockRow& At(size_t position) const { return _blocks[position]; }
+    const BlockRow* Newest() const { return _blocks.empty() ? nullptr : &_blocks.back(); }
+    std::optional<size_t> Find(const std::string& hash) const;
+
+    // The block text as sent in "block_list": the hashed object plus its "hash".
+    static std::string SentForm(const BlockRow& block);
+
+private:
+    std::shared_mutex _mutex;
+    std::vector<BlockRow> _blocks;
+    std::unordered_map<std::string, size_t> _byHash;
+};
+
+}  // namespace PawmarkServer

@@ -1,0 +1,225 @@
+#include "server/ledger/Ledger.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/base/Debug.h"
+#include "engine/base/JsonValue.h"
+#include "server/common/DateText.h"
+#include "server/common/Protocol.h"
+#include "server/config/ServerConfig.h"
+#include "server/crypto/Signing.h"
+#include "server/rules/Economy.h"
+#include "server/rules/OperationShape.h"
+#include "server/rules/RuleBook.h"
+#include "server/store/Store.h"
+
+namespace PawmarkServer {
+namespace {
+
+constexpr size_t kMaxTransactionsPerBlock = 2000;
+
+// The block content that is hashed, members in their fixed order.
+std::string BlockInfo(int64_t index, const std::string& prevHash, int64_t time, Engine::JsonValue done,
+                      Engine::JsonValue refused) {
+    auto info = Engine::JsonValue::MakeObject();
+    info.Set("index", index);
+    info.Set("prev_hash", prevHash);
+    info.Set("time", FormatDateText(time));
+    info.Set("transation_list", std::move(done));
+    info.Set("excepted_transation_list", std::move(refused));
+    return info.ToJson();
+}
+
+}  // namespace
+
+Ledger::Ledger(Store& store, const Economy& economy, const ServerConfig& config)
+    : _store(store),
+      _economy(economy),
+      _config(config),
+      _ruleRandom(config.seed),
+      _orderRandom(config.seed == 0 ? 0 : config.seed ^ 0x9e3779b97f4a7c15ULL) {}
+
+Ledger::~Ledger() { StopBlockMaker(); }
+
+void Ledger::Open() {
+    _chain.Load(_store.LoadBlocks());
+    std::unique_lock lock(_chain.Lock());
+    if (_chain.Size() == 0) {
+        const int64_t now = NowSeconds();
+        BlockRow genesis;
+        genesis.index = 0;
+        genesis.info =
+            BlockInfo(0, "", now, Engine::JsonValue::MakeArray(), Engine::JsonValue::MakeArray());
+        genesis.hash = Signing::Hash(genesis.info);
+        auto tx = _store.BeginWrite();
+        tx->AppendBlock(genesis);
+        tx->Commit();
+        _chain.Append(genesis);
+        Engine::Debug::Log("ledger: genesis block " + genesis.hash);
+    }
+    _pending = _store.PendingCount() > 0;
+}
+
+void Ledger::StartBlockMaker() {
+    std::lock_guard lock(_wakeMutex);
+    if (_maker.joinable()) return;
+    _stopping = false;
+    _maker = std::thread([this] { BlockMakerLoop(); });
+}
+
+void Ledger::StopBlockMaker() {
+    {
+        std::lock_guard lock(_wakeMutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    if (_maker.joinable()) _maker.join();
+}
+
+void Ledger::BlockMakerLoop() {
+    const auto interval = std::chrono::milliseconds(_config.blockIntervalMs);
+    while (true) {
+        {
+            std::unique_lock lock(_wakeMutex);
+            if (_wake.wait_for(lock, interval, [this] { return _stopping; })) return;
+        }
+        if (!_pending) continue;
+        try {
+            // Several blocks in a row when more is waiting than one block takes.
+            while (MakeBlock()) {
+                std::lock_guard lock(_wakeMutex);
+                if (_stopping) return;
+            }
+        } catch (const std::exception& error) {
+            Engine::Debug::LogError(std::string("ledger: block not made, will retry: ") + error.what());
+        }
+    }
+}
+
+void Ledger::Submit(const JournalEntry& entry) {
+    _store.AppendJournal(entry);
+    _pending = true;
+}
+
+bool Ledger::MakeBlock() {
+    std::lock_guard makeLock(_makeMutex);
+    auto tx = _store.BeginWrite();
+    const auto entries = tx->PendingJournal(kMaxTransactionsPerBlock);
+    if (entries.empty()) {
+        _pending = false;
+        return false;
+    }
+    const int64_t now = NowSeconds();
+    RuleContext ctx{*tx, _economy, _ruleRandom, _config, now};
+    auto done = Engine::JsonValue::MakeArray();
+    auto refused = Engine::JsonValue::MakeArray();
+    for (const auto& entry : entries) {
+        PendingOperation op;
+        op.type = static_cast<Operation>(entry.type);
+        op.userId = entry.userId;
+        op.publicKey = entry.publicKey;
+        auto addData = Engine::JsonValue::MakeObject();
+        ErrorCode code = ErrorCode::NONE;
+        const auto parsed = Engine::JsonValue::Parse(entry.data);
+        tx->Savepoint();
+        if (!parsed || !OperationShape::Matches(op.type, *parsed) || !IsLedgerOperation(op.type)) {
+            code = ErrorCode::PARAMETER_ERROR;
+        } else {
+            op.data = *parsed;
+            if (op.type != Operation::CREATE_ACCOUNT) {
+                // The key may have changed since the request was answered (an id freed and taken again).
+                const auto account = tx->GetAccount(op.userId);
+                if (!account) {
+                    code = ErrorCode::NOT_EXISTS_USER;
+                } else if (!Signing::Verify(account->publicKey, entry.data, entry.signature)) {
+                    code = ErrorCode::KEY_ERROR;
+                }
+            }
+            if (code == ErrorCode::NONE) code = RuleBook::Decide(ctx, op, addData);
+        }
+        if (code == ErrorCode::NONE) {
+            tx->ReleaseSavepoint();
+        } else {
+            tx->RollbackToSavepoint();
+        }
+        auto transaction = Engine::JsonValue::MakeObject();
+        transaction.Set("type", entry.type);
+        transaction.Set("user_id", entry.userId);
+        transaction.Set("time", FormatDateText(entry.time));
+        transaction.Set("data", entry.data);
+        transaction.Set("signature", entry.signature);
+        if (code != ErrorCode::NONE) addData.Set("error_result", static_cast<int32_t>(code));
+        transaction.Set("add_data", std::move(addData));
+        (code == ErrorCode::NONE ? done : refused).Add(std::move(transaction));
+    }
+    BlockRow block;
+    {
+        std::shared_lock lock(_chain.Lock());
+        const BlockRow* newest = _chain.Newest();
+        block.index = newest->index + 1;
+        block.info = BlockInfo(block.index, newest->hash, now, std::move(done), std::move(refused));
+    }
+    block.hash = Signing::Hash(block.info);
+    if (block.hash.empty()) throw std::runtime_error("block hash failed");
+    tx->AppendBlock(block);
+    tx->DeleteJournalUpTo(entries.back().seq);
+    {
+        std::unique_lock lock(_chain.Lock());
+        tx->Commit();
+        _chain.Append(block);
+    }
+    return true;
+}
+
+std::string Ledger::NewestHash() {
+    std::shared_lock lock(_chain.Lock());
+    const BlockRow* newest = _chain.Newest();
+    return newest == nullptr ? std::string() : newest->hash;
+}
+
+bool Ledger::IsKnownHash(const std::string& hash) {
+    std::shared_lock lock(_chain.Lock());
+    return _chain.Find(hash).has_value();
+}
+
+std::string Ledger::HeartbeatReply(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash) {
+    bool orderCheck = false;
+    uint64_t orderDraw = 0;
+    {
+        std::lock_guard lock(_orderMutex);
+        orderCheck = _orderRandom.Chance(_config.hashCheckProbability);
+        if (orderCheck) orderDraw = _orderRandom.Below(1ULL << 62);
+    }
+    std::shared_lock lock(_chain.Lock());
+    const size_t size = _chain.Size();
+    const BlockRow* newest = _chain.Newest();
+    std::string blocks;
+    std::string lastSent = newest == nullptr ? std::string() : newest->hash;
+    if (const auto position = _chain.Find(lastBlockHash)) {
+        const size_t end = std::min(size, *position + 1 + static_cast<size_t>(_config.maxBlocksPerHeartbeat));
+        for (size_t i = *position + 1; i < end; ++i) {
+            if (!blocks.empty()) blocks += ',';
+            blocks += Chain::SentForm(_chain.At(i));
+            lastSent = _chain.At(i).hash;
+        }
+    }
+    std::string reply = "{\"last_block_hash\":" + Engine::JsonValue(lastSent).ToJson();
+    if (orderCheck) {
+        // A random committed block other than the one the client checked last.
+        const auto skip = _chain.Find(lastCheckingBlockHash);
+        const size_t choices = skip ? size - 1 : size;
+        if (choices > 0) {
+            size_t pick = static_cast<size_t>(orderDraw % choices);
+            if (skip && pick >= *skip) ++pick;
+            const BlockRow& block = _chain.At(pick);
+            reply += ",\"check_block_hash_info\":{\"hash\":" + Engine::JsonValue(block.hash).ToJson() +
+                     ",\"block_info\":" + Engine::JsonValue(block.info).ToJson() + "}";
+        }
+    }
+    if (!blocks.empty()) reply += ",\"block_list\":[" + blocks + "]";
+    reply += '}';
+    return reply;
+}
+
+}  // namespace PawmarkServer

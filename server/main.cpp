@@ -1,0 +1,132 @@
+// pawmark-server: HTTPS, accounts, the ledger of signed transactions and every game rule.
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Debug.h"
+#include "server/config/ServerConfig.h"
+#include "server/ledger/Ledger.h"
+#include "server/reads/DirectReads.h"
+#include "server/rules/ContentEconomy.h"
+#include "server/store/Store.h"
+#include "server/tls/TlsBootstrap.h"
+#include "server/transport/GameService.h"
+#include "server/transport/HttpsServer.h"
+
+using namespace PawmarkServer;
+
+namespace {
+
+bool MakeDirectories(const std::string& path) {
+    std::string partial;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        }
+        if (i < path.size()) partial += path[i];
+    }
+    return true;
+}
+
+int Run(const ServerConfig& config) {
+    if (!MakeDirectories(config.dataDir)) {
+        std::cerr << "pawmark-server: cannot create data directory " << config.dataDir << "\n";
+        return 1;
+    }
+    ::chmod(config.dataDir.c_str(), 0700);
+    if (!config.logFile.empty()) Engine::Debug::SetLogFile(config.logFile);
+
+    // Signals go to one waiting thread; every other thread is started with them blocked.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<Store> store = OpenStore(config.db);
+    const ContentEconomy economy = ContentEconomy::Load(config.resourceRoot);
+    const TlsFiles tls = EnsureTlsFiles(config.dataDir, config.tlsCert, config.tlsKey);
+    if (!tls.caPath.empty()) std::cout << "CA certificate: " << tls.caPath << std::endl;
+
+    Ledger ledger(*store, economy, config);
+    ledger.Open();
+    DirectReads reads(*store, ledger);
+    GameService service(*store, ledger, reads, config);
+    HttpsServer https(service, config, tls.certPath, tls.keyPath);
+    if (!https.IsValid()) {
+        std::cerr << "pawmark-server: the TLS certificate or key cannot be used\n";
+        return 1;
+    }
+    const int port = https.Bind();
+    if (port < 0) {
+        std::cerr << "pawmark-server: cannot listen on " << config.listenHost << ":" << config.listenPort << "\n";
+        return 1;
+    }
+    ledger.StartBlockMaker();
+
+    std::thread signalThread([&] {
+        bool maintenance = config.maintenance;
+        while (true) {
+            int received = 0;
+            if (sigwait(&signals, &received) != 0) continue;
+            if (received == SIGUSR1) {
+                maintenance = !maintenance;
+                service.SetMaintenance(maintenance);
+                Engine::Debug::Log(std::string("maintenance ") + (maintenance ? "on" : "off"));
+                continue;
+            }
+            Engine::Debug::Log("shutting down");
+            https.Stop();
+            return;
+        }
+    });
+
+    std::cout << "listening on https://" << config.listenHost << ":" << port << std::endl;
+    if (!config.portFile.empty()) {
+        const std::string temp = config.portFile + ".tmp";
+        { std::ofstream(temp) << port << "\n"; }
+        std::rename(temp.c_str(), config.portFile.c_str());
+    }
+    const bool served = https.Serve();
+    if (!served) {
+        // Serving ended without a signal: wake the signal thread so it can finish.
+        pthread_kill(signalThread.native_handle(), SIGTERM);
+    }
+    signalThread.join();
+    ledger.StopBlockMaker();
+    store.reset();
+    Engine::Debug::Log("stopped");
+    return served ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ConfigResult loaded = LoadServerConfig(args);
+    if (loaded.showHelp) {
+        std::cout << ServerHelpText();
+        return 0;
+    }
+    if (!loaded.error.empty()) {
+        std::cerr << "pawmark-server: " << loaded.error << "\n(see --help)\n";
+        return 2;
+    }
+    try {
+        return Run(loaded.config);
+    } catch (const std::exception& error) {
+        std::cerr << "pawmark-server: " << error.what() << "\n";
+        return 1;
+    }
+}

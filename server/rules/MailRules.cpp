@@ -1,0 +1,34 @@
+#include "server/rules/CatFactory.h"
+#include "server/rules/CatRecords.h"
+#include "server/rules/OperationShape.h"
+#include "server/rules/RuleBook.h"
+#include "server/store/Store.h"
+
+namespace PawmarkServer::MailRules {
+
+ErrorCode ReceiveMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
+    const auto index = OperationShape::Int(op.data, "message_index");
+    const auto mail = index ? ctx.tx.GetReceivedMail(*index) : std::nullopt;
+    if (!mail || mail->owner != op.userId) return ErrorCode::NOT_EXISTS_MESSAGE;
+    auto account = ctx.tx.GetAccount(op.userId);
+    account->gem = Gems::AddSaturating(account->gem, mail->gem);
+    ctx.tx.PutAccount(*account);
+    if (mail->type == static_cast<int32_t>(MessageType::PRESENT)) {
+        // A present is a box: it opens into a new cat now.
+        const Cat cat = CatFactory::NewBoxCat(ctx, op.userId);
+        ctx.tx.PutCat(cat);
+        addData.Set("cat_info", CatRecords::OwnCat(ctx.tx, cat));
+    }
+    ctx.tx.DeleteReceivedMail(mail->index);
+    return ErrorCode::NONE;
+}
+
+ErrorCode DeleteSentMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+    const auto index = OperationShape::Int(op.data, "message_index");
+    const auto mail = index ? ctx.tx.GetSentMail(*index) : std::nullopt;
+    if (!mail || mail->owner != op.userId) return ErrorCode::NOT_EXISTS_MESSAGE;
+    ctx.tx.DeleteSentMail(mail->index);
+    return ErrorCode::NONE;
+}
+
+}  // namespace PawmarkServer::MailRules

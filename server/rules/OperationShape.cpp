@@ -1,0 +1,93 @@
+#include "server/rules/OperationShape.h"
+
+namespace PawmarkServer {
+
+std::optional<int32_t> OperationShape::Int(const Engine::JsonValue& data, const char* name) {
+    const auto& value = data[name];
+    if (!value.IsInt()) return std::nullopt;
+    return value.AsInt();
+}
+
+std::optional<uint64_t> OperationShape::UInt64(const Engine::JsonValue& data, const char* name) {
+    const auto& value = data[name];
+    if (value.IsInt()) {
+        if (value.AsInt() < 0) return std::nullopt;
+        return static_cast<uint64_t>(value.AsInt());
+    }
+    if (value.IsLong()) {
+        if (!value.IsUnsigned() && value.AsLong() < 0) return std::nullopt;
+        return value.AsULong();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> OperationShape::Text(const Engine::JsonValue& data, const char* name) {
+    const auto& value = data[name];
+    if (!value.IsString()) return std::nullopt;
+    return value.AsString();
+}
+
+bool OperationShape::IsValidUserId(const std::string& userId) {
+    if (userId.size() < 4 || userId.size() > 10) return false;
+    for (const char ch : userId) {
+        const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+        const bool digit = ch >= '0' && ch <= '9';
+        if (!letter && !digit) return false;
+    }
+    return true;
+}
+
+bool OperationShape::Matches(Operation operation, const Engine::JsonValue& data) {
+    if (!data.IsObject()) return false;
+    switch (operation) {
+        case Operation::CREATE_ACCOUNT: {
+            const auto id = Text(data, "user_id");
+            return id && IsValidUserId(*id);
+        }
+        case Operation::LOGIN:
+        case Operation::PETSHOP_BUY_BOX:
+        case Operation::UNREGISTRATION:
+        case Operation::CAT_TIMER_BOX_OPEN: {
+            // The signed text names its own operation, so a signed login cannot be replayed as another one.
+            const auto path = Text(data, "default_check_data");
+            return path && *path == OperationPath(operation);
+        }
+        case Operation::PETSHOP_ADD_AUCTION:
+        case Operation::CROSS_BREED_ADD_AUCTION:
+            return Int(data, "cat_serial_index") && UInt64(data, "price") && Int(data, "reg_day");
+        case Operation::PETSHOP_CANCEL_AUCTION:
+        case Operation::PETSHOP_BUY_AUCTION:
+        case Operation::CROSS_BREED_CANCEL_AUCTION:
+        case Operation::CAT_FEED:
+        case Operation::DECREASE_CAT_BREED_COOLTIME:
+        case Operation::DECREASE_CAT_GROWTH_COOLTIME:
+        case Operation::CAT_GROWTH_DONE:
+        case Operation::GET_PEDIGREE_CAT_INFO:
+        case Operation::GET_NEAR_RELATION_CAT_INFO:
+            return Int(data, "cat_serial_index").has_value();
+        case Operation::CROSS_BREED_BREEDING:
+            return Int(data, "cat_serial_index") && Int(data, "target_cat_serial_index");
+        case Operation::BUY_SNACK:
+            return Int(data, "count").has_value();
+        case Operation::PETSHOP_SEND_BOX:
+            return Text(data, "target_user_id").has_value();
+        case Operation::MAIL_RECEIVE_MESSAGE:
+        case Operation::MAIL_SEND_MESSAGE_DELETE:
+            return Int(data, "message_index").has_value();
+        case Operation::CASH_VERIFY: {
+            const auto& time = data["purchase_time"];
+            return Text(data, "product_id") && Text(data, "transaction_id") && Text(data, "signature") &&
+                   (time.IsString() || time.IsInt() || time.IsLong());
+        }
+        case Operation::CHECK_BLOCK_HASH_RESULT:
+            return Text(data, "hash") && Text(data, "result_hash");
+        case Operation::GET_AUCTION_CAT_LIST:
+        case Operation::GET_BREED_AUCTION_CAT_LIST:
+        case Operation::GET_MAIL_LIST:
+        case Operation::HEART_BEAT:
+            return true;
+    }
+    return false;
+}
+
+}  // namespace PawmarkServer

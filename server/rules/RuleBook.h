@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/base/JsonValue.h"
+#include "server/store/Records.h"
+#include "server/rules/RuleContext.h"
+
+namespace PawmarkServer {
+
+// Decides one transaction against the state of its block. On success the state has been changed
+// and addData holds the operation's results; on a refusal nothing was changed and the code is returned.
+class RuleBook {
+public:
+    static ErrorCode Decide(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+};
+
+// The operation families; each checks every rule before it changes anything.
+namespace AccountRules {
+ErrorCode CreateAccount(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode Unregistration(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+}  // namespace AccountRules
+
+namespace CareRules {
+ErrorCode BuySnack(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode CatFeed(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode DecreaseBreedCooltime(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode DecreaseGrowthCooltime(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode GrowthDone(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+// Satiety of a cat at a moment: one point lost per SatietyTime seconds since its last feeding.
+int32_t CurrentSatiety(const RuleContext& ctx, int32_t satiety, int64_t lastFeedTime);
+// Gems for ending a wait of remaining seconds early: each started step costs perStep.
+uint64_t WaitPrice(int64_t remaining, int64_t stepSeconds, uint64_t perStep);
+}  // namespace CareRules
+
+namespace PetShopRules {
+ErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode BuyAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+}  // namespace PetShopRules
+
+namespace BreedRules {
+ErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode Breeding(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+}  // namespace BreedRules
+
+namespace BoxRules {
+ErrorCode BuyBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode TimerBoxOpen(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode SendBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+}  // namespace BoxRules
+
+namespace MailRules {
+ErrorCode ReceiveMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+ErrorCode DeleteSentMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+}  // namespace MailRules
+
+namespace CashRules {
+ErrorCode CashVerify(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+}  // namespace CashRules
+
+// The user's own cat of that serial, not one offered in the pet shop; nothing otherwise.
+std::optional<Cat> FindOwnCat(RuleContext& ctx, const std::string& userId, std::optional<int32_t> serial);
+
+// Small arithmetic shared by the families.
+namespace Gems {
+uint64_t AddSaturating(uint64_t a, uint64_t b);
+// The part of price kept as commission, rounded down, without overflow.
+uint64_t Commission(uint64_t price, uint32_t percent);
+}  // namespace Gems
+
+}  // namespace PawmarkServer

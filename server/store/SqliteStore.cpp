@@ -1,0 +1,467 @@
+#include "server/store/SqliteStore.h"
+
+#include <stdexcept>
+
+#include "engine/base/Debug.h"
+#include "server/store/SqliteConnection.h"
+
+namespace PawmarkServer {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  user_id TEXT PRIMARY KEY, public_key TEXT NOT NULL, gem INTEGER NOT NULL, food INTEGER NOT NULL,
+  next_box_time INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS cats (
+  serial INTEGER PRIMARY KEY, owner TEXT NOT NULL, generation INTEGER NOT NULL, genes TEXT NOT NULL,
+  satiety INTEGER NOT NULL, last_feed_time INTEGER NOT NULL, cooltime_index INTEGER NOT NULL,
+  breed_wait_end INTEGER NOT NULL, growth_end INTEGER NOT NULL, father INTEGER NOT NULL,
+  mother INTEGER NOT NULL, in_pet_shop INTEGER NOT NULL, sold INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS cats_owner ON cats(owner);
+CREATE INDEX IF NOT EXISTS cats_father ON cats(father);
+CREATE INDEX IF NOT EXISTS cats_mother ON cats(mother);
+CREATE TABLE IF NOT EXISTS offers (
+  kind INTEGER NOT NULL, serial INTEGER NOT NULL, owner TEXT NOT NULL, price INTEGER NOT NULL,
+  expires INTEGER NOT NULL, PRIMARY KEY (kind, serial));
+CREATE INDEX IF NOT EXISTS offers_owner ON offers(owner);
+CREATE TABLE IF NOT EXISTS received_mail (
+  idx INTEGER PRIMARY KEY, owner TEXT NOT NULL, type INTEGER NOT NULL, target_user_id TEXT NOT NULL,
+  time INTEGER NOT NULL, gem INTEGER NOT NULL, cat_info TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS received_mail_owner ON received_mail(owner);
+CREATE TABLE IF NOT EXISTS sent_mail (
+  idx INTEGER PRIMARY KEY, owner TEXT NOT NULL, target_user_id TEXT NOT NULL, time INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sent_mail_owner ON sent_mail(owner);
+CREATE TABLE IF NOT EXISTS sequences (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS purebred_issued (kind INTEGER PRIMARY KEY, issued INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS used_purchases (
+  transaction_id TEXT PRIMARY KEY, user_id TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS journal (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER NOT NULL, user_id TEXT NOT NULL,
+  time INTEGER NOT NULL, data TEXT NOT NULL, signature TEXT NOT NULL, public_key TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS blocks (idx INTEGER PRIMARY KEY, hash TEXT NOT NULL UNIQUE, info TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS attestations (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, hash TEXT NOT NULL,
+  result_hash TEXT NOT NULL, matches INTEGER NOT NULL, time INTEGER NOT NULL);
+)sql";
+
+// Gem and snack counts are unsigned 64-bit; SQLite keeps their bit pattern in a signed column.
+int64_t ToColumn(uint64_t value) { return static_cast<int64_t>(value); }
+uint64_t FromColumn(int64_t value) { return static_cast<uint64_t>(value); }
+
+constexpr const char* kCatColumns =
+    "serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, growth_end, "
+    "father, mother, in_pet_shop, sold";
+
+Cat ReadCat(const SqliteStatement& s) {
+    Cat cat;
+    cat.serial = static_cast<int32_t>(s.Int(0));
+    cat.owner = s.Text(1);
+    cat.generation = static_cast<int32_t>(s.Int(2));
+    cat.genes = s.Text(3);
+    cat.satiety = static_cast<int32_t>(s.Int(4));
+    cat.lastFeedTime = s.Int(5);
+    cat.cooltimeIndex = static_cast<int32_t>(s.Int(6));
+    cat.breedWaitEnd = s.Int(7);
+    cat.growthEnd = s.Int(8);
+    cat.father = static_cast<int32_t>(s.Int(9));
+    cat.mother = static_cast<int32_t>(s.Int(10));
+    cat.inPetShop = s.Int(11) != 0;
+    cat.sold = s.Int(12) != 0;
+    return cat;
+}
+
+Offer ReadOffer(const SqliteStatement& s) {
+    Offer offer;
+    offer.kind = static_cast<OfferKind>(s.Int(0));
+    offer.serial = static_cast<int32_t>(s.Int(1));
+    offer.owner = s.Text(2);
+    offer.price = FromColumn(s.Int(3));
+    offer.expires = s.Int(4);
+    return offer;
+}
+
+ReceivedMail ReadReceivedMail(const SqliteStatement& s) {
+    ReceivedMail mail;
+    mail.index = static_cast<int32_t>(s.Int(0));
+    mail.owner = s.Text(1);
+    mail.type = static_cast<int32_t>(s.Int(2));
+    mail.targetUserId = s.Text(3);
+    mail.time = s.Int(4);
+    mail.gem = FromColumn(s.Int(5));
+    mail.catInfo = s.Text(6);
+    return mail;
+}
+
+SentMail ReadSentMail(const SqliteStatement& s) {
+    SentMail mail;
+    mail.index = static_cast<int32_t>(s.Int(0));
+    mail.owner = s.Text(1);
+    mail.targetUserId = s.Text(2);
+    mail.time = s.Int(3);
+    return mail;
+}
+
+}  // namespace
+
+// A transaction on one connection; a write transaction also holds the writer lock.
+class SqliteTransaction final : public StoreTransaction {
+public:
+    SqliteTransaction(SqliteStore& store, std::shared_ptr<SqliteConnection> connection,
+                      std::unique_lock<std::mutex> writerLock)
+        : _store(store), _connection(std::move(connection)), _writerLock(std::move(writerLock)) {
+        _connection->Execute(_writerLock.owns_lock() ? "BEGIN IMMEDIATE" : "BEGIN");
+    }
+
+    ~SqliteTransaction() override {
+        if (!_done) {
+            try {
+                _connection->Execute("ROLLBACK");
+            } catch (const std::exception& error) {
+                Engine::Debug::LogError(std::string("rollback failed: ") + error.what());
+            }
+        }
+        if (!_writerLock.owns_lock()) _store.ReleaseReader(std::move(_connection));
+    }
+
+    std::optional<Account> GetAccount(const std::string& userId) override {
+        auto s = _connection->Prepare(
+            "SELECT user_id, public_key, gem, food, next_box_time FROM accounts WHERE user_id = ?1");
+        s.Bind(1, userId);
+        if (!s.Step()) return std::nullopt;
+        Account account;
+        account.userId = s.Text(0);
+        account.publicKey = s.Text(1);
+        account.gem = FromColumn(s.Int(2));
+        account.food = FromColumn(s.Int(3));
+        account.nextBoxTime = s.Int(4);
+        return account;
+    }
+
+    void PutAccount(const Account& account) override {
+        auto s = _connection->Prepare(
+            "INSERT INTO accounts (user_id, public_key, gem, food, next_box_time) VALUES (?1, ?2, ?3, ?4, ?5) "
+            "ON CONFLICT(user_id) DO UPDATE SET public_key = ?2, gem = ?3, food = ?4, next_box_time = ?5");
+        s.Bind(1, account.userId).Bind(2, account.publicKey).Bind(3, ToColumn(account.gem));
+        s.Bind(4, ToColumn(account.food)).Bind(5, account.nextBoxTime);
+        s.Run();
+    }
+
+    void DeleteAccount(const std::string& userId) override {
+        { auto s = _connection->Prepare("DELETE FROM cats WHERE owner = ?1"); s.Bind(1, userId); s.Run(); }
+        { auto s = _connection->Prepare("DELETE FROM offers WHERE owner = ?1"); s.Bind(1, userId); s.Run(); }
+        { auto s = _connection->Prepare("DELETE FROM received_mail WHERE owner = ?1"); s.Bind(1, userId); s.Run(); }
+        { auto s = _connection->Prepare("DELETE FROM sent_mail WHERE owner = ?1"); s.Bind(1, userId); s.Run(); }
+        { auto s = _connection->Prepare("DELETE FROM accounts WHERE user_id = ?1"); s.Bind(1, userId); s.Run(); }
+    }
+
+    std::optional<Cat> GetCat(int32_t serial) override {
+        auto s = _connection->Prepare(
+            "SELECT serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, "
+            "growth_end, father, mother, in_pet_shop, sold FROM cats WHERE serial = ?1");
+        s.Bind(1, serial);
+        if (!s.Step()) return std::nullopt;
+        return ReadCat(s);
+    }
+
+    void PutCat(const Cat& cat) override {
+        auto s = _connection->Prepare(
+            "INSERT OR REPLACE INTO cats (serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, "
+            "breed_wait_end, growth_end, father, mother, in_pet_shop, sold) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+        s.Bind(1, cat.serial).Bind(2, cat.owner).Bind(3, cat.generation).Bind(4, cat.genes).Bind(5, cat.satiety);
+        s.Bind(6, cat.lastFeedTime).Bind(7, cat.cooltimeIndex).Bind(8, cat.breedWaitEnd).Bind(9, cat.growthEnd);
+        s.Bind(10, cat.father).Bind(11, cat.mother).Bind(12, cat.inPetShop ? 1 : 0).Bind(13, cat.sold ? 1 : 0);
+        s.Run();
+    }
+
+    std::vector<Cat> CatsOfOwner(const std::string& owner) override {
+        auto s = _connection->Prepare(
+            "SELECT serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, "
+            "growth_end, father, mother, in_pet_shop, sold FROM cats WHERE owner = ?1 ORDER BY serial");
+        s.Bind(1, owner);
+        std::vector<Cat> cats;
+        while (s.Step()) cats.push_back(ReadCat(s));
+        return cats;
+    }
+
+    std::vector<Cat> ChildrenOf(int32_t serial) override {
+        auto s = _connection->Prepare(
+            "SELECT serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, "
+            "growth_end, father, mother, in_pet_shop, sold FROM cats WHERE father = ?1 OR mother = ?1 "
+            "ORDER BY serial");
+        s.Bind(1, serial);
+        std::vector<Cat> cats;
+        while (s.Step()) cats.push_back(ReadCat(s));
+        return cats;
+    }
+
+    std::optional<Offer> GetOffer(OfferKind kind, int32_t serial) override {
+        auto s = _connection->Prepare(
+            "SELECT kind, serial, owner, price, expires FROM offers WHERE kind = ?1 AND serial = ?2");
+        s.Bind(1, static_cast<int64_t>(kind)).Bind(2, serial);
+        if (!s.Step()) return std::nullopt;
+        return ReadOffer(s);
+    }
+
+    void PutOffer(const Offer& offer) override {
+        auto s = _connection->Prepare(
+            "INSERT OR REPLACE INTO offers (kind, serial, owner, price, expires) VALUES (?1, ?2, ?3, ?4, ?5)");
+        s.Bind(1, static_cast<int64_t>(offer.kind)).Bind(2, offer.serial).Bind(3, offer.owner);
+        s.Bind(4, ToColumn(offer.price)).Bind(5, offer.expires);
+        s.Run();
+    }
+
+    void DeleteOffer(OfferKind kind, int32_t serial) override {
+        auto s = _connection->Prepare("DELETE FROM offers WHERE kind = ?1 AND serial = ?2");
+        s.Bind(1, static_cast<int64_t>(kind)).Bind(2, serial);
+        s.Run();
+    }
+
+    std::vector<Offer> Offers(OfferKind kind) override {
+        auto s = _connection->Prepare(
+            "SELECT kind, serial, owner, price, expires FROM offers WHERE kind = ?1 ORDER BY serial");
+        s.Bind(1, static_cast<int64_t>(kind));
+        std::vector<Offer> offers;
+        while (s.Step()) offers.push_back(ReadOffer(s));
+        return offers;
+    }
+
+    std::vector<Offer> OffersOfOwner(OfferKind kind, const std::string& owner) override {
+        auto s = _connection->Prepare(
+            "SELECT kind, serial, owner, price, expires FROM offers WHERE kind = ?1 AND owner = ?2 ORDER BY serial");
+        s.Bind(1, static_cast<int64_t>(kind)).Bind(2, owner);
+        std::vector<Offer> offers;
+        while (s.Step()) offers.push_back(ReadOffer(s));
+        return offers;
+    }
+
+    std::optional<ReceivedMail> GetReceivedMail(int32_t index) override {
+        auto s = _connection->Prepare(
+            "SELECT idx, owner, type, target_user_id, time, gem, cat_info FROM received_mail WHERE idx = ?1");
+        s.Bind(1, index);
+        if (!s.Step()) return std::nullopt;
+        return ReadReceivedMail(s);
+    }
+
+    void PutReceivedMail(const ReceivedMail& mail) override {
+        auto s = _connection->Prepare(
+            "INSERT OR REPLACE INTO received_mail (idx, owner, type, target_user_id, time, gem, cat_info) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        s.Bind(1, mail.index).Bind(2, mail.owner).Bind(3, mail.type).Bind(4, mail.targetUserId);
+        s.Bind(5, mail.time).Bind(6, ToColumn(mail.gem)).Bind(7, mail.catInfo);
+        s.Run();
+    }
+
+    void DeleteReceivedMail(int32_t index) override {
+        auto s = _connection->Prepare("DELETE FROM received_mail WHERE idx = ?1");
+        s.Bind(1, index);
+        s.Run();
+    }
+
+    std::vector<ReceivedMail> ReceivedMailOf(const std::string& owner) override {
+        auto s = _connection->Prepare(
+            "SELECT idx, owner, type, target_user_id, time, gem, cat_info FROM received_mail WHERE owner = ?1 "
+            "ORDER BY idx");
+        s.Bind(1, owner);
+        std::vector<ReceivedMail> mails;
+        while (s.Step()) mails.push_back(ReadReceivedMail(s));
+        return mails;
+    }
+
+    std::optional<SentMail> GetSentMail(int32_t index) override {
+        auto s = _connection->Prepare("SELECT idx, owner, target_user_id, time FROM sent_mail WHERE idx = ?1");
+        s.Bind(1, index);
+        if (!s.Step()) return std::nullopt;
+        return ReadSentMail(s);
+    }
+
+    void PutSentMail(const SentMail& mail) override {
+        auto s = _connection->Prepare(
+            "INSERT OR REPLACE INTO sent_mail (idx, owner, target_user_id, time) VALUES (?1, ?2, ?3, ?4)");
+        s.Bind(1, mail.index).Bind(2, mail.owner).Bind(3, mail.targetUserId).Bind(4, mail.time);
+        s.Run();
+    }
+
+    void DeleteSentMail(int32_t index) override {
+        auto s = _connection->Prepare("DELETE FROM sent_mail WHERE idx = ?1");
+        s.Bind(1, index);
+        s.Run();
+    }
+
+    std::vector<SentMail> SentMailOf(const std::string& owner) override {
+        auto s = _connection->Prepare(
+            "SELECT idx, owner, target_user_id, time FROM sent_mail WHERE owner = ?1 ORDER BY idx");
+        s.Bind(1, owner);
+        std::vector<SentMail> mails;
+        while (s.Step()) mails.push_back(ReadSentMail(s));
+        return mails;
+    }
+
+    int64_t NextSequence(const std::string& name) override {
+        {
+            auto s = _connection->Prepare(
+                "INSERT INTO sequences (name, value) VALUES (?1, 1) ON CONFLICT(name) DO UPDATE SET value = value + 1");
+            s.Bind(1, name);
+            s.Run();
+        }
+        auto s = _connection->Prepare("SELECT value FROM sequences WHERE name = ?1");
+        s.Bind(1, name);
+        if (!s.Step()) throw std::runtime_error("sequence vanished");
+        return s.Int(0);
+    }
+
+    int32_t PurebredIssued(int32_t kind) override {
+        auto s = _connection->Prepare("SELECT issued FROM purebred_issued WHERE kind = ?1");
+        s.Bind(1, kind);
+        return s.Step() ? static_cast<int32_t>(s.Int(0)) : 0;
+    }
+
+    void SetPurebredIssued(int32_t kind, int32_t count) override {
+        auto s = _connection->Prepare("INSERT OR REPLACE INTO purebred_issued (kind, issued) VALUES (?1, ?2)");
+        s.Bind(1, kind).Bind(2, count);
+        s.Run();
+    }
+
+    bool IsPurchaseUsed(const std::string& transactionId) override {
+        auto s = _connection->Prepare("SELECT 1 FROM used_purchases WHERE transaction_id = ?1");
+        s.Bind(1, transactionId);
+        return s.Step();
+    }
+
+    void MarkPurchaseUsed(const std::string& transactionId, const std::string& userId) override {
+        auto s = _connection->Prepare("INSERT INTO used_purchases (transaction_id, user_id) VALUES (?1, ?2)");
+        s.Bind(1, transactionId).Bind(2, userId);
+        s.Run();
+    }
+
+    std::vector<JournalEntry> PendingJournal(size_t limit) override {
+        auto s = _connection->Prepare(
+            "SELECT seq, type, user_id, time, data, signature, public_key FROM journal ORDER BY seq LIMIT ?1");
+        s.Bind(1, static_cast<int64_t>(limit));
+        std::vector<JournalEntry> entries;
+        while (s.Step()) {
+            JournalEntry entry;
+            entry.seq = s.Int(0);
+            entry.type = static_cast<int32_t>(s.Int(1));
+            entry.userId = s.Text(2);
+            entry.time = s.Int(3);
+            entry.data = s.Text(4);
+            entry.signature = s.Text(5);
+            entry.publicKey = s.Text(6);
+            entries.push_back(std::move(entry));
+        }
+        return entries;
+    }
+
+    void DeleteJournalUpTo(int64_t seq) override {
+        auto s = _connection->Prepare("DELETE FROM journal WHERE seq <= ?1");
+        s.Bind(1, seq);
+        s.Run();
+    }
+
+    void AppendBlock(const BlockRow& block) override {
+        auto s = _connection->Prepare("INSERT INTO blocks (idx, hash, info) VALUES (?1, ?2, ?3)");
+        s.Bind(1, block.index).Bind(2, block.hash).Bind(3, block.info);
+        s.Run();
+    }
+
+    void Savepoint() override { _connection->Execute("SAVEPOINT operation"); }
+    void ReleaseSavepoint() override { _connection->Execute("RELEASE SAVEPOINT operation"); }
+    void RollbackToSavepoint() override {
+        _connection->Execute("ROLLBACK TO SAVEPOINT operation");
+        _connection->Execute("RELEASE SAVEPOINT operation");
+    }
+
+    void Commit() override {
+        _connection->Execute("COMMIT");
+        _done = true;
+    }
+
+private:
+    SqliteStore& _store;
+    std::shared_ptr<SqliteConnection> _connection;
+    std::unique_lock<std::mutex> _writerLock;
+    bool _done = false;
+};
+
+SqliteStore::SqliteStore(const std::string& path) : _path(path) {
+    _writer = std::make_shared<SqliteConnection>(path, true);
+    _writer->Execute(kSchema);
+}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<StoreTransaction> SqliteStore::BeginWrite() {
+    std::unique_lock<std::mutex> lock(_writerMutex);
+    return std::make_unique<SqliteTransaction>(*this, _writer, std::move(lock));
+}
+
+std::unique_ptr<StoreTransaction> SqliteStore::BeginRead() {
+    return std::make_unique<SqliteTransaction>(*this, AcquireReader(), std::unique_lock<std::mutex>());
+}
+
+std::shared_ptr<SqliteConnection> SqliteStore::AcquireReader() {
+    {
+        std::lock_guard<std::mutex> lock(_readersMutex);
+        if (!_idleReaders.empty()) {
+            auto connection = std::move(_idleReaders.back());
+            _idleReaders.pop_back();
+            return connection;
+        }
+    }
+    return std::make_shared<SqliteConnection>(_path, false);
+}
+
+void SqliteStore::ReleaseReader(std::shared_ptr<SqliteConnection> connection) {
+    std::lock_guard<std::mutex> lock(_readersMutex);
+    _idleReaders.push_back(std::move(connection));
+}
+
+int64_t SqliteStore::AppendJournal(const JournalEntry& entry) {
+    std::lock_guard<std::mutex> lock(_writerMutex);
+    auto s = _writer->Prepare(
+        "INSERT INTO journal (type, user_id, time, data, signature, public_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    s.Bind(1, entry.type).Bind(2, entry.userId).Bind(3, entry.time).Bind(4, entry.data).Bind(5, entry.signature);
+    s.Bind(6, entry.publicKey);
+    s.Run();
+    return _writer->LastInsertId();
+}
+
+size_t SqliteStore::PendingCount() {
+    std::lock_guard<std::mutex> lock(_writerMutex);
+    auto s = _writer->Prepare("SELECT COUNT(*) FROM journal");
+    return s.Step() ? static_cast<size_t>(s.Int(0)) : 0;
+}
+
+std::vector<BlockRow> SqliteStore::LoadBlocks() {
+    std::lock_guard<std::mutex> lock(_writerMutex);
+    auto s = _writer->Prepare("SELECT idx, hash, info FROM blocks ORDER BY idx");
+    std::vector<BlockRow> blocks;
+    while (s.Step()) blocks.push_back({s.Int(0), s.Text(1), s.Text(2)});
+    return blocks;
+}
+
+void SqliteStore::RecordAttestation(const Attestation& attestation) {
+    std::lock_guard<std::mutex> lock(_writerMutex);
+    auto s = _writer->Prepare(
+        "INSERT INTO attestations (user_id, hash, result_hash, matches, time) VALUES (?1, ?2, ?3, ?4, ?5)");
+    s.Bind(1, attestation.userId).Bind(2, attestation.hash).Bind(3, attestation.resultHash);
+    s.Bind(4, attestation.matches ? 1 : 0).Bind(5, attestation.time);
+    s.Run();
+}
+
+std::vector<Attestation> SqliteStore::Attestations() {
+    std::lock_guard<std::mutex> lock(_writerMutex);
+    auto s = _writer->Prepare("SELECT user_id, hash, result_hash, matches, time FROM attestations ORDER BY id");
+    std::vector<Attestation> list;
+    while (s.Step()) list.push_back({s.Text(0), s.Text(1), s.Text(2), s.Int(3) != 0, s.Int(4)});
+    return list;
+}
+
+std::unique_ptr<Store> OpenStore(const std::string& url) {
+    constexpr std::string_view prefix = "sqlite:";
+    if (url.rfind(prefix, 0) == 0) return std::make_unique<SqliteStore>(url.substr(prefix.size()));
+    throw std::runtime_error("unsupported database URL (only sqlite: is built in): " + url);
+}
+
+}  // namespace PawmarkServer

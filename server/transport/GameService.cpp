@@ -1,0 +1,162 @@
+#include "server/transport/GameService.h"
+
+#include <sys/stat.h>
+
+#include "engine/base/Debug.h"
+#include "engine/base/JsonValue.h"
+#include "server/common/DateText.h"
+#include "server/config/ServerConfig.h"
+#include "server/crypto/Signing.h"
+#include "server/ledger/Ledger.h"
+#include "server/reads/DirectReads.h"
+#include "server/rules/OperationShape.h"
+#include "server/store/Store.h"
+
+namespace PawmarkServer {
+namespace {
+
+GameService::Reply Error(ErrorCode code, std::string userId = {}) {
+    GameService::Reply reply;
+    reply.status = code == ErrorCode::SERVER_CHECKING ? 503 : 400;
+    reply.code = code;
+    reply.body = "{\"error_code\":" + std::to_string(static_cast<int32_t>(code)) + "}";
+    reply.userId = std::move(userId);
+    return reply;
+}
+
+GameService::Reply Ok(const Engine::JsonValue& body, std::string userId = {}) {
+    GameService::Reply reply;
+    reply.body = body.ToJson();
+    reply.userId = std::move(userId);
+    return reply;
+}
+
+const std::string* TextMember(const Engine::JsonValue& object, const char* name) {
+    const auto& value = object[name];
+    return value.IsString() ? &value.AsString() : nullptr;
+}
+
+}  // namespace
+
+GameService::GameService(Store& store, Ledger& ledger, DirectReads& reads, const ServerConfig& config)
+    : _store(store), _ledger(ledger), _reads(reads), _config(config), _maintenance(config.maintenance) {}
+
+bool GameService::Maintenance() const {
+    if (_maintenance) return true;
+    struct stat info {};
+    return ::stat(_config.MaintenanceFlagPath().c_str(), &info) == 0;
+}
+
+GameService::Reply GameService::Handle(Operation operation, const std::string& body) {
+    if (Maintenance()) return Error(ErrorCode::SERVER_CHECKING);
+    if (body.size() > MAX_BODY_BYTES) return Error(ErrorCode::PARAMETER_ERROR);
+    const auto parsed = Engine::JsonValue::Parse(body);
+    if (!parsed || !parsed->IsObject()) return Error(ErrorCode::PARAMETER_ERROR);
+    const Engine::JsonValue& request = *parsed;
+
+    // Every envelope but the near-relation query names the client version.
+    if (operation != Operation::GET_NEAR_RELATION_CAT_INFO) {
+        const std::string* version = TextMember(request, "version_info");
+        if (version == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+        if (CompareVersions(*version, _config.minClientVersion) < 0) return Error(ErrorCode::VERSION_NEED_UPDATE);
+    }
+
+    switch (operation) {
+        case Operation::GET_AUCTION_CAT_LIST:
+        case Operation::GET_BREED_AUCTION_CAT_LIST:
+        case Operation::GET_MAIL_LIST: {
+            const std::string* userId = TextMember(request, "user_id");
+            if (userId == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+            if (operation == Operation::GET_AUCTION_CAT_LIST) return Ok(_reads.PetShopList(), *userId);
+            if (operation == Operation::GET_BREED_AUCTION_CAT_LIST) return Ok(_reads.BreedList(), *userId);
+            return Ok(_reads.MailList(*userId), *userId);
+        }
+        case Operation::GET_NEAR_RELATION_CAT_INFO: {
+            const std::string* data = TextMember(request, "data");
+            const auto inner = data ? Engine::JsonValue::Parse(*data) : std::nullopt;
+            if (!inner || !OperationShape::Matches(operation, *inner)) return Error(ErrorCode::PARAMETER_ERROR);
+            return Ok(_reads.NearRelations(*OperationShape::Int(*inner, "cat_serial_index")));
+        }
+        case Operation::HEART_BEAT: {
+            const std::string* last = TextMember(request, "last_block_hash");
+            if (last == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+            const std::string* checking = TextMember(request, "last_checking_block_hash");
+            Reply reply;
+            reply.body = _ledger.HeartbeatReply(*last, checking ? *checking : std::string());
+            return reply;
+        }
+        case Operation::CHECK_BLOCK_HASH_RESULT: {
+            const std::string* userId = TextMember(request, "user_id");
+            const std::string* data = TextMember(request, "data");
+            const auto inner = data ? Engine::JsonValue::Parse(*data) : std::nullopt;
+            if (userId == nullptr || !inner || !OperationShape::Matches(operation, *inner)) {
+                return Error(ErrorCode::PARAMETER_ERROR);
+            }
+            const std::string hash = (*inner)["hash"].AsString();
+            const std::string result = (*inner)["result_hash"].AsString();
+            if (!_ledger.IsKnownHash(hash)) return Error(ErrorCode::PARAMETER_ERROR, *userId);
+            const bool matches = hash == result;
+            _store.RecordAttestation({*userId, hash, result, matches, NowSeconds()});
+            if (!matches) {
+                Engine::Debug::LogError("warning: block hash mismatch reported by user " + *userId + " for block " +
+                                        hash + ": " + result);
+            }
+            return Ok(Engine::JsonValue::MakeObject(), *userId);
+        }
+        default:
+            break;
+    }
+
+    // Signed requests: the signature over exactly the "data" text, with the key of the account
+    // (or, at account creation, the key that comes with it).
+    const std::string* signature = TextMember(request, "signature");
+    const std::string* data = TextMember(request, "data");
+    if (signature == nullptr || data == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+    JournalEntry entry;
+    entry.type = static_cast<int32_t>(operation);
+    entry.time = NowSeconds();
+    entry.data = *data;
+    entry.signature = *signature;
+
+    if (operation == Operation::CREATE_ACCOUNT) {
+        const std::string* publicKey = TextMember(request, "publickey");
+        if (publicKey == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+        if (!Signing::Verify(*publicKey, *data, *signature)) return Error(ErrorCode::KEY_ERROR);
+        const auto inner = Engine::JsonValue::Parse(*data);
+        if (!inner || !OperationShape::Matches(operation, *inner)) return Error(ErrorCode::PARAMETER_ERROR);
+        entry.userId = (*inner)["user_id"].AsString();
+        entry.publicKey = *publicKey;
+        const std::string newest = _ledger.NewestHash();
+        _ledger.Submit(entry);
+        auto reply = Engine::JsonValue::MakeObject();
+        reply.Set("last_block_hash", newest);
+        return Ok(reply, entry.userId);
+    }
+
+    const std::string* userId = TextMember(request, "user_id");
+    if (userId == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+    if (!OperationShape::IsValidUserId(*userId)) return Error(ErrorCode::NOT_EXISTS_USER);
+    std::string publicKey;
+    {
+        auto tx = _store.BeginRead();
+        const auto account = tx->GetAccount(*userId);
+        if (!account) return Error(ErrorCode::NOT_EXISTS_USER, *userId);
+        publicKey = account->publicKey;
+    }
+    if (!Signing::Verify(publicKey, *data, *signature)) return Error(ErrorCode::KEY_ERROR, *userId);
+    const auto inner = Engine::JsonValue::Parse(*data);
+    if (!inner || !OperationShape::Matches(operation, *inner)) return Error(ErrorCode::PARAMETER_ERROR, *userId);
+
+    if (operation == Operation::LOGIN) return Ok(_reads.Login(*userId), *userId);
+    if (operation == Operation::GET_PEDIGREE_CAT_INFO) {
+        const auto pedigree = _reads.Pedigree(*OperationShape::Int(*inner, "cat_serial_index"));
+        if (!pedigree) return Error(ErrorCode::PARAMETER_ERROR, *userId);
+        return Ok(*pedigree, *userId);
+    }
+    if (!IsLedgerOperation(operation)) return Error(ErrorCode::PARAMETER_ERROR, *userId);
+    entry.userId = *userId;
+    _ledger.Submit(entry);
+    return Ok(Engine::JsonValue::MakeObject(), *userId);
+}
+
+}  // namespace PawmarkServer

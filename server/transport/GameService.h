@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "server/common/Protocol.h"
+
+namespace PawmarkServer {
+
+class Store;
+class Ledger;
+class DirectReads;
+struct ServerConfig;
+
+// One game request decoded and answered: format, version, maintenance, signature and account
+// checks, then either the journal (ledger operations) or a direct read.
+class GameService {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body = "{}";
+        ErrorCode code = ErrorCode::NONE;
+        std::string userId;  // for the request log
+    };
+
+    GameService(Store& store, Ledger& ledger, DirectReads& reads, const ServerConfig& config);
+
+    Reply Handle(Operation operation, const std::string& body);
+
+    // Maintenance switched at run time (signal); the config value and the admin file also count.
+    void SetMaintenance(bool on) { _maintenance = on; }
+    bool Maintenance() const;
+
+private:
+
+    Store& _store;
+    Ledger& _ledger;
+    DirectReads& _reads;
+    const ServerConfig& _config;
+    std::atomic<bool> _maintenance;
+};
+
+}  // namespace PawmarkServer
