@@ -9,7 +9,9 @@
 #include <array>
 #include <climits>
 #include <mutex>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -227,6 +229,34 @@ TEST_F(PawmarkCryptoTest, TextWithEmbeddedNulIsRefusedRatherThanCutShort)
     std::string hash = "kept";
     EXPECT_FALSE(PawmarkCrypto::CryptoCheckHash(data, hash));
     EXPECT_EQ(hash, "kept");
+}
+
+TEST_F(PawmarkCryptoTest, ConcurrentFirstUseLoadsOnceAndEverySignatureVerifies)
+{
+    std::string privateKey, publicKey, signature;
+    PawmarkCrypto::CryptoGenerateKey("seed", privateKey, publicKey, signature);
+    ASSERT_FALSE(privateKey.empty());
+    PawmarkCrypto::Reset();  // the threads below race to load the library again
+
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                const std::string data = std::to_string(t) + ":" + std::to_string(i);
+                const std::string sig = PawmarkCrypto::CryptoGetSignature(privateKey, data);
+                std::string result;
+                if (!PawmarkCrypto::CryptoCheckVerify(publicKey, data, sig, result) || !SodiumVerifies(publicKey, data, sig)) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(PawmarkCrypto::LoadedLibraryPath(), ExecutableDirectory() + "/libtabbyvale.so.1");
 }
 
 }  // namespace
