@@ -71,6 +71,8 @@ public:
     void AddMethod(MethodEntry entry);
     void AddField(FieldEntry entry);
     void InheritFrom(const ComponentType& base);
+    // This type, or one it inherited its tables from.
+    bool IsA(const ComponentType& other) const;
 
     // The registry of types by name, filled by RegisterComponent / ENGINE_REGISTER_COMPONENT and by
     // the first AddComponent<T>. The first type registered under a name keeps it.
@@ -83,6 +85,7 @@ private:
     Factory _factory;
     std::vector<MethodEntry> _methods;
     std::vector<FieldEntry> _fields;
+    std::vector<const ComponentType*> _bases;
 };
 
 }  // namespace Engine

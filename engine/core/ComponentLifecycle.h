@@ -1,0 +1,62 @@
+#pragma once
+
+// Engine-internal: the lifecycle calls and the bookkeeping shared by GameObject, World, templates
+// and scenes. Not for game code.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+
+class ComponentLifecycle {
+public:
+    // Creates a component without calling anything yet (templates set fields before Awake).
+    static Component* AttachSilently(GameObject& object, const ComponentType& type);
+    // Awake (once) and OnEnable for every component of the subtree that is now active and enabled.
+    static void Activate(GameObject& root);
+    // OnDisable for every component of the subtree that had OnEnable, and stops their routines.
+    static void Deactivate(GameObject& root);
+    static void SetActiveSilently(GameObject& o, bool active) { o._activeSelf = active; }
+    static void SetEnabledSilently(Component& c, bool enabled) { c._enabled = enabled; }
+    static void EnableComponent(Component& c);
+    static void DisableComponent(Component& c);
+
+    // The phases of a frame.
+    static void RunStart();
+    static void RunUpdate();
+    static void RunLateUpdate();
+    // Runs the deferred destroys (and any they cause).
+    static void RunPendingDestroys();
+    // Destroys an object tree now: OnDisable, OnDestroy, routines stopped, Refs cleared, freed.
+    static void DestroyNow(GameObject* object);
+    static std::unique_ptr<GameObject> DetachObject(GameObject& object);
+
+    static bool IsLive(const Component& c) { return !c.IsDestroyed(); }
+    static bool IsStarted(const Component& c) { return c._started; }
+    static void CallStart(Component& c) { c.Start(); }
+    static void CallUpdate(Component& c) { c.Update(); }
+    static void CallLateUpdate(Component& c) { c.LateUpdate(); }
+};
+
+namespace Detail {
+
+// Everything the world owns. Main thread only.
+struct WorldState {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<Component*> components;  // creation order
+    std::vector<GameObject*> pendingObjects;
+    std::vector<Component*> pendingComponents;
+    bool inFrame = false;
+};
+
+WorldState& World();
+// Takes a root object out of the roots list, or a child out of its parent; null when not found.
+std::unique_ptr<GameObject> Detach(GameObject& object);
+void RegisterComponent(Component* c);
+
+}  // namespace Detail
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#include "engine/core/Screen.h"
+
+namespace Engine {
+
+namespace {
+struct ScreenState {
+    int width = 540;
+    int height = 960;
+    float dpi = 160.0f;
+    bool neverSleep = false;
+};
+ScreenState& State() {
+    static ScreenState s;
+    return s;
+}
+}  // namespace
+
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
+float Screen::dpi() { return State().dpi; }
+void Screen::SetSize(int width, int height) {
+    if (width > 0) State().width = width;
+    if (height > 0) State().height = height;
+}
+void Screen::SetDpi(float dpi) {
+    if (dpi > 0) State().dpi = dpi;
+}
+bool Screen::neverSleep() { return State().neverSleep; }
+void Screen::SetNeverSleep(bool neverSleep) { State().neverSleep = neverSleep; }
+
+}  // namespace Engine
