@@ -212,11 +212,17 @@ bool TemplateBuilder::ValidateObject(const JsonValue& node, std::string& error, 
             return false;
         }
         const std::string& path = node["template"].AsString();
-        if (depth + 1 > kMaxNesting) {
+        // Loading the named template checks it in turn; the count across those loads stops a
+        // template that contains itself.
+        static thread_local int nestedLoads = 0;
+        if (nestedLoads >= kMaxNesting) {
             error = "templates nested too deeply (a template that contains itself?)";
             return false;
         }
-        if (!Resources::Load<Template>(path)) {
+        ++nestedLoads;
+        bool loaded = Resources::Load<Template>(path) != nullptr;
+        --nestedLoads;
+        if (!loaded) {
             error = "the template \"" + path + "\" is missing or malformed";
             return false;
         }
