@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "engine/base/JsonValue.h"
+#include "game/helper/JsonHelper.h"
 #include "game/resource/ContentFormatError.h"
-#include "game/resource/ContentValueReader.h"
 #include "game/resource/DecimalParser.h"
 
 namespace Pawmark::Resource {
@@ -38,12 +38,12 @@ const JsonValue& Member(const JsonValue& row, std::string_view name) {
     return *member;
 }
 
-int32_t Int(const JsonValue& row, std::string_view name) { return ContentValueReader::GetInt(&Member(row, name)); }
-float Float(const JsonValue& row, std::string_view name) { return ContentValueReader::GetFloat(&Member(row, name)); }
-bool Bool(const JsonValue& row, std::string_view name) { return ContentValueReader::GetBool(&Member(row, name)); }
-std::string Text(const JsonValue& row, std::string_view name) {
-    return ContentValueReader::GetString(&Member(row, name));
-}
+// Values are read with the value getters, whose type-error lines carry no member name.
+using Helper::JsonHelper;
+int32_t Int(const JsonValue& row, std::string_view name) { return JsonHelper::GetInt(Member(row, name), 0); }
+float Float(const JsonValue& row, std::string_view name) { return JsonHelper::GetFloat(Member(row, name), 0.0f); }
+bool Bool(const JsonValue& row, std::string_view name) { return JsonHelper::GetBool(Member(row, name), false); }
+std::string Text(const JsonValue& row, std::string_view name) { return JsonHelper::GetString(Member(row, name), ""); }
 
 template <typename Record>
 void AddRow(IndexedTable<Record>& target, Record record) {
