@@ -3,6 +3,7 @@
 #include "engine/base/Debug.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -98,11 +99,11 @@ std::shared_ptr<LoadedLibrary> Open(const std::string& path, std::string& error)
     library->getSignature = Bind<GetSignatureFunction>(handle, "GetSignature");
     library->checkHash = Bind<CheckHashFunction>(handle, "CheckHash");
     library->checkVerify = Bind<CheckVerifyFunction>(handle, "CheckVerify");
-    // dlopen by a bare name reports no path; ask the loader where the file came from.
-    Dl_info info{};
-    if (library->checkHash != nullptr && dladdr(reinterpret_cast<void*>(library->checkHash), &info) != 0 &&
-        info.dli_fname != nullptr) {
-        library->path = info.dli_fname;
+    // dlopen by a bare name reports no path; ask the loader which file it mapped.
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr &&
+        map->l_name[0] != '\0') {
+        library->path = map->l_name;
     }
     return library;
 }
