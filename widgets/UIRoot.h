@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/math/Rect.h"
+#include "engine/core/math/Vector2.h"
+#include "engine/core/math/Vector3.h"
+
+namespace Engine {
+template <class T>
+class TypeInfo;
+}
+
+namespace Widgets {
+
+// The top of a widget tree. It scales a fixed design height (manualHeight, 1280 by default) to
+// the screen: inside the root one unit is one design pixel, the origin is the centre of the
+// screen and y points up. The root object itself is scaled by 2 / activeHeight so that an
+// orthographic interface camera of size 1 under it sees exactly the design height.
+// With fitWidth set, a screen narrower than manualWidth : manualHeight grows the active height so
+// that the whole design width stays visible.
+class UIRoot : public Engine::Component {
+public:
+    static void RegisterMembers(Engine::TypeInfo<UIRoot>& t);
+
+    int manualWidth() const { return _manualWidth; }
+    void SetManualWidth(int width) { _manualWidth = width; }
+    int manualHeight() const { return _manualHeight; }
+    void SetManualHeight(int height) { _manualHeight = height; }
+    bool fitWidth() const { return _fitWidth; }
+    void SetFitWidth(bool fit) { _fitWidth = fit; }
+
+    // The design height that covers the screen now.
+    int activeHeight() const;
+    // Design pixels per screen pixel.
+    float pixelSizeAdjustment() const;
+    // The visible area in root units (centred on the origin).
+    Engine::Rect visibleRect() const;
+
+    // A screen point (pixels from the bottom left) in root units, and in world space.
+    Engine::Vector2 ScreenToRoot(Engine::Vector2 screen) const;
+    Engine::Vector3 ScreenToWorld(Engine::Vector2 screen) const;
+    Engine::Vector2 WorldToScreen(Engine::Vector3 world) const;
+
+    // Applies the scale for the current screen size (done every frame and when enabled).
+    void UpdateScale();
+
+    // The enabled roots, in the order they were enabled.
+    static const std::vector<UIRoot*>& list();
+    // The root above an object, or null.
+    static UIRoot* FindFor(const Engine::GameObject* object);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    int _manualWidth = 720;
+    int _manualHeight = 1280;
+    bool _fitWidth = false;
+};
+
+}  // namespace Widgets
