@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace Pawmark::Interface {
+
+// The one owner of the game's popups, the request spinner and the network error popup. Every popup
+// kind has one slot; showing a kind that is open replaces the open instance with a fresh one made
+// from its template under the scene's widget root. The spinner stays up while any request key is
+// held in its key set.
+class InterfaceManager : public Engine::Component {
+public:
+    // The live manager: the recorded one, else the first in the scene, else a new object
+    // "InterfaceManager". Null once the manager has been destroyed or while the game is not running.
+    static InterfaceManager* Instance();
+
+    // Creates the popup at templatePath under the widget root "UI Root" and stores it in the slot
+    // (an open instance is destroyed first). False, and nothing shown, when the scene has no widget
+    // root or the template cannot be loaded.
+    bool ShowUI(Engine::Ref<Engine::GameObject>& slot, std::string_view templatePath);
+    // Destroys the popup in the slot, if any, and empties the slot.
+    void HideUI(Engine::Ref<Engine::GameObject>& slot);
+
+    // A short notice that disappears by itself.
+    void ShowModalessPopup(const std::string& text);
+    // The same notice with the localised text of a language key.
+    void ShowModalessLanguagePopup(int32_t index);
+    void HideModalessPopup();
+    // The notice shown on the first press of the back key.
+    void ShowQuitModalessPopup();
+    void HideQuitModalessPopup();
+    // The message for a server error code (or -1 for a time-out); its OK button decides where the
+    // player goes next.
+    void ShowNetworkErrorPopup(int32_t errorCode);
+    void HideNetworkErrorPopup();
+    // A screen-wide dimming layer under the one-time effects.
+    void ShowBackgroundDimPopup();
+    void HideBackgroundDimPopup();
+
+    // Shows a fresh spinner and holds it for the request of that protocol number.
+    void ShowSpinner(int32_t requestType);
+    // Releases the key; the spinner goes when no key is left (also when the key was not held).
+    void HideSpinner(int32_t requestType);
+    // Destroys the spinner at once and keeps the held keys.
+    void HideSpinner();
+    // Forgets every held key; the spinner stays as it is.
+    void ClearSpinnerKeySet();
+
+    // The keys that still hold the spinner.
+    const std::set<int32_t>& SpinnerKeySet() const { return _spinnerKeySet; }
+    // The live popup objects (null when not shown).
+    Engine::GameObject* Spinner() const { return _spinner.Get(); }
+    Engine::GameObject* ModalessPopupObject() const { return _modalessPopup.Get(); }
+    Engine::GameObject* QuitModalessPopupObject() const { return _quitModalessPopup.Get(); }
+    Engine::GameObject* NetworkErrorPopupObject() const { return _networkErrorPopup.Get(); }
+    Engine::GameObject* BackgroundDimPopupObject() const { return _backgroundDimPopup.Get(); }
+
+    // A fresh world (each test case builds one) starts without a manager: forgets the recorded
+    // instance and the destroyed flag.
+    static void ResetInstanceState();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Engine::GameObject* FindUIRoot();
+
+    static Engine::Ref<InterfaceManager> instance;
+    static bool _destroyed;
+
+    Engine::Ref<Engine::GameObject> _uiRoot;
+    Engine::Ref<Engine::GameObject> _modalessPopup;
+    Engine::Ref<Engine::GameObject> _quitModalessPopup;
+    Engine::Ref<Engine::GameObject> _backgroundDimPopup;
+    Engine::Ref<Engine::GameObject> _networkErrorPopup;
+    Engine::Ref<Engine::GameObject> _spinner;
+    std::set<int32_t> _spinnerKeySet;
+};
+
+}  // namespace Pawmark::Interface
