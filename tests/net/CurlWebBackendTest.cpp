@@ -239,6 +239,16 @@ TEST_F(CurlWebBackendTest, UntrustedOrMismatchedCertificatesAreRefusedBeforeAnyt
     EXPECT_TRUE(Seen().empty()) << "a request reached a server that could not be verified";
 }
 
+TEST_F(CurlWebBackendTest, MissingCaFileFailsInsteadOfTrustingAnything)
+{
+    _backend->SetCaFile("/nonexistent/pawmark-ca.pem");
+    auto request = WebRequest::Post(_server->Url("/echo"), "secret");
+    ASSERT_TRUE(Finish(request));
+    EXPECT_FALSE(request->error().empty());
+    EXPECT_EQ(request->responseCode(), 0);
+    EXPECT_TRUE(Seen().empty());
+}
+
 TEST_F(CurlWebBackendTest, PlainHttpAndInjectedHeaderLinesAreRefused)
 {
     std::string plainUrl = _server->Url("/echo");
