@@ -28,7 +28,9 @@ bool CheckKind(const JsonValue& node, std::string_view key, bool (JsonValue::*is
                std::string& error) {
     const JsonValue& v = node[key];
     if (v.IsNone() || (v.*is)()) return true;
-    error = "\"" + std::string(key) + "\" must be " + what;
+    // Built piece by piece: GCC 12 at -O3 warns falsely about literal + string here.
+    error.assign(1, '"');
+    error.append(key).append("\" must be ").append(what);
     return false;
 }
 
