@@ -66,7 +66,8 @@ HttpsServer::HttpsServer(GameService& service, const ServerConfig& config, const
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     _server->set_payload_max_length(MAX_BODY_BYTES);
     _server->set_keep_alive_max_count(100000);
-    _server->set_keep_alive_timeout(30);
+    // Idle connections are kept a few heartbeats long; a clean shutdown waits at most this long for them.
+    _server->set_keep_alive_timeout(5);
     _server->set_read_timeout(30, 0);
     _server->set_write_timeout(30, 0);
     InstallRoutes();
