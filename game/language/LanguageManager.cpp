@@ -56,7 +56,8 @@ void LanguageManager::LoadLanguage() {
 
 void LanguageManager::LoadLanguageText(std::string_view text) {
     std::optional<Engine::JsonValue> table = JsonHelper::ToObject(text);
-    if (!table) return;
+    // Anything but a list of rows leaves the table as it is.
+    if (!table || !table->IsArray()) return;
     for (const Engine::JsonValue& row : table->Elements()) {
         const int32_t key = JsonHelper::GetInt(row, "index", 0);
         if (_languageDataDic.contains(key)) continue;
