@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/base/Debug.h"
+#include "game/common/BasicConstants.h"
 #include "game/gamedata/CatGenes.h"
 
 namespace Pawmark::GameData {
@@ -194,6 +195,16 @@ int32_t PlayerState::GetFirstAvailableOwnedCatSerial() const {
 bool PlayerState::SetOwnedCatGenes(int32_t serial, const GeneList& genes) {
     OwnedCat* cat = GetOwnedCatWithSerial(serial);
     return cat != nullptr && CatGenes::ApplyGenes(*cat, genes);
+}
+
+void PlayerState::SetStarterCat(const Resource::DefaultCat& defaultCat, DateTime now) {
+    constexpr int32_t kStarterSerial = 0;
+    constexpr int32_t kStarterGrade = 4;
+    constexpr int32_t kStarterCooltimeIndex = 1;
+    SetOwnedCat(kStarterSerial, defaultCat._gen, "", kStarterCooltimeIndex);
+    SetDefaultCatGenes(kStarterSerial, kStarterGrade, defaultCat._fur, defaultCat._pattern, defaultCat._base_color,
+                       defaultCat._eye_color_l, defaultCat._eye_color_r, defaultCat._personality);
+    SetOwnedCatSatiety(kStarterSerial, now, Common::BasicConstants::CAT_SATIETY_MAX);
 }
 
 bool PlayerState::SetDefaultCatGenes(int32_t serial, int32_t grade, int32_t furIndex, int32_t patternIndex,

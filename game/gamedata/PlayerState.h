@@ -17,6 +17,7 @@
 #include "game/gamedata/SendMail.h"
 #include "game/helper/DateTime.h"
 #include "game/helper/TimeSpan.h"
+#include "game/resource/DefaultCat.h"
 
 namespace Pawmark::GameData {
 
@@ -80,6 +81,10 @@ public:
     // The first cat in map order that is not on the breeding market; -1 when there is none.
     int32_t GetFirstAvailableOwnedCatSerial() const;
     bool SetOwnedCatGenes(int32_t serial, const GeneList& genes);
+    // Adds the starter cat every player owns: serial 0, the table's generation, no owner, cooldown
+    // step 1, grade 4 with the table's fur, pattern, base colour, eyes and personality, full (24) and
+    // fed at `now`.
+    void SetStarterCat(const Resource::DefaultCat& defaultCat, Helper::DateTime now);
     // Genes of the starter cat; writes no other field (not the acquire count).
     bool SetDefaultCatGenes(int32_t serial, int32_t grade, int32_t furIndex, int32_t patternIndex, int32_t baseColor,
                             int32_t eyeColorL, int32_t eyeColorR, int32_t personality);

@@ -175,6 +175,29 @@ TEST_F(PlayerStateTest, StarterCatGenesLeaveTheAcquireCount) {
     EXPECT_EQ(starter._acquireCount, 0);
 }
 
+TEST_F(PlayerStateTest, StarterCatIsSerialZeroGradeFourFullAndFedNow) {
+    Resource::DefaultCat table;
+    table._gen = 0;
+    table._fur = 1;
+    table._base_color = 2;
+    table._pattern = 4;
+    table._eye_color_l = 4;
+    table._eye_color_r = 3;
+    table._personality = 1;
+    _state.SetStarterCat(table, _clock.Now());
+    const OwnedCat* starter = _state.GetOwnedCatWithSerial(0);
+    ASSERT_NE(starter, nullptr);
+    EXPECT_EQ(starter->_grade, 4);
+    EXPECT_EQ(starter->_crossBreedSpeed, 1);
+    EXPECT_EQ(starter->_ownerUserName, "");
+    EXPECT_EQ(starter->_baseTexture, 4);
+    EXPECT_EQ(starter->_baseColor, 2);
+    EXPECT_EQ(starter->_rightEyeTexture, 3);
+    EXPECT_EQ(starter->_satiety, 24);
+    EXPECT_EQ(starter->_lastFeedTime, _clock.Now());
+    EXPECT_EQ(_state.GetFirstAvailableOwnedCatSerial(), 0);
+}
+
 TEST_F(PlayerStateTest, MailOperationsActOnTheFirstMailOfAnIndex) {
     _state.SetReceiveMail(1, 1, "mimi", "2026-02-28 10:00:00", 0);
     _state.SetReceiveMail(2, 2, "coco", "2026-02-28 11:00:00", 475);
