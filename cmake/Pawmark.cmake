@@ -42,11 +42,16 @@ function(pawmark_add_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  # The test environment travels as a launcher prefix: CMake 3.25's test discovery keeps only the first
+  # entry of a list-valued ENVIRONMENT property.
+  set(_launcher /usr/bin/env "PAWMARK_RESOURCE_ROOT=${PAWMARK_RESOURCE_ROOT}" "PAWMARK_BINARY_DIR=${CMAKE_BINARY_DIR}/bin"
+    ${ARG_ENVIRONMENT})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${_launcher}")
+  string(REPLACE ";" "\\;" _labels "${ARG_LABELS}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}"
-               ENVIRONMENT "PAWMARK_RESOURCE_ROOT=${PAWMARK_RESOURCE_ROOT};PAWMARK_BINARY_DIR=${CMAKE_BINARY_DIR}/bin;${ARG_ENVIRONMENT}")
+    PROPERTIES LABELS "${_labels}")
 endfunction()
 
 # pawmark_add_bench(name SOURCES ... LIBS ...)
