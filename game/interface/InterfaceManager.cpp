@@ -10,6 +10,10 @@
 #include "game/interface/SpinnerUI.h"
 #include "game/interface/UIAttach.h"
 #include "game/language/LanguageManager.h"
+#include "widgets/UIButton.h"
+#include "widgets/UILabel.h"
+#include "widgets/UIPanel.h"
+#include "widgets/UITexture.h"
 
 namespace Pawmark::Interface {
 
@@ -128,3 +132,8 @@ ENGINE_REGISTER_COMPONENT(Pawmark::Interface::InterfaceManager)
 ENGINE_REGISTER_COMPONENT(Pawmark::Interface::ModalessPopup)
 ENGINE_REGISTER_COMPONENT(Pawmark::Interface::NetworkErrorPopup)
 ENGINE_REGISTER_COMPONENT(Pawmark::Interface::SpinnerUI)
+// The toolkit classes the interface templates are made of, for the same reason.
+ENGINE_REGISTER_COMPONENT(Widgets::UIPanel)
+ENGINE_REGISTER_COMPONENT(Widgets::UILabel)
+ENGINE_REGISTER_COMPONENT(Widgets::UITexture)
+ENGINE_REGISTER_COMPONENT(Widgets::UIButton)

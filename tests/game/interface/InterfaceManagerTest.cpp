@@ -2,6 +2,10 @@
 
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Debug.h"
 
 #include "engine/core/Ref.h"
 #include "game/interface/InterfaceManager.h"
@@ -266,6 +270,29 @@ TEST_F(InterfaceManagerTest, QuitNoticeKeepsItsTemplateTextAndClosesItself) {
                               kFrame);
     EXPECT_FALSE(notice);
     EXPECT_EQ(manager->QuitModalessPopupObject(), nullptr);
+}
+
+// ---- templates ---------------------------------------------------------------------------------
+
+TEST_F(InterfaceManagerTest, EveryInterfaceTemplateBuildsWithoutComplaint) {
+    std::vector<std::string> errors;
+    auto previous = Engine::Debug::SetSink([&](bool isError, std::string_view line) {
+        if (isError) errors.emplace_back(line);
+    });
+    InterfaceManager* manager = InterfaceManager::Instance();
+    manager->ShowModalessPopup("text");
+    manager->ShowQuitModalessPopup();
+    manager->ShowNetworkErrorPopup(-1);
+    manager->ShowBackgroundDimPopup();
+    manager->ShowSpinner(1);
+    Step();
+    Engine::Debug::SetSink(previous);
+    EXPECT_NE(manager->ModalessPopupObject(), nullptr);
+    EXPECT_NE(manager->QuitModalessPopupObject(), nullptr);
+    EXPECT_NE(manager->NetworkErrorPopupObject(), nullptr);
+    EXPECT_NE(manager->BackgroundDimPopupObject(), nullptr);
+    EXPECT_NE(manager->Spinner(), nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // ---- the accessor ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "game/interface/NetworkErrorPopup.h"
 #include "game/language/LanguageManager.h"
 #include "tests/game/interface/InterfaceTestWorld.h"
+#include "widgets/UIButton.h"
 #include "widgets/UILabel.h"
 
 namespace Pawmark::Interface {
@@ -32,7 +33,7 @@ protected:
     }
     static std::string Language(int32_t key) { return LanguageManager::Instance()->GetLanguageString(key); }
 
-    // Opens the popup for a code and presses its OK button the way the button does: by name.
+    // Opens the popup for a code and clicks its OK button.
     GameObject* ShowAndPressOk(int32_t code) {
         InterfaceManager* manager = InterfaceManager::Instance();
         manager->ShowNetworkErrorPopup(code);
@@ -40,7 +41,10 @@ protected:
         EXPECT_NE(popup, nullptr);
         if (!popup) return nullptr;
         Step();
-        EXPECT_TRUE(popup->SendMessage("OkClickCallback"));
+        GameObject* okButton = popup->FindChild("Window/OkButton");
+        auto* button = okButton ? okButton->GetComponent<Widgets::UIButton>() : nullptr;
+        EXPECT_NE(button, nullptr);
+        if (button) button->OnPointerClick();
         return popup;
     }
 };
