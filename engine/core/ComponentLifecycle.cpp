@@ -1,5 +1,6 @@
 #include "engine/core/ComponentLifecycle.h"
 
+#include <exception>
 #include <unordered_set>
 
 #include "engine/base/Debug.h"
@@ -46,6 +47,17 @@ void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 
 }  // namespace
 
+void ComponentLifecycle::Call(Component& c, void (Component::*callback)(), const char* what) {
+    // A failing component is logged and the frame goes on; one bad handler must not stop the game.
+    try {
+        (c.*callback)();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string(what) + " of " + c.type().name() + " on \"" + c.name() + "\" failed: " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string(what) + " of " + c.type().name() + " on \"" + c.name() + "\" failed");
+    }
+}
+
 Component* ComponentLifecycle::AttachSilently(GameObject& object, const ComponentType& type) {
     std::unique_ptr<Component> c = type.Create();
     if (!c) {
@@ -73,11 +85,11 @@ void ComponentLifecycle::Activate(GameObject& root) {
             if (c->_destroyPending) continue;
             if (!c->_awoken) {
                 c->_awoken = true;
-                c->Awake();
+                Call(*c, &Component::Awake, "Awake");
             }
             if (c->_enabled && !c->_enabledCalled && !c->_destroyPending && o->activeInHierarchy()) {
                 c->_enabledCalled = true;
-                c->OnEnable();
+                Call(*c, &Component::OnEnable, "OnEnable");
             }
         }
         auto kids = o->children();
@@ -93,7 +105,7 @@ void ComponentLifecycle::Deactivate(GameObject& root) {
             Detail::StopRoutinesOwnedBy(c);
             if (c->_enabledCalled) {
                 c->_enabledCalled = false;
-                c->OnDisable();
+                Call(*c, &Component::OnDisable, "OnDisable");
             }
         }
     }
@@ -102,18 +114,18 @@ void ComponentLifecycle::Deactivate(GameObject& root) {
 void ComponentLifecycle::EnableComponent(Component& c) {
     if (!c._awoken) {
         c._awoken = true;
-        c.Awake();
+        Call(c, &Component::Awake, "Awake");
     }
     if (!c._enabledCalled && c._enabled) {
         c._enabledCalled = true;
-        c.OnEnable();
+        Call(c, &Component::OnEnable, "OnEnable");
     }
 }
 
 void ComponentLifecycle::DisableComponent(Component& c) {
     if (c._enabledCalled) {
         c._enabledCalled = false;
-        c.OnDisable();
+        Call(c, &Component::OnDisable, "OnDisable");
     }
 }
 
@@ -122,20 +134,20 @@ void ComponentLifecycle::RunStart() {
     for (Component* c : snapshot)
         if (!c->_started && c->_awoken && !c->IsDestroyed() && c->isActiveAndEnabled()) {
             c->_started = true;
-            c->Start();
+            Call(*c, &Component::Start, "Start");
         }
 }
 
 void ComponentLifecycle::RunUpdate() {
     std::vector<Component*> snapshot = Detail::World().components;
     for (Component* c : snapshot)
-        if (c->_started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
+        if (c->_started && !c->IsDestroyed() && c->isActiveAndEnabled()) Call(*c, &Component::Update, "Update");
 }
 
 void ComponentLifecycle::RunLateUpdate() {
     std::vector<Component*> snapshot = Detail::World().components;
     for (Component* c : snapshot)
-        if (c->_started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c->_started && !c->IsDestroyed() && c->isActiveAndEnabled()) Call(*c, &Component::LateUpdate, "LateUpdate");
 }
 
 namespace {
@@ -162,9 +174,9 @@ void ComponentLifecycle::DestroyNow(GameObject* object) {
             Component* c = owned.get();
             if (c->_enabledCalled) {
                 c->_enabledCalled = false;
-                c->OnDisable();
+                Call(*c, &Component::OnDisable, "OnDisable");
             }
-            if (c->_awoken) c->OnDestroy();
+            if (c->_awoken) Call(*c, &Component::OnDestroy, "OnDestroy");
             Detail::StopRoutinesOwnedBy(c);
             c->_life->alive = false;
             gone.insert(c);
@@ -191,9 +203,9 @@ void ComponentLifecycle::RunPendingDestroys() {
             if (o->IsDestroyed()) continue;  // goes with its object below
             if (c->_enabledCalled) {
                 c->_enabledCalled = false;
-                c->OnDisable();
+                Call(*c, &Component::OnDisable, "OnDisable");
             }
-            if (c->_awoken) c->OnDestroy();
+            if (c->_awoken) Call(*c, &Component::OnDestroy, "OnDestroy");
             Detail::StopRoutinesOwnedBy(c);
             c->_life->alive = false;
             gone.insert(c);

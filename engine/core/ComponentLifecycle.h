@@ -35,11 +35,8 @@ public:
     static void DestroyNow(GameObject* object);
     static std::unique_ptr<GameObject> DetachObject(GameObject& object);
 
-    static bool IsLive(const Component& c) { return !c.IsDestroyed(); }
-    static bool IsStarted(const Component& c) { return c._started; }
-    static void CallStart(Component& c) { c.Start(); }
-    static void CallUpdate(Component& c) { c.Update(); }
-    static void CallLateUpdate(Component& c) { c.LateUpdate(); }
+    // Runs one lifecycle callback; an exception is logged, not passed on.
+    static void Call(Component& c, void (Component::*callback)(), const char* what);
 };
 
 namespace Detail {

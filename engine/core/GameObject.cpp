@@ -144,10 +144,10 @@ Component* GameObject::AddComponentOfType(const ComponentType& type) {
     if (!c) return nullptr;
     if (activeInHierarchy()) {
         c->_awoken = true;
-        c->Awake();
+        ComponentLifecycle::Call(*c, &Component::Awake, "Awake");
         if (c->_enabled && !c->_enabledCalled && activeInHierarchy() && !c->_destroyPending) {
             c->_enabledCalled = true;
-            c->OnEnable();
+            ComponentLifecycle::Call(*c, &Component::OnEnable, "OnEnable");
         }
     }
     return c;

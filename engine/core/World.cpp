@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include <exception>
 #include <vector>
 
 #include "engine/base/Debug.h"
@@ -26,8 +27,16 @@ Hooks& TheHooks() {
 }
 void RunHooks(World::Phase phase) {
     auto snapshot = TheHooks().list;
-    for (const Hook& h : snapshot)
-        if (h.phase == phase && h.fn) h.fn();
+    for (const Hook& h : snapshot) {
+        if (h.phase != phase || !h.fn) continue;
+        try {
+            h.fn();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("A frame hook failed: ") + e.what());
+        } catch (...) {
+            Debug::LogError("A frame hook failed");
+        }
+    }
 }
 }  // namespace
 
@@ -38,6 +47,9 @@ void World::Step(float deltaSeconds) {
         return;
     }
     world.inFrame = true;
+    struct EndOfFrame {
+        ~EndOfFrame() { Detail::World().inFrame = false; }
+    } endOfFrame;
     Detail::AdvanceTime(deltaSeconds);
     Detail::SetRoutinePhase(Detail::RoutinePhase::Normal);
 
@@ -58,7 +70,6 @@ void World::Step(float deltaSeconds) {
     Detail::RunSceneLoadsAtFrameEnd();
     ComponentLifecycle::RunPendingDestroys();
     Detail::SetRoutinePhase(Detail::RoutinePhase::Normal);
-    world.inFrame = false;
 }
 
 void World::StepFrames(int frames, float deltaSeconds) {

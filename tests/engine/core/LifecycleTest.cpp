@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,32 @@ TEST_F(LifecycleTest, WorldPositionStaysWhenAsked) {
     other->transform().SetLocalPosition({1, 0, 0});
     other->SetParent(parent);
     EXPECT_NEAR(other->transform().position().x, 12, 1e-5) << "local values kept by default";
+}
+
+}  // namespace
+
+namespace {
+
+int healthyUpdates = 0;
+
+class Faulty : public Engine::Component {
+protected:
+    void Update() override { throw std::runtime_error("bad reply"); }
+};
+class Healthy : public Engine::Component {
+protected:
+    void Update() override { ++healthyUpdates; }
+};
+
+TEST_F(LifecycleTest, AFailingComponentIsLoggedAndTheFrameGoesOn) {
+    healthyUpdates = 0;
+    Engine::GameObject::Create("Bad")->AddComponent<Faulty>();
+    Engine::GameObject::Create("Good")->AddComponent<Healthy>();
+    Engine::World::StepFrames(2, 0.1f);
+    EXPECT_EQ(healthyUpdates, 2);
+    EXPECT_TRUE(LoggedErrorContaining("bad reply"));
+    EXPECT_TRUE(LoggedErrorContaining("Faulty"));
+    EXPECT_FALSE(Engine::World::InFrame());
 }
 
 }  // namespace

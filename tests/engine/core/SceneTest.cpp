@@ -36,6 +36,19 @@ protected:
     }
 };
 
+// Loads the next scene in the background and notes when the load has finished.
+class Loader : public Engine::Component {
+public:
+    Engine::Routine LoadGarden() {
+        auto op = Engine::SceneManager::LoadSceneAsync("Garden");
+        co_await op;
+        finishedInFrame = Engine::Time::frameCount();
+        treeFound = Engine::GameObject::Find("/Tree") != nullptr;
+    }
+    int64_t finishedInFrame = -1;
+    bool treeFound = false;
+};
+
 }  // namespace SceneTestTypes
 
 ENGINE_REGISTER_COMPONENT(SceneTestTypes::Bowl)
@@ -164,6 +177,21 @@ TEST_F(SceneTest, LoadSceneAsyncOfABrokenSceneFailsAndKeepsTheCurrentOne) {
     EXPECT_FALSE(op->succeeded());
     EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Kitchen");
     EXPECT_TRUE(LoggedErrorContaining("Broken"));
+}
+
+TEST_F(SceneTest, ARoutineCanAwaitABackgroundLoad) {
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Kitchen"));
+    auto* keeper = Engine::GameObject::Create("Loader");
+    Engine::GameObject::DontDestroyOnLoad(keeper);
+    auto* loader = keeper->AddComponent<Loader>();
+    loader->StartCoroutine(loader->LoadGarden());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (loader->finishedInFrame < 0 && std::chrono::steady_clock::now() < deadline) {
+        Engine::World::Step(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(loader->finishedInFrame, 1);
+    EXPECT_TRUE(loader->treeFound);
 }
 
 }  // namespace
