@@ -65,6 +65,7 @@ HttpsServer::HttpsServer(GameService& service, const ServerConfig& config, const
     const size_t threads = static_cast<size_t>(config.threads);
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     _server->set_payload_max_length(MAX_BODY_BYTES);
+    _server->set_tcp_nodelay(true);
     _server->set_keep_alive_max_count(100000);
     // Idle connections are kept a few heartbeats long; a clean shutdown waits at most this long for them.
     _server->set_keep_alive_timeout(5);

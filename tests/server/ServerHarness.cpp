@@ -160,6 +160,7 @@ GameClient::GameClient(int port, const std::string& caPath)
     _client->set_ca_cert_path(caPath.c_str());
     _client->enable_server_certificate_verification(true);
     _client->set_keep_alive(true);
+    _client->set_tcp_nodelay(true);
     _client->set_connection_timeout(10, 0);
     _client->set_read_timeout(20, 0);
 }
