@@ -41,7 +41,9 @@ void NetworkConstants::SetServerPort(std::string port) { Write(&Settings::server
 
 bool NetworkConstants::SetServerPortNumber(int port) {
     if (port < 1 || port > 65535) return false;
-    SetServerPort(":" + std::to_string(port));
+    std::string suffix = ":";
+    suffix.append(std::to_string(port));
+    SetServerPort(std::move(suffix));
     return true;
 }
 
@@ -57,7 +59,9 @@ void NetworkConstants::ResetSettings() {
 std::string NetworkConstants::BaseUrl() {
     Settings& settings = Current();
     std::lock_guard guard(settings.lock);
-    return std::string(SERVER_PROTOCOL) + settings.serverUrl + settings.serverPort;
+    std::string url(SERVER_PROTOCOL);
+    url.append(settings.serverUrl).append(settings.serverPort);
+    return url;
 }
 
 }  // namespace Pawmark::Common
