@@ -15,8 +15,11 @@ using Testing::TestClockScope;
 
 JsonValue Json(const std::string& text) {
     std::optional<JsonValue> value = JsonValue::Parse(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return value.value_or(JsonValue());
+    if (!value) {
+        ADD_FAILURE() << "not JSON: " << text;
+        return JsonValue::MakeObject();
+    }
+    return std::move(*value);
 }
 
 class CatRecordParserTest : public ::testing::Test {
