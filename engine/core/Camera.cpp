@@ -25,8 +25,22 @@ void Camera::RegisterMembers(TypeInfo<Camera>& t) {
         .Field("backgroundColor", &Camera::_backgroundColor);
 }
 
+namespace {
+Camera::Renderer& TheRenderer() {
+    static Camera::Renderer* r = new Camera::Renderer();
+    return *r;
+}
+}  // namespace
+
+void Camera::Render() {
+    if (TheRenderer()) TheRenderer()(*this);
+}
+
+void Camera::SetRenderer(Renderer renderer) { TheRenderer() = std::move(renderer); }
+
 Rect Camera::pixelRect() const {
-    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    float w = static_cast<float>(_targetTexture ? _targetTexture->width() : Screen::width());
+    float h = static_cast<float>(_targetTexture ? _targetTexture->height() : Screen::height());
     return {_rect.x * w, _rect.y * h, _rect.width * w, _rect.height * h};
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ray.h"
+#include "engine/core/RenderTarget.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/core/math/Rect.h"
@@ -48,6 +51,16 @@ public:
     Color backgroundColor() const { return _backgroundColor; }
     void SetBackgroundColor(Color c) { _backgroundColor = c; }
 
+    // Draws into this target instead of the screen (null: the screen). The pixel rect then
+    // follows the target's size.
+    const std::shared_ptr<RenderTarget>& targetTexture() const { return _targetTexture; }
+    void SetTargetTexture(std::shared_ptr<RenderTarget> target) { _targetTexture = std::move(target); }
+
+    // Renders this camera once, now, through the renderer a backend installed (nothing without one).
+    void Render();
+    using Renderer = std::function<void(Camera&)>;
+    static void SetRenderer(Renderer renderer);
+
     Rect pixelRect() const;
     float aspect() const;
     Matrix4x4 projectionMatrix() const;
@@ -79,6 +92,7 @@ private:
     int _cullingMask = ~0;
     CameraClearFlags _clearFlags = CameraClearFlags::SolidColor;
     Color _backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    std::shared_ptr<RenderTarget> _targetTexture;
 };
 
 }  // namespace Engine

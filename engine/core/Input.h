@@ -29,6 +29,7 @@ public:
     static bool GetKeyUp(KeyCode key);
     // The back key: Escape or the platform's back button.
     static bool GetBackKeyDown() { return GetKeyDown(KeyCode::Escape); }
+    static bool GetBackKeyUp() { return GetKeyUp(KeyCode::Escape); }
     // Text typed during the last frame (UTF-8).
     static const std::string& inputString();
 

@@ -8,6 +8,8 @@ struct ScreenState {
     int height = 960;
     float dpi = 160.0f;
     bool neverSleep = false;
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
+    bool fullScreen = false;
 };
 ScreenState& State() {
     static ScreenState s;
@@ -27,5 +29,9 @@ void Screen::SetDpi(float dpi) {
 }
 bool Screen::neverSleep() { return State().neverSleep; }
 void Screen::SetNeverSleep(bool neverSleep) { State().neverSleep = neverSleep; }
+ScreenOrientation Screen::orientation() { return State().orientation; }
+void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+bool Screen::fullScreen() { return State().fullScreen; }
+void Screen::SetFullScreen(bool fullScreen) { State().fullScreen = fullScreen; }
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 namespace Engine {
 
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
 // The size of the window (or of the headless surface) in pixels; the platform backend keeps it.
 class Screen {
 public:
@@ -13,6 +15,10 @@ public:
     // Asked for by the game (portrait, keep awake); a backend honours it where it can.
     static bool neverSleep();
     static void SetNeverSleep(bool neverSleep);
+    static ScreenOrientation orientation();
+    static void SetOrientation(ScreenOrientation orientation);
+    static bool fullScreen();
+    static void SetFullScreen(bool fullScreen);
 };
 
 }  // namespace Engine

@@ -3,6 +3,8 @@
 #include "engine/core/Camera.h"
 #include "engine/core/CapsuleCollider.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/RenderTarget.h"
 #include "engine/core/Physics.h"
 #include "engine/core/Screen.h"
 #include "tests/engine/core/EngineTestFixture.h"
@@ -85,6 +87,37 @@ TEST_F(PhysicsTest, CameraRayThroughTheScreenCentreHitsWhatItLooksAt) {
     Vector3 again = cam->WorldToScreenPoint(back);
     EXPECT_NEAR(again.x, 100.0f, 1e-2f);
     EXPECT_NEAR(again.y, 700.0f, 1e-2f);
+}
+
+TEST_F(PhysicsTest, LayersByName) {
+    EXPECT_EQ(Engine::LayerMask::NameToLayer("UI"), 5);
+    EXPECT_EQ(Engine::LayerMask::NameToLayer("RenderTexture"), -1);
+    ASSERT_TRUE(Engine::LayerMask::SetLayerName(8, "RenderTexture"));
+    EXPECT_FALSE(Engine::LayerMask::SetLayerName(32, "Nope"));
+    EXPECT_EQ(Engine::LayerMask::NameToLayer("RenderTexture"), 8);
+    EXPECT_EQ(Engine::LayerMask::GetMask({"Default", "RenderTexture", "Unknown"}), (1 << 0) | (1 << 8));
+    Capsule("Thumb", {0, 0, 5}, 8);
+    EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1}), 100.0f, Engine::LayerMask::GetMask({"UI"})));
+    EXPECT_TRUE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1}), 100.0f,
+                                         Engine::LayerMask::GetMask({"RenderTexture"})));
+    Engine::LayerMask::SetLayerName(8, "");
+}
+
+TEST_F(PhysicsTest, CameraTargetsAndTheRendererHook) {
+    struct Target : Engine::RenderTarget {
+        int width() const override { return 72; }
+        int height() const override { return 128; }
+    };
+    auto* cam = Engine::GameObject::Create("Image Camera")->AddComponent<Engine::Camera>();
+    cam->SetTargetTexture(std::make_shared<Target>());
+    cam->SetRect({0, 0, 0.5f, 1});
+    EXPECT_EQ(cam->pixelRect(), Engine::Rect(0, 0, 36, 128));
+    int renders = 0;
+    Engine::Camera::SetRenderer([&](Engine::Camera& c) { renders += &c == cam ? 1 : 100; });
+    cam->Render();
+    Engine::Camera::SetRenderer(nullptr);
+    cam->Render();
+    EXPECT_EQ(renders, 1);
 }
 
 }  // namespace
