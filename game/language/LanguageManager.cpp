@@ -6,9 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "game/common/BasicConstants.h"
+#include "game/helper/FileHelper.h"
 #include "game/helper/JsonHelper.h"
 #include "game/language/Language.h"
 #include "widgets/UIRoot.h"
@@ -49,9 +49,9 @@ void LanguageManager::OnDestroy() {
 }
 
 void LanguageManager::LoadLanguage() {
-    std::optional<std::string> text = Engine::Resources::LoadText(kLanguageTablePath);
-    if (!text || text->empty()) return;
-    LoadLanguageText(*text);
+    const std::string text = Helper::FileHelper::ReadResourceTextFile(kLanguageTablePath);
+    if (text.empty()) return;
+    LoadLanguageText(text);
 }
 
 void LanguageManager::LoadLanguageText(std::string_view text) {

@@ -22,6 +22,9 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/language/LanguageManager.h"
 #include "widgets/UIRoot.h"
+#if defined(PAWMARK_HAVE_SOUND_MANAGER)
+#include "game/sound/SoundManager.h"
+#endif
 
 namespace Pawmark::Interface::Testing {
 
@@ -44,13 +47,13 @@ protected:
         fs::create_directories(_dir / "res/Scenes");
         fs::copy(shipped / "Prefabs/Interface", _dir / "res/Prefabs/Interface", fs::copy_options::recursive);
         fs::copy_file(shipped / "Contents/language_data.json", _dir / "res/Contents/language_data.json");
+        if (fs::exists(shipped / "Sound")) fs::copy(shipped / "Sound", _dir / "res/Sound", fs::copy_options::recursive);
         std::ofstream(_dir / "res/Scenes/TitleScene.scene.json")
             << R"({"name": "TitleScene", "objects": [{"name": "UI Root", "components": [{"type": "UIRoot"}]},
                                                      {"name": "TitleMarker"}]})";
 
         Engine::World::Reset();
-        InterfaceManager::ResetInstanceState();
-        Language::LanguageManager::ResetInstanceState();
+        ResetManagers();
         Engine::Application::SetRunning(true);
         Engine::Application::SetSystemLanguage(Engine::SystemLanguage::English);
         Engine::Resources::SetRoot((_dir / "res").string());
@@ -63,13 +66,20 @@ protected:
 
     void TearDown() override {
         Engine::World::Reset();
-        InterfaceManager::ResetInstanceState();
-        Language::LanguageManager::ResetInstanceState();
+        ResetManagers();
         Engine::Application::SetRunning(true);
         Engine::Application::ClearSystemLanguageOverride();
         Engine::Resources::SetRoot(ShippedRoot().string());
         Engine::Clock::SetCurrent(nullptr);
         std::filesystem::remove_all(_dir);
+    }
+
+    static void ResetManagers() {
+        InterfaceManager::ResetInstanceState();
+        Language::LanguageManager::ResetInstanceState();
+#if defined(PAWMARK_HAVE_SOUND_MANAGER)
+        Sound::SoundManager::ResetInstanceState();
+#endif
     }
 
     static std::filesystem::path ShippedRoot() {

@@ -10,6 +10,9 @@
 #include "game/language/LanguageManager.h"
 #include "tests/game/interface/InterfaceTestWorld.h"
 #include "widgets/UIButton.h"
+#if defined(PAWMARK_HAVE_SOUND_MANAGER)
+#include "engine/audio/AudioSource.h"
+#endif
 #include "widgets/UILabel.h"
 
 namespace Pawmark::Interface {
@@ -78,6 +81,21 @@ TEST_F(NetworkErrorPopupTest, EachKnownCodeShowsItsLanguageTexts) {
         EXPECT_FALSE(shown.message.empty());
     }
 }
+
+#if defined(PAWMARK_HAVE_SOUND_MANAGER)
+TEST_F(NetworkErrorPopupTest, OpeningPlaysTheErrorSound) {
+    Sound::SoundManager* sound = Sound::SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->GetSFXClip("ef_0903.mp3"), nullptr);
+    InterfaceManager::Instance()->ShowNetworkErrorPopup(15);
+    bool playing = false;
+    for (int32_t channel = 0; channel < sound->audioSFXPollCount(); ++channel) {
+        Engine::AudioSource* source = sound->SFXAudioSource(channel);
+        if (source && source->isPlaying() && source->clip() == sound->GetSFXClip("ef_0903.mp3")) playing = true;
+    }
+    EXPECT_TRUE(playing);
+}
+#endif
 
 TEST_F(NetworkErrorPopupTest, UnknownCodesKeepTheTemplateTexts) {
     InterfaceManager* manager = InterfaceManager::Instance();
