@@ -16,7 +16,7 @@
 #include "server/config/ServerConfig.h"
 #include "server/ledger/Ledger.h"
 #include "server/reads/DirectReads.h"
-#include "server/rules/ContentEconomy.h"
+#include "server/rules/TableEconomy.h"
 #include "server/store/Store.h"
 #include "server/tls/TlsBootstrap.h"
 #include "server/transport/GameService.h"
@@ -55,7 +55,7 @@ int Run(const ServerConfig& config) {
     ::signal(SIGPIPE, SIG_IGN);
 
     std::unique_ptr<Store> store = OpenStore(config.db);
-    const ContentEconomy economy = ContentEconomy::Load(config.resourceRoot);
+    const TableEconomy economy(config.resourceRoot);
     const TlsFiles tls = EnsureTlsFiles(config.dataDir, config.tlsCert, config.tlsKey);
     if (!tls.caPath.empty()) std::cout << "CA certificate: " << tls.caPath << std::endl;
 
