@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/common/NetworkProtocolType.h"
 
 namespace Pawmark::Interface {
 
@@ -48,6 +49,9 @@ public:
     void ShowSpinner(int32_t requestType);
     // Releases the key; the spinner goes when no key is left (also when the key was not held).
     void HideSpinner(int32_t requestType);
+    // The same keyed by the request's protocol.
+    void ShowSpinner(Common::NetworkProtocolType requestType) { ShowSpinner(static_cast<int32_t>(requestType)); }
+    void HideSpinner(Common::NetworkProtocolType requestType) { HideSpinner(static_cast<int32_t>(requestType)); }
     // Destroys the spinner at once and keeps the held keys.
     void HideSpinner();
     // Forgets every held key; the spinner stays as it is.

@@ -40,7 +40,7 @@ TEST_F(InterfaceManagerTest, SpinnerStaysUntilTheLastHeldKeyIsReleased) {
     ASSERT_TRUE(spinner);
     EXPECT_EQ(spinner->parent(), _uiRoot);
 
-    manager->HideSpinner(3);
+    manager->HideSpinner(Common::NetworkProtocolType::PETSHOP_ADD_AUCTION);  // protocol 3
     Step();
     EXPECT_TRUE(spinner);
     EXPECT_EQ(manager->Spinner(), spinner.Get());
