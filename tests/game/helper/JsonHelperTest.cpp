@@ -20,7 +20,8 @@ using ::testing::IsEmpty;
 JsonValue Parse(std::string_view text) {
     auto value = JsonValue::Parse(text);
     EXPECT_TRUE(value.has_value()) << text;
-    return value.value_or(JsonValue());
+    if (!value) return JsonValue();
+    return std::move(*value);
 }
 
 TEST(JsonHelperTest, ToObjectYieldsNothingForEmptyOrMalformedText) {
