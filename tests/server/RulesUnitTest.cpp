@@ -1,0 +1,223 @@
+// The rules that use chance, with a seeded generator, and the small pieces of arithmetic and settings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "server/config/ServerConfig.h"
+#include "server/rules/CatFactory.h"
+#include "server/rules/GameRandom.h"
+#include "server/rules/RuleBook.h"
+#include "server/rules/TableEconomy.h"
+#include "server/store/SqliteStore.h"
+#include "tests/server/ServerHarness.h"
+
+namespace PawmarkServerTest {
+namespace {
+
+using PawmarkServer::CatFactory;
+using PawmarkServer::Genes;
+
+// A store, the test tables and a seeded generator, with one write transaction open.
+class CatFactoryTest : public ::testing::Test {
+protected:
+    void Open(const std::string& purebredTable = {}) {
+        WriteTestTables(_temp.Path());
+        if (!purebredTable.empty()) {
+            std::ofstream(_temp.Path() + "/Contents/cat_purebred.json") << purebredTable;
+        }
+        economy = std::make_unique<PawmarkServer::TableEconomy>(_temp.Path());
+        store = std::make_unique<PawmarkServer::SqliteStore>(_temp.Path() + "/ledger.db");
+        tx = store->BeginWrite();
+        config.growthSeconds = 3600;
+        ctx = std::make_unique<PawmarkServer::RuleContext>(
+            PawmarkServer::RuleContext{*tx, *economy, random, config, 1'000'000});
+    }
+
+    PawmarkServer::Cat Parent(int32_t serial, int32_t generation, const std::string& genes) {
+        PawmarkServer::Cat cat;
+        cat.serial = serial;
+        cat.generation = generation;
+        cat.genes = genes;
+        return cat;
+    }
+
+    PawmarkServer::ServerConfig config;
+    PawmarkServer::GameRandom random{20261223};
+    std::unique_ptr<PawmarkServer::TableEconomy> economy;
+    std::unique_ptr<PawmarkServer::SqliteStore> store;
+    std::unique_ptr<PawmarkServer::StoreTransaction> tx;
+    std::unique_ptr<PawmarkServer::RuleContext> ctx;
+
+private:
+    TempDir _temp;
+};
+
+TEST_F(CatFactoryTest, BoxCatGradesFollowTheirShares) {
+    Open("[{\"index\":1,\"grade\":5,\"count\":100000,\"pattern\":2,\"eye_color_l\":1,\"eye_color_r\":2,"
+         "\"personality\":3,\"name\":\"royal\"}]");
+    constexpr int kDraws = 20000;
+    std::map<int32_t, int> grades;
+    std::set<int32_t> serials;
+    for (int i = 0; i < kDraws; ++i) {
+        const auto cat = CatFactory::NewBoxCat(*ctx, "owner");
+        const Genes genes = CatFactory::ParseGenes(cat.genes);
+        grades[genes[0]]++;
+        serials.insert(cat.serial);
+        EXPECT_EQ(cat.generation, 0);
+        EXPECT_EQ(cat.growthEnd, 0);
+        EXPECT_EQ(cat.cooltimeIndex, 1);
+        ASSERT_GE(genes[1], 1);
+        ASSERT_LE(genes[1], 3);  // a fur row
+    }
+    EXPECT_EQ(serials.size(), static_cast<size_t>(kDraws));
+    EXPECT_EQ(*serials.begin(), 1);  // serials start at 1
+    for (int grade = 1; grade <= 5; ++grade) {
+        const double share = 100.0 * grades[grade] / kDraws;
+        EXPECT_NEAR(share, CatFactory::kGradeShares[grade - 1], 1.5) << "grade " << grade;
+    }
+}
+
+TEST_F(CatFactoryTest, PurebredsTakeTheirRowAndStopAtTheirCount) {
+    Open();  // the test tables: one purebred kind with 3 copies
+    std::vector<Genes> purebreds;
+    for (int i = 0; i < 1000; ++i) {
+        const Genes genes = CatFactory::ParseGenes(CatFactory::NewBoxCat(*ctx, "owner").genes);
+        if (genes[0] == 5) purebreds.push_back(genes);
+    }
+    ASSERT_EQ(purebreds.size(), 3u);
+    for (size_t i = 0; i < purebreds.size(); ++i) {
+        const Genes& g = purebreds[i];
+        EXPECT_EQ(g[2], 1);                              // the kind
+        EXPECT_EQ(g[3], static_cast<int32_t>(i + 1));    // its number within the kind
+        EXPECT_EQ(g[4], 2);                              // the kind's pattern
+        EXPECT_EQ(g[8], 1);
+        EXPECT_EQ(g[9], 2);
+        EXPECT_EQ(g[10], 3);                             // the kind's personality
+    }
+    EXPECT_EQ(tx->PurebredIssued(1), 3);
+}
+
+TEST_F(CatFactoryTest, KittensInheritWithRareMutations) {
+    Open();
+    const auto a = Parent(1, 0, "3|1|1|1|1|1|1|1|1|1|1|1|1");
+    const auto b = Parent(2, 3, "2|2|2|2|2|2|2|2|2|2|2|2|2");
+    constexpr int kKittens = 4000;
+    int foreign = 0;
+    for (int i = 0; i < kKittens; ++i) {
+        const auto kitten = CatFactory::NewKitten(*ctx, "owner", a, b);
+        const Genes genes = CatFactory::ParseGenes(kitten.genes);
+        EXPECT_TRUE(genes[0] == 3 || genes[0] == 2);
+        for (int slot = 1; slot < 13; ++slot) {
+            if (genes[slot] != 1 && genes[slot] != 2) ++foreign;
+        }
+        EXPECT_EQ(kitten.generation, 4);
+        EXPECT_EQ(kitten.cooltimeIndex, 3);  // min(3 rows, 1 + 4 / 2)
+        EXPECT_EQ(kitten.father, 1);
+        EXPECT_EQ(kitten.mother, 2);
+        EXPECT_EQ(kitten.growthEnd, 1'000'000 + 3600);
+    }
+    // A mutation draws any row, so only some of the 5 % show as a value neither parent has.
+    const double share = 100.0 * foreign / (kKittens * 12);
+    EXPECT_GT(share, 1.0);
+    EXPECT_LT(share, 5.0);
+}
+
+TEST_F(CatFactoryTest, PurebredKittensOnlyFromOneKindWhileCopiesLast) {
+    Open();
+    const auto royalA = Parent(1, 0, "5|1|1|1|2|1|1|1|1|2|3|1|1");
+    const auto royalB = Parent(2, 0, "5|2|1|2|2|2|2|2|1|2|3|2|2");
+    const auto plain = Parent(3, 0, "3|2|3|3|3|3|3|3|3|3|3|2|2");
+    std::map<int32_t, int> fromMixed;
+    for (int i = 0; i < 200; ++i) {
+        fromMixed[CatFactory::ParseGenes(CatFactory::NewKitten(*ctx, "o", royalA, plain).genes)[0]]++;
+    }
+    EXPECT_EQ(fromMixed[5], 0);  // at most A without two purebreds of one kind
+    EXPECT_GT(fromMixed[4], 0);
+    EXPECT_GT(fromMixed[3], 0);
+    int purebred = 0;
+    for (int i = 0; i < 200; ++i) {
+        const Genes genes = CatFactory::ParseGenes(CatFactory::NewKitten(*ctx, "o", royalA, royalB).genes);
+        if (genes[0] == 5) {
+            ++purebred;
+            EXPECT_EQ(genes[2], 1);
+            EXPECT_EQ(genes[3], purebred);
+        } else {
+            EXPECT_EQ(genes[0], 4);
+        }
+    }
+    EXPECT_EQ(purebred, 3);  // the kind's three copies, then A
+}
+
+TEST(CooldownRows, ClimbWithGenerationUpToTheLastRow) {
+    TempDir temp;
+    WriteTestTables(temp.Path());
+    const PawmarkServer::TableEconomy economy(temp.Path());
+    PawmarkServer::SqliteStore store(temp.Path() + "/ledger.db");
+    auto tx = store.BeginWrite();
+    PawmarkServer::GameRandom random(1);
+    PawmarkServer::ServerConfig config;
+    PawmarkServer::RuleContext ctx{*tx, economy, random, config, 0};
+    const std::vector<std::pair<int32_t, int32_t>> rows = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {9, 3}};
+    for (const auto& [generation, row] : rows) EXPECT_EQ(CatFactory::CooldownRowFor(ctx, generation), row) << generation;
+}
+
+TEST(GemArithmetic, WaitPricesAndCommissions) {
+    using PawmarkServer::CareRules::WaitPrice;
+    EXPECT_EQ(WaitPrice(61, 60, 3), 6u);
+    EXPECT_EQ(WaitPrice(60, 60, 3), 3u);
+    EXPECT_EQ(WaitPrice(1, 60, 3), 3u);
+    EXPECT_EQ(WaitPrice(0, 60, 3), 0u);
+    EXPECT_EQ(WaitPrice(-5, 60, 3), 0u);
+    EXPECT_EQ(WaitPrice(500, 0, 7), 7u);  // a table without a step charges one step
+    EXPECT_EQ(WaitPrice(1'000'000'000, 1, UINT64_MAX / 2), UINT64_MAX);
+
+    using PawmarkServer::Gems::Commission;
+    EXPECT_EQ(Commission(200, 10), 20u);
+    EXPECT_EQ(Commission(99, 10), 9u);  // rounded down: the seller keeps the remainder
+    EXPECT_EQ(Commission(UINT64_MAX, 100), UINT64_MAX);
+    EXPECT_EQ(Commission(UINT64_MAX, 10), UINT64_MAX / 10);
+    EXPECT_EQ(PawmarkServer::Gems::AddSaturating(UINT64_MAX - 1, 5), UINT64_MAX);
+}
+
+TEST(ServerSettings, FlagsOverTheFileAndVersions) {
+    TempDir temp;
+    const std::string file = temp.Path() + "/server.json";
+    std::ofstream(file) << R"({"listen":"0.0.0.0:9000","start_gem":5,"hash_check_probability":0.5,"maintenance":true,
+                              "data":")" << temp.Path() << R"("})";
+    auto loaded = PawmarkServer::LoadServerConfig({"--start-gem", "7", "--config", file, "--threads=4"});
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.config.listenHost, "0.0.0.0");
+    EXPECT_EQ(loaded.config.listenPort, 9000);
+    EXPECT_EQ(loaded.config.startGem, 7u);
+    EXPECT_EQ(loaded.config.threads, 4);
+    EXPECT_TRUE(loaded.config.maintenance);
+    EXPECT_DOUBLE_EQ(loaded.config.hashCheckProbability, 0.5);
+    EXPECT_EQ(loaded.config.db, "sqlite:" + temp.Path() + "/ledger.db");
+    EXPECT_EQ(loaded.config.storePublicKey, "");  // no store is trusted unless told
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--nonsense", "1"}, {"--threads", "0"}, {"--hash-check-probability", "2"}, {"--listen", "nohost"},
+             {"--start-gem", "-1"}, {"--config", temp.Path() + "/missing.json"}, {"--tls-cert", "a.pem"}}) {
+        EXPECT_NE(PawmarkServer::LoadServerConfig(bad).error, "") << bad[0];
+    }
+    EXPECT_TRUE(PawmarkServer::LoadServerConfig({"--help"}).showHelp);
+    const std::string help = PawmarkServer::ServerHelpText();
+    for (const char* flag : {"--listen", "--data", "--db", "--block-interval-ms", "--max-blocks-per-heartbeat",
+                             "--hash-check-probability", "--start-gem", "--start-food", "--growth-seconds",
+                             "--min-client-version", "--maintenance", "--resource-root", "--store-public-key",
+                             "--threads", "--seed", "--tls-cert", "--tls-key"}) {
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    }
+
+    using PawmarkServer::CompareVersions;
+    EXPECT_EQ(CompareVersions("1.0.0", "1.0.0"), 0);
+    EXPECT_EQ(CompareVersions("1.0", "1.0.0"), 0);
+    EXPECT_LT(CompareVersions("0.9.9", "1.0.0"), 0);
+    EXPECT_GT(CompareVersions("1.10.0", "1.9.3"), 0);
+}
+
+}  // namespace
+}  // namespace PawmarkServerTest
