@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WorldState.h"
 
 namespace Engine {
 
@@ -39,21 +40,4 @@ public:
     static void Call(Component& c, void (Component::*callback)(), const char* what);
 };
 
-namespace Detail {
-
-// Everything the world owns. Main thread only.
-struct WorldState {
-    std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<Component*> components;  // creation order
-    std::vector<GameObject*> pendingObjects;
-    std::vector<Component*> pendingComponents;
-    bool inFrame = false;
-};
-
-WorldState& World();
-// Takes a root object out of the roots list, or a child out of its parent; null when not found.
-std::unique_ptr<GameObject> Detach(GameObject& object);
-void RegisterComponent(Component* c);
-
-}  // namespace Detail
 }  // namespace Engine

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Coroutine.h"
+
 namespace Engine {
 
 class Component;
@@ -157,24 +159,6 @@ public:
 private:
     explicit Routine(Handle handle) : _handle(handle) {}
     Handle _handle;
-};
-
-namespace Detail {
-struct RoutineRecord;
-}
-
-// A handle to a started routine, for StopCoroutine and for awaiting its end.
-class Coroutine {
-public:
-    Coroutine() = default;
-    explicit Coroutine(std::shared_ptr<Detail::RoutineRecord> record) : _record(std::move(record)) {}
-    // True once the routine has finished or was stopped (and for an empty handle).
-    bool IsDone() const;
-    bool IsRunning() const { return !IsDone(); }
-    const std::shared_ptr<Detail::RoutineRecord>& record() const { return _record; }
-
-private:
-    std::shared_ptr<Detail::RoutineRecord> _record;
 };
 
 // Starts a routine that belongs to `owner` (stops when the owner is destroyed or its object is
