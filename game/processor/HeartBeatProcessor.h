@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/JsonValue.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+
+namespace Pawmark::Processor {
+
+// Polls the server with the hash of the newest known block and replays the transactions of the blocks
+// that followed: the player's own operations complete (their result applier runs and their spinner key
+// is released), and other players' operations that concern this player notify it. The same poll
+// carries the server's occasional order to hash a block, answered with the computed hash.
+//
+// One lives in the title scene (so that a sign-up completes) and one in the main scene. While the
+// block hash is empty no heartbeat goes out; at most one is in flight at a time.
+class HeartBeatProcessor : public Engine::Component {
+public:
+    // The registered processor, or null.
+    static HeartBeatProcessor* Instance();
+
+    bool Sending() const { return _sending; }
+    void SetSending(bool sending) { _sending = sending; }
+    const std::string& BlockHash() const { return _blockHash; }
+    void SetBlockHash(std::string blockHash) { _blockHash = std::move(blockHash); }
+    const std::string& LastCheckingBlockHash() const { return _lastCheckingBlockHash; }
+    void SetLastCheckingBlockHash(std::string hash) { _lastCheckingBlockHash = std::move(hash); }
+    float CallTime() const { return _callTime; }
+    void SetCallTime(float callTime) { _callTime = callTime; }
+    // The user id whose transactions count as the player's own.
+    const std::string& RequestUserId() const { return _requestUserId; }
+
+    void RequestHeartBeat();
+    void RequestCheckingBlockHashResult(const std::string& hash, const std::string& result);
+
+    // Reply handlers, called by name.
+    void SuccessHeartBeat(const Engine::JsonValue& reply);
+    void FailHeartBeat(const Engine::JsonValue& reply);
+    void SuccessCheckingBlockHashResult(const Engine::JsonValue& reply);
+    void FailCheckingBlockHashResult(const Engine::JsonValue& reply);
+
+    // Stores the new block hash, answers a hash order and replays every block of the reply.
+    void ParsingHeartBeat(const Engine::JsonValue& reply);
+    // Calls the applier of the transaction's operation type; unknown types are ignored.
+    void ClassifyHeartBeatTransation(int32_t type, const Engine::JsonValue& transaction, bool succeeded);
+
+    // One applier per operation. Each acts only on a transaction that concerns this player.
+    void ParsingHeartBeatCreateAccount(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatLogin(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatPetShopAddCatAuction(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatPetShopCancelCatAuction(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatPetShopBuyCatAuction(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatCrossBreedAddCatAuction(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatCrossBreedCancelCatAuction(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatBreeding(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatBuySnack(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatCatFeed(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatPetShopBuyBox(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatPetShopSendBox(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatMailReceiveMessage(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatMailSendMessage(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatCatBreedCooltime(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatGrowthCooltime(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatGrowthDone(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatCashVerify(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatUnregistration(const Engine::JsonValue& transaction, bool succeeded);
+    void ParsingHeartBeatPetShopFreeCatBoxOpen(const Engine::JsonValue& transaction, bool succeeded);
+
+    static void RegisterMembers(Engine::TypeInfo<HeartBeatProcessor>& info);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // The user id of a transaction the applier may act on; nothing without player state or content.
+    bool ReadTransaction(const Engine::JsonValue& transaction, std::string& userId) const;
+    bool IsOwn(const std::string& userId) const { return userId == _requestUserId; }
+    static std::string TargetUserId(const Engine::JsonValue& transaction);
+    static void HideSpinner(int32_t key);
+
+    static Engine::Ref<HeartBeatProcessor> instance;
+
+    float _callTime = 1.0f;
+    bool _sending = false;
+    float _deltaTime = 0.0f;
+    std::string _requestUserId;
+    std::string _blockHash;
+    std::string _lastCheckingBlockHash;
+};
+
+}  // namespace Pawmark::Processor
