@@ -57,7 +57,6 @@ std::string StringHelper::ConvertFormatWithCommas(uint64_t number) {
 
 std::string StringHelper::ConvertEllipsisString(std::string_view text, int32_t size) {
     const size_t limit = size > 0 ? static_cast<size_t>(size) : 0;
-    if (Utf16Length(text) <= limit) return std::string(text);
     size_t units = 0;
     size_t pos = 0;
     while (pos < text.size()) {

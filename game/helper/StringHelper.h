@@ -15,9 +15,9 @@ public:
     // Digit groups of three separated by ",": 0 -> "0", 1234567 -> "1,234,567".
     static std::string ConvertFormatWithCommas(uint64_t number);
 
-    // The first `size` characters followed by "...". A character is never cut in half: when the cut
-    // would fall inside a surrogate pair the whole pair is left out. A text not longer than `size`
-    // comes back unchanged, since there is nothing to shorten.
+    // The first `size` characters followed by "..." (callers pass texts longer than `size`; a shorter
+    // text is kept whole, still followed by "..."). A character is never cut in half: when the cut
+    // would fall inside a surrogate pair the whole pair is left out.
     static std::string ConvertEllipsisString(std::string_view text, int32_t size);
 
     // The whole text consists of ASCII digits (the empty text qualifies).

@@ -29,9 +29,9 @@ TEST(StringHelperTest, EllipsisCutsWholeCharacters) {
     // A character outside the BMP takes two units and is never split.
     EXPECT_EQ(StringHelper::ConvertEllipsisString("ab\xF0\x9F\x90\xB1xyz", 3), "ab...");
     EXPECT_EQ(StringHelper::ConvertEllipsisString("ab\xF0\x9F\x90\xB1xyz", 4), "ab\xF0\x9F\x90\xB1...");
-    // Nothing to shorten.
-    EXPECT_EQ(StringHelper::ConvertEllipsisString("abc", 3), "abc");
-    EXPECT_EQ(StringHelper::ConvertEllipsisString("abc", 10), "abc");
+    // A text that is not longer than the size stays whole.
+    EXPECT_EQ(StringHelper::ConvertEllipsisString("abc", 3), "abc...");
+    EXPECT_EQ(StringHelper::ConvertEllipsisString("abc", 10), "abc...");
     EXPECT_EQ(StringHelper::ConvertEllipsisString("abc", -1), "...");
 }
 
