@@ -121,7 +121,7 @@ const std::vector<Setting>& Settings() {
          [](ServerConfig& c, const std::string& v) { c.resourceRoot = v; return true; }},
         {"store_public_key", "trusted store public key (base64); none accepts no purchase",
          [](ServerConfig& c, const std::string& v) { c.storePublicKey = v; return true; }},
-        {"threads", "request threads (default 8)",
+        {"threads", "request threads (default 32; each open keep-alive connection holds one)",
          [](ServerConfig& c, const std::string& v) {
              int64_t n = 0;
              if (!ParseInt64(v, n) || n < 1 || n > 1024) return false;

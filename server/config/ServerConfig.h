@@ -24,7 +24,7 @@ struct ServerConfig {
     bool maintenance = false;
     std::string resourceRoot;          // folder holding "Contents/"
     std::string storePublicKey;        // trusted store key; empty accepts no purchase
-    int threads = 8;
+    int threads = 32;                  // each keep-alive connection holds one thread while open
     uint64_t seed = 0;                 // 0: seeded from the system
     std::string tlsCert;
     std::string tlsKey;
