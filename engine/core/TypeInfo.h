@@ -36,6 +36,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodArg.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Resources.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Color32.h"
 #include "engine/core/math/Quaternion.h"
@@ -335,6 +336,31 @@ struct FieldCodec<Ref<T>> {
         return true;
     }
     static JsonValue Write(const Ref<T>&) { return JsonValue(); }
+};
+
+// An asset by resource path ("Prefabs/Interface/Cell", "Sounds/meow"), loaded through Resources
+// (so a template field can name another template, a sound or a texture); null for none.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+    static std::string Kind() { return "resource path"; }
+    static bool Read(const JsonValue& v, std::shared_ptr<T>& out, const FieldContext*, std::string& error) {
+        if (v.IsNone()) {
+            out = nullptr;
+            return true;
+        }
+        if (!v.IsString()) {
+            error = "expected a resource path";
+            return false;
+        }
+        auto asset = Resources::Load<T>(v.AsString());
+        if (!asset) {
+            error = "no loadable resource \"" + v.AsString() + "\"";
+            return false;
+        }
+        out = std::move(asset);
+        return true;
+    }
+    static JsonValue Write(const std::shared_ptr<T>&) { return JsonValue(); }
 };
 
 // A list: a JSON array whose every element reads as the element type; otherwise the list is kept.

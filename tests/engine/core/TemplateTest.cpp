@@ -54,10 +54,18 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> slots;
 };
 
+// A list that makes its cells from a template named in a field.
+class CellList : public Engine::Component {
+public:
+    static void RegisterMembers(Engine::TypeInfo<CellList>& t) { t.Field("cellTemplate", &CellList::cellTemplate); }
+    std::shared_ptr<Engine::Template> cellTemplate;
+};
+
 }  // namespace TemplateTestTypes
 
 ENGINE_REGISTER_COMPONENT(TemplateTestTypes::Label)
 ENGINE_REGISTER_COMPONENT(TemplateTestTypes::Panel)
+ENGINE_REGISTER_COMPONENT(TemplateTestTypes::CellList)
 
 namespace {
 
@@ -225,6 +233,27 @@ TEST_F(TemplateTest, TemplatesAreCachedByPath) {
     EXPECT_EQ(a, b);
     Engine::Resources::ClearCache();
     EXPECT_NE(Engine::Resources::Load<Engine::Template>("Prefabs/Popup"), a);
+}
+
+TEST_F(TemplateTest, AFieldCanNameAnotherTemplate) {
+    WriteResource("Prefabs/Cell.prefab.json", R"({"name": "Cell", "components": [{"type": "Label"}]})");
+    WriteResource("Prefabs/List.prefab.json", R"({"name": "List", "components": [{"type": "CellList",
+      "fields": {"cellTemplate": "Prefabs/Cell"}}]})");
+    WriteResource("Prefabs/BadList.prefab.json", R"({"name": "List", "components": [{"type": "CellList",
+      "fields": {"cellTemplate": "Prefabs/NoCell"}}]})");
+    auto* list = Engine::Instantiate("Prefabs/List");
+    ASSERT_NE(list, nullptr);
+    auto* cells = list->GetComponent<CellList>();
+    ASSERT_NE(cells->cellTemplate, nullptr);
+    auto* cell = cells->cellTemplate->Instantiate(list);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->parent(), list);
+    EXPECT_NE(cell->GetComponent<Label>(), nullptr);
+
+    auto* bad = Engine::Instantiate("Prefabs/BadList");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->GetComponent<CellList>()->cellTemplate, nullptr);
+    EXPECT_TRUE(LoggedErrorContaining("CellList.cellTemplate"));
 }
 
 }  // namespace
