@@ -103,9 +103,11 @@ void CatVoice::Purr(SoundBuffer& out, double start, double seconds, double pulse
     chest.SetBandPass(sr, 150, 1.2);
     for (long i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / sr;
-        // Each laryngeal twitch is a short burst; the exhale is louder than the inhale.
+        // Each laryngeal twitch is a short burst that swells and dies within its cycle (no hard
+        // edge, so no click); the exhale is louder than the inhale.
         const double cycle = std::fmod(t * pulseHz, 1.0);
-        const double pulse = std::exp(-cycle * 9.0);
+        const double swell = std::sin(std::numbers::pi * cycle);
+        const double pulse = swell * swell * std::exp(-cycle * 3.0) * 2.0;
         const double breathPhase = std::fmod(t / breathSeconds, 1.0);
         const double breath = breathPhase < 0.55 ? 1.0 : 0.6;
         const double rumble = body.Process(noise.Next()) * 2.5 + chest.Process(noise.Next()) * 1.5;
