@@ -1,7 +1,5 @@
 #include "game/helper/JsonHelper.h"
 
-#include <limits>
-
 #include "engine/base/Debug.h"
 
 namespace Pawmark::Helper {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 
 namespace Pawmark::Helper {
@@ -21,7 +22,10 @@ public:
     static constexpr TimeSpan FromSeconds(double seconds) {
         return TimeSpan(static_cast<int64_t>(seconds * static_cast<double>(TicksPerSecond)));
     }
-    static constexpr TimeSpan FromSeconds(int64_t seconds) { return TimeSpan(seconds * TicksPerSecond); }
+    template <std::integral T>
+    static constexpr TimeSpan FromSeconds(T seconds) {
+        return TimeSpan(static_cast<int64_t>(seconds) * TicksPerSecond);
+    }
 
     constexpr int64_t Ticks() const { return _ticks; }
     constexpr double TotalSeconds() const { return static_cast<double>(_ticks) / TicksPerSecond; }

@@ -82,7 +82,9 @@ TEST(DateTimeTest, ArithmeticAndComparison) {
     EXPECT_DOUBLE_EQ((later - start).TotalSeconds(), 45.0);
     EXPECT_DOUBLE_EQ((start - later).TotalSeconds(), -45.0);
     EXPECT_LT(start, later);
-    EXPECT_EQ(start + TimeSpan::FromSeconds(int64_t{45}), later);
+    EXPECT_EQ(start + TimeSpan::FromSeconds(45), later);
+    EXPECT_EQ(start + TimeSpan::FromSeconds(45.0), later);
+    EXPECT_EQ(TimeSpan::FromSeconds(1.5).Ticks(), 15'000'000);
     EXPECT_EQ(start.AddDays(1).ToString(), "2027-01-01 23:59:30");
     EXPECT_EQ(start.AddHours(-24).ToString(), "2026-12-30 23:59:30");
     EXPECT_EQ(start.Date().ToString(), "2026-12-31 00:00:00");
