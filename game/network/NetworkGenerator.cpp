@@ -36,7 +36,7 @@ JsonValue FinishData(JsonWriter& writer) {
     return result;
 }
 
-// envelope's members, then data's; a data value without members adds nothing.
+// The envelope's members, then data's; a data value without members adds nothing.
 JsonValue Join(const JsonValue& envelope, const JsonValue& data) {
     return JsonHelper::MergeData(&envelope, &data).value_or(envelope);
 }
@@ -50,8 +50,9 @@ constexpr Operation Op(NetworkProtocolType type, std::string_view path, BodyKind
                        std::string_view fail, std::string_view alternateRequester = kNone,
                        std::string_view alternateSuccess = kNone, std::string_view alternateFail = kNone,
                        bool alternateShowsSpinner = false) {
-    return Operation{type,      path,  body,     data, isSigned, hasProtocol, showsSpinner, requester, success,
-                     fail, alternateRequester, alternateSuccess, alternateFail, alternateShowsSpinner};
+    return Operation{type,      path,    body, data, isSigned, hasProtocol, showsSpinner,
+                     requester, success, fail, alternateRequester, alternateSuccess, alternateFail,
+                     alternateShowsSpinner};
 }
 
 using P = NetworkProtocolType;
