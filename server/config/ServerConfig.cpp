@@ -134,7 +134,7 @@ const std::vector<Setting>& Settings() {
          [](ServerConfig& c, const std::string& v) { c.tlsCert = v; return true; }},
         {"tls_key", "server private key (PEM)",
          [](ServerConfig& c, const std::string& v) { c.tlsKey = v; return true; }},
-        {"log_file", "also append the log to this file",
+        {"log_file", "also append the log to this file (default: <data>/pawmark-server.log; \"none\" for none)",
          [](ServerConfig& c, const std::string& v) { c.logFile = v; return true; }},
         {"port_file", "write the bound port to this file once listening",
          [](ServerConfig& c, const std::string& v) { c.portFile = v; return true; }},
@@ -257,6 +257,8 @@ ConfigResult LoadServerConfig(const std::vector<std::string>& args) {
     }
     if (config.dataDir.empty()) config.dataDir = DefaultDataDir();
     if (config.db.empty()) config.db = "sqlite:" + config.dataDir + "/ledger.db";
+    if (config.logFile.empty()) config.logFile = config.dataDir + "/pawmark-server.log";
+    if (config.logFile == "none") config.logFile.clear();
     if (config.tlsCert.empty() != config.tlsKey.empty()) {
         result.error = "--tls-cert and --tls-key go together";
     }

@@ -1,5 +1,11 @@
 // Accounts, login and the care operations, through the real server over HTTPS.
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include "tests/server/ServerFixture.h"
@@ -108,6 +114,33 @@ TEST_F(AccountProtocolTest, VersionAndMaintenance) {
     EXPECT_EQ(client->Get("/healthz").status, 200);
     std::filesystem::remove(server->DataDir() + "/maintenance");
     EXPECT_EQ(client->Heartbeat(client->CursorHash()).status, 200);
+
+    // The operator's signal switches maintenance on and off while the server runs.
+    auto waitForStatus = [&](int status) {
+        for (int i = 0; i < 500; ++i) {
+            if (client->Heartbeat(client->CursorHash()).status == status) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    server->Signal(SIGUSR1);
+    EXPECT_TRUE(waitForStatus(503));
+    server->Signal(SIGUSR1);
+    EXPECT_TRUE(waitForStatus(200));
+}
+
+TEST(ServerBinary, HelpListsTheSettings) {
+    const char* dir = std::getenv("PAWMARK_BINARY_DIR");
+    const std::string command = std::string(dir != nullptr ? dir : ".") + "/pawmark-server --help";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    EXPECT_EQ(::pclose(pipe), 0);
+    for (const char* flag : {"--listen", "--data", "--db", "--config", "--threads", "--tls-cert"}) {
+        EXPECT_NE(output.find(flag), std::string::npos) << flag;
+    }
 }
 
 TEST_F(AccountProtocolTest, SnacksAndFeeding) {

@@ -147,6 +147,10 @@ int ServerProcess::Stop(int signal) {
 
 void ServerProcess::Kill() { Stop(SIGKILL); }
 
+void ServerProcess::Signal(int signal) {
+    if (_pid > 0) ::kill(_pid, signal);
+}
+
 std::string ServerProcess::LogText() const { return ReadFile(_dataDir + "/server.log"); }
 
 Player NewPlayer(const std::string& prefix) {

@@ -46,6 +46,7 @@ public:
     void Start();                  // waits until /healthz answers
     int Stop(int signal = 15);     // returns the exit status (or 128 + signal)
     void Kill();                   // SIGKILL, no clean-up
+    void Signal(int signal);       // sends a signal and leaves the server running
     bool Running() const { return _pid > 0; }
     int Port() const { return _port; }
     std::string CaPath() const { return _dataDir + "/tls/ca.pem"; }
