@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/sound/SoundManager.h"
@@ -63,6 +65,8 @@ protected:
     }
     std::string ClipOn(AudioSource* s) { return s && s->clip() ? s->clip()->name() : ""; }
 
+    const std::string& dir() const { return _dir; }
+
     std::vector<std::string> lines;
 
 private:
@@ -94,6 +98,31 @@ TEST_F(SoundManagerTest, InstanceFindsTheManagerOfTheSceneAndIsNullWhenTheGameIs
 
     Engine::Application::SetRunning(false);
     EXPECT_EQ(SoundManager::Instance(), nullptr);
+}
+
+TEST_F(SoundManagerTest, TheManagerPlacedInTheTitleSceneKeepsPlayingThroughTheNextScene) {
+    namespace fs = std::filesystem;
+    const std::string root = dir() + "/Resources";
+    fs::create_directories(root + "/Scenes");
+    fs::copy(Engine::Resources::Root() + "/Sound", root + "/Sound", fs::copy_options::recursive);
+    std::ofstream(root + "/Scenes/TitleScene.scene.json")
+        << R"({"name": "TitleScene", "objects": [{"name": "Sound", "components": [{"type": "SoundManager"}]}]})";
+    std::ofstream(root + "/Scenes/MainScene.scene.json") << R"({"name": "MainScene", "objects": [{"name": "Cat"}]})";
+    Engine::Resources::SetRoot(root);
+
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("TitleScene"));
+    SoundManager* m = SoundManager::Instance();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->gameObject()->name(), "Sound");  // found, not made
+    m->PlayBGM("bg_02.mp3", false);
+    World::StepFrames(10, kStep);
+
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("MainScene"));
+    World::StepFrames(10, kStep);
+    EXPECT_EQ(SoundManager::Instance(), m);
+    EXPECT_NE(Engine::GameObject::Find("Cat"), nullptr);
+    EXPECT_TRUE(m->BGMAudioSource()->isPlaying());
+    EXPECT_NEAR(m->BGMAudioSource()->time(), 2.0f, 1e-3f);
 }
 
 TEST_F(SoundManagerTest, StartUpMakesOneMusicLoopAndThreeEffectChannelsAndLoadsTheCatalogue) {
