@@ -47,7 +47,17 @@ void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 
 }  // namespace
 
+namespace {
+int callbackDepth = 0;
+}  // namespace
+
+bool ComponentLifecycle::InCallback() { return callbackDepth > 0; }
+
 void ComponentLifecycle::Call(Component& c, void (Component::*callback)(), const char* what) {
+    struct Depth {
+        Depth() { ++callbackDepth; }
+        ~Depth() { --callbackDepth; }
+    } depth;
     // A failing component is logged and the frame goes on; one bad handler must not stop the game.
     try {
         (c.*callback)();

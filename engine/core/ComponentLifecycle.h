@@ -38,6 +38,8 @@ public:
 
     // Runs one lifecycle callback; an exception is logged, not passed on.
     static void Call(Component& c, void (Component::*callback)(), const char* what);
+    // True while a lifecycle callback runs (the object tree may be mid-walk).
+    static bool InCallback();
 };
 
 }  // namespace Engine

@@ -82,7 +82,8 @@ void Activate(const std::string& name, const JsonValue& json) {
 bool SceneManager::LoadScene(std::string_view name) {
     auto json = ReadScene(name);
     if (!json) return false;
-    if (World::InFrame()) {
+    // Inside a frame or a lifecycle callback the tree may be mid-walk: build at the end of the frame.
+    if (World::InFrame() || ComponentLifecycle::InCallback()) {
         State().atFrameEnd = ReadyScene{std::string(name), std::move(json), nullptr, 0};
         return true;
     }

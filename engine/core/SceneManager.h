@@ -16,8 +16,8 @@ namespace Engine {
 // object that is not kept with DontDestroyOnLoad and builds the scene's objects.
 class SceneManager {
 public:
-    // Outside a frame the scene is built at once; inside a frame (from a component) it is built at
-    // the end of that frame, after the deferred destroys. False (and a log line with the path, the
+    // Outside a frame the scene is built at once; inside a frame or a component callback it is
+    // built at the end of that (or the next) frame, after the deferred destroys. False (and a log line with the path, the
     // current scene left alone) when the file is missing or malformed.
     static bool LoadScene(std::string_view name);
     // Reads and checks the file on a worker thread; the objects are built on the main thread during

@@ -49,9 +49,16 @@ public:
     bool treeFound = false;
 };
 
+// A splash screen that moves on to the next scene as soon as it wakes.
+class Splash : public Engine::Component {
+protected:
+    void Awake() override { Engine::SceneManager::LoadScene("Garden"); }
+};
+
 }  // namespace SceneTestTypes
 
 ENGINE_REGISTER_COMPONENT(SceneTestTypes::Bowl)
+ENGINE_REGISTER_COMPONENT(SceneTestTypes::Splash)
 
 namespace {
 
@@ -70,6 +77,8 @@ protected:
           ]
         })");
         WriteResource("Scenes/Garden.scene.json", R"({"name": "Garden", "objects": [{"name": "Tree"}]})");
+        WriteResource("Scenes/Splash.scene.json",
+                      R"({"objects": [{"name": "Logo", "components": [{"type": "Splash"}]}, {"name": "Video"}]})");
         WriteResource("Scenes/Broken.scene.json", R"({"name": "Broken", "objects": [{"name": 1}]})");
     }
 
@@ -192,6 +201,16 @@ TEST_F(SceneTest, ARoutineCanAwaitABackgroundLoad) {
     }
     EXPECT_GE(loader->finishedInFrame, 1);
     EXPECT_TRUE(loader->treeFound);
+}
+
+TEST_F(SceneTest, ASceneThatLoadsTheNextOneWhileWakingIsBuiltWholeFirst) {
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Splash"));
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Splash");
+    EXPECT_NE(Engine::GameObject::Find("/Video"), nullptr);
+    Engine::World::Step(0.1f);
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Garden");
+    EXPECT_EQ(Engine::GameObject::Find("/Logo"), nullptr);
+    EXPECT_NE(Engine::GameObject::Find("/Tree"), nullptr);
 }
 
 }  // namespace
