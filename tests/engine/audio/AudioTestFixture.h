@@ -27,6 +27,7 @@ protected:
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         _dir = mkdtemp(name.data());
+        _previousRoot = Engine::Resources::Root();
         if (const char* root = std::getenv("PAWMARK_RESOURCE_ROOT")) Engine::Resources::SetRoot(root);
         Engine::PlayerPrefs::SetFilePath(_dir + "/prefs.json");
         Engine::Debug::SetQuiet(true);
@@ -39,6 +40,7 @@ protected:
         Engine::AudioBackend::SetCurrent(nullptr);
         Engine::Debug::SetSink(_previousSink);
         Engine::Debug::SetQuiet(false);
+        Engine::Resources::SetRoot(_previousRoot);
         std::filesystem::remove_all(_dir);
     }
 
@@ -59,6 +61,7 @@ protected:
 
 private:
     std::string _dir;
+    std::string _previousRoot;
     Engine::Debug::Sink _previousSink;
 };
 

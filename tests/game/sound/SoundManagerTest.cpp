@@ -41,6 +41,7 @@ protected:
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         _dir = mkdtemp(name.data());
+        _previousRoot = Engine::Resources::Root();
         if (const char* root = std::getenv("PAWMARK_RESOURCE_ROOT")) Engine::Resources::SetRoot(root);
         Engine::PlayerPrefs::SetFilePath(_dir + "/prefs.json");
         Engine::Debug::SetQuiet(true);
@@ -54,6 +55,7 @@ protected:
         Engine::Application::SetRunning(true);
         Engine::Debug::SetSink(_previousSink);
         Engine::Debug::SetQuiet(false);
+        Engine::Resources::SetRoot(_previousRoot);
         std::filesystem::remove_all(_dir);
     }
 
@@ -71,6 +73,7 @@ protected:
 
 private:
     std::string _dir;
+    std::string _previousRoot;
     Engine::Debug::Sink _previousSink;
 };
 
@@ -338,6 +341,7 @@ TEST_F(SoundManagerTest, AMusicCallDuringAFadeReplacesTheClipItEndsOn) {
     m->PlayBGM("bg_01.mp3", true);
     World::StepFrames(30, kStep);
     m->PlayBGM("bg_02.mp3", true);  // starts the fade over
+    ASSERT_NE(m->changeBGMClip(), nullptr);
     EXPECT_EQ(m->changeBGMClip()->name(), "bg_02");
     World::StepFrames(50, kStep);
     EXPECT_NEAR(music->volume(), 0.5f, 1e-3f);
