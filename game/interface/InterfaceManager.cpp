@@ -1,19 +1,17 @@
 #include "game/interface/InterfaceManager.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Template.h"
 #include "game/common/ModalessType.h"
 #include "game/interface/ModalessPopup.h"
 #include "game/interface/NetworkErrorPopup.h"
 #include "game/interface/SpinnerUI.h"
-#include "game/interface/UIAttach.h"
 #include "game/language/LanguageManager.h"
 #include "widgets/UIButton.h"
 #include "widgets/UILabel.h"
 #include "widgets/UIPanel.h"
 #include "widgets/UITexture.h"
+#include "widgets/UITools.h"
 
 namespace Pawmark::Interface {
 
@@ -65,9 +63,7 @@ bool InterfaceManager::ShowUI(Engine::Ref<Engine::GameObject>& slot, std::string
     Engine::GameObject* root = FindUIRoot();
     if (!root) return false;
     HideUI(slot);
-    auto popupTemplate = Engine::Resources::Load<Engine::Template>(templatePath);
-    if (!popupTemplate) return false;
-    Engine::GameObject* popup = UIAttach::AddChild(*root, *popupTemplate);
+    Engine::GameObject* popup = Widgets::UITools::AddChild(root, templatePath);
     if (!popup) return false;
     slot = popup;
     return true;

@@ -1,7 +1,6 @@
 #include "game/language/LanguageManager.h"
 
 #include <optional>
-#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -11,7 +10,7 @@
 #include "game/helper/FileHelper.h"
 #include "game/helper/JsonHelper.h"
 #include "game/language/Language.h"
-#include "widgets/UIRoot.h"
+#include "widgets/UIBroadcast.h"
 
 namespace Pawmark::Language {
 
@@ -88,8 +87,7 @@ LanguageManager::LanguageType LanguageManager::GetPrefLanguage() const {
 void LanguageManager::SetPrefLanguage(LanguageType languageType) {
     Engine::PlayerPrefs::SetInt(BasicConstants::PREF_KEY_LANGUAGE, static_cast<int32_t>(languageType));
     // Every label under every widget root reads its text again; hidden ones do so when shown.
-    for (Widgets::UIRoot* root : std::vector<Widgets::UIRoot*>(Widgets::UIRoot::list()))
-        if (root && root->gameObject()) root->gameObject()->BroadcastMessage("OnLocalize");
+    Widgets::UIBroadcast::Broadcast("OnLocalize");
 }
 
 void LanguageManager::initPrefLanguage() const {
