@@ -37,7 +37,7 @@ public:
     // The "heartbeat" reply text for the client's newest and last checked hashes.
     std::string HeartbeatReply(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash);
     std::string NewestHash();
-    // The stored hash of a committed block, or nothing when the hash is unknown.
+    // Whether the hash names a committed block.
     bool IsKnownHash(const std::string& hash);
 
     Chain& GetChain() { return _chain; }

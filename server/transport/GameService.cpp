@@ -61,6 +61,12 @@ GameService::Reply GameService::Handle(Operation operation, const std::string& b
         if (CompareVersions(*version, _config.minClientVersion) < 0) return Error(ErrorCode::VERSION_NEED_UPDATE);
     }
 
+    if (auto reply = HandleUnsigned(operation, request)) return std::move(*reply);
+    if (operation == Operation::CREATE_ACCOUNT) return HandleCreateAccount(request);
+    return HandleSigned(operation, request);
+}
+
+std::optional<GameService::Reply> GameService::HandleUnsigned(Operation operation, const Engine::JsonValue& request) {
     switch (operation) {
         case Operation::GET_AUCTION_CAT_LIST:
         case Operation::GET_BREED_AUCTION_CAT_LIST:
@@ -104,11 +110,39 @@ GameService::Reply GameService::Handle(Operation operation, const std::string& b
             return Ok(Engine::JsonValue::MakeObject(), *userId);
         }
         default:
-            break;
+            return std::nullopt;
     }
+}
 
-    // Signed requests: the signature over exactly the "data" text, with the key of the account
-    // (or, at account creation, the key that comes with it).
+GameService::Reply GameService::HandleCreateAccount(const Engine::JsonValue& request) {
+    // The creation is signed with the key that comes with it.
+    const std::string* signature = TextMember(request, "signature");
+    const std::string* data = TextMember(request, "data");
+    if (signature == nullptr || data == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+    JournalEntry entry;
+    entry.type = static_cast<int32_t>(Operation::CREATE_ACCOUNT);
+    entry.time = NowSeconds();
+    entry.data = *data;
+    entry.signature = *signature;
+
+    const std::string* publicKey = TextMember(request, "publickey");
+    if (publicKey == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+    if (!Signing::Verify(*publicKey, *data, *signature)) return Error(ErrorCode::KEY_ERROR);
+    const auto inner = Engine::JsonValue::Parse(*data);
+    if (!inner || !OperationShape::Matches(Operation::CREATE_ACCOUNT, *inner)) {
+        return Error(ErrorCode::PARAMETER_ERROR);
+    }
+    entry.userId = (*inner)["user_id"].AsString();
+    entry.publicKey = *publicKey;
+    const std::string newest = _ledger.NewestHash();
+    _ledger.Submit(entry);
+    auto reply = Engine::JsonValue::MakeObject();
+    reply.Set("last_block_hash", newest);
+    return Ok(reply, entry.userId);
+}
+
+GameService::Reply GameService::HandleSigned(Operation operation, const Engine::JsonValue& request) {
+    // The signature over exactly the "data" text, with the key registered for the user id.
     const std::string* signature = TextMember(request, "signature");
     const std::string* data = TextMember(request, "data");
     if (signature == nullptr || data == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
@@ -117,21 +151,6 @@ GameService::Reply GameService::Handle(Operation operation, const std::string& b
     entry.time = NowSeconds();
     entry.data = *data;
     entry.signature = *signature;
-
-    if (operation == Operation::CREATE_ACCOUNT) {
-        const std::string* publicKey = TextMember(request, "publickey");
-        if (publicKey == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
-        if (!Signing::Verify(*publicKey, *data, *signature)) return Error(ErrorCode::KEY_ERROR);
-        const auto inner = Engine::JsonValue::Parse(*data);
-        if (!inner || !OperationShape::Matches(operation, *inner)) return Error(ErrorCode::PARAMETER_ERROR);
-        entry.userId = (*inner)["user_id"].AsString();
-        entry.publicKey = *publicKey;
-        const std::string newest = _ledger.NewestHash();
-        _ledger.Submit(entry);
-        auto reply = Engine::JsonValue::MakeObject();
-        reply.Set("last_block_hash", newest);
-        return Ok(reply, entry.userId);
-    }
 
     const std::string* userId = TextMember(request, "user_id");
     if (userId == nullptr) return Error(ErrorCode::PARAMETER_ERROR);

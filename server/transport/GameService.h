@@ -1,9 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "server/common/Protocol.h"
+
+namespace Engine {
+class JsonValue;
+}
 
 namespace PawmarkServer {
 
@@ -32,6 +37,10 @@ public:
     bool Maintenance() const;
 
 private:
+    // Unsigned requests (lists, near relations, heartbeat, hash results); nothing for a signed operation.
+    std::optional<Reply> HandleUnsigned(Operation operation, const Engine::JsonValue& request);
+    Reply HandleCreateAccount(const Engine::JsonValue& request);
+    Reply HandleSigned(Operation operation, const Engine::JsonValue& request);
 
     Store& _store;
     Ledger& _ledger;
