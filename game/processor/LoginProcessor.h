@@ -84,6 +84,8 @@ private:
     std::string _createPrivateKey;
     bool _responsePetShopData = false;
     bool _responseCrossBreedData = false;
+    // The main scene is loaded once per login, however many list replies arrive.
+    bool _mainSceneRequested = false;
 };
 
 }  // namespace Pawmark::Processor
