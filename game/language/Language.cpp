@@ -26,9 +26,10 @@ void Language::OnEnable() {
 
 void Language::OnLocalize() {
     Widgets::UILabel* label = _label.Get();
-    if (!label) return;
     LanguageManager* manager = LanguageManager::Instance();
-    label->SetText(manager ? manager->GetLanguageString(_languageKey) : std::string());
+    // Without a manager (the game is shutting down) the label keeps what it shows.
+    if (!label || !manager) return;
+    label->SetText(manager->GetLanguageString(_languageKey));
 }
 
 }  // namespace Pawmark::Language
