@@ -137,7 +137,7 @@ bool ReadJsonFloat(const JsonValue& v, double& out, std::string& error);
 bool ReadJsonFloats(const JsonValue& v, const char* const* names, size_t minCount, size_t maxCount,
                     float* out, std::string& error);
 // Resolves a reference written as a path ("Panel/Label"), {"path": ..., "type": ...} or null.
-// `found` is false for null; returns false on a malformed or unresolvable reference.
+// `isNull` is set for null; returns false on a malformed or unresolvable reference.
 bool ResolveReference(const JsonValue& v, const FieldContext* context, GameObject*& object,
                       std::string& typeName, bool& isNull, std::string& error);
 JsonValue FloatsToJson(const float* values, size_t count);
