@@ -6,8 +6,18 @@
 
 namespace PawmarkServer {
 
+std::shared_lock<std::shared_mutex> Chain::ReadLock() {
+    std::lock_guard gate(_gate);
+    return std::shared_lock(_mutex);
+}
+
+std::unique_lock<std::shared_mutex> Chain::WriteLock() {
+    std::lock_guard gate(_gate);
+    return std::unique_lock(_mutex);
+}
+
 void Chain::Load(std::vector<BlockRow> blocks) {
-    std::unique_lock lock(_mutex);
+    auto lock = WriteLock();
     _blocks = std::move(blocks);
     _byHash.clear();
     for (size_t i = 0; i < _blocks.size(); ++i) _byHash[_blocks[i].hash] = i;

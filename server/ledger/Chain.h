@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -17,9 +18,12 @@ namespace PawmarkServer {
 class Chain {
 public:
     void Load(std::vector<BlockRow> blocks);
-    void Append(BlockRow block);  // caller holds Lock() exclusively
+    void Append(BlockRow block);  // caller holds WriteLock()
 
-    std::shared_mutex& Lock() { return _mutex; }
+    // Readers share the chain; the block maker takes it alone. A waiting writer is let in before
+    // readers that come after it, so a stream of heartbeats cannot hold a block back.
+    std::shared_lock<std::shared_mutex> ReadLock();
+    std::unique_lock<std::shared_mutex> WriteLock();
 
     // These expect the caller to hold the lock (shared is enough).
     size_t Size() const { return _blocks.size(); }
@@ -31,6 +35,7 @@ public:
     static std::string SentForm(const BlockRow& block);
 
 private:
+    std::mutex _gate;
     std::shared_mutex _mutex;
     std::vector<BlockRow> _blocks;
     std::unordered_map<std::string, size_t> _byHash;

@@ -44,7 +44,7 @@ Ledger::~Ledger() { StopBlockMaker(); }
 
 void Ledger::Open() {
     _chain.Load(_store.LoadBlocks());
-    std::unique_lock lock(_chain.Lock());
+    auto lock = _chain.WriteLock();
     if (_chain.Size() == 0) {
         const int64_t now = NowSeconds();
         BlockRow genesis;
@@ -155,7 +155,7 @@ bool Ledger::MakeBlock() {
     }
     BlockRow block;
     {
-        std::shared_lock lock(_chain.Lock());
+        auto lock = _chain.ReadLock();
         const BlockRow* newest = _chain.Newest();
         block.index = newest->index + 1;
         block.info = BlockInfo(block.index, newest->hash, now, std::move(done), std::move(refused));
@@ -165,7 +165,7 @@ bool Ledger::MakeBlock() {
     tx->AppendBlock(block);
     tx->DeleteJournalUpTo(entries.back().seq);
     {
-        std::unique_lock lock(_chain.Lock());
+        auto lock = _chain.WriteLock();
         tx->Commit();
         _chain.Append(block);
     }
@@ -173,13 +173,13 @@ bool Ledger::MakeBlock() {
 }
 
 std::string Ledger::NewestHash() {
-    std::shared_lock lock(_chain.Lock());
+    auto lock = _chain.ReadLock();
     const BlockRow* newest = _chain.Newest();
     return newest == nullptr ? std::string() : newest->hash;
 }
 
 bool Ledger::IsKnownHash(const std::string& hash) {
-    std::shared_lock lock(_chain.Lock());
+    auto lock = _chain.ReadLock();
     return _chain.Find(hash).has_value();
 }
 
@@ -191,7 +191,7 @@ std::string Ledger::HeartbeatReply(const std::string& lastBlockHash, const std::
         orderCheck = _orderRandom.Chance(_config.hashCheckProbability);
         if (orderCheck) orderDraw = _orderRandom.Below(1ULL << 62);
     }
-    std::shared_lock lock(_chain.Lock());
+    auto lock = _chain.ReadLock();
     const size_t size = _chain.Size();
     const BlockRow* newest = _chain.Newest();
     std::string blocks;

@@ -61,7 +61,7 @@ Engine::JsonValue MarketList(Store& store, OfferKind kind) {
 
 Engine::JsonValue DirectReads::Login(const std::string& userId) {
     // Hold the chain still so the hash names exactly the block whose state is read.
-    std::shared_lock chainLock(_ledger.GetChain().Lock());
+    auto chainLock = _ledger.GetChain().ReadLock();
     auto tx = _store.BeginRead();
     const BlockRow* newest = _ledger.GetChain().Newest();
     auto reply = Engine::JsonValue::MakeObject();
