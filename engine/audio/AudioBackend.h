@@ -15,6 +15,9 @@ public:
 
     virtual std::unique_ptr<AudioVoice> CreateVoice() = 0;
     virtual std::string_view name() const = 0;
+    // Gets the clip ready to play at once (a real backend decodes it now rather than at its first
+    // Play). False when the clip cannot be played on this backend.
+    virtual bool Preload(const AudioClip& clip) = 0;
 
     // The backend new sounds are played on.
     static std::shared_ptr<AudioBackend> Current();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Resources.h"
 
@@ -103,6 +104,10 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int64_t samples, 
         return nullptr;
     }
     return std::make_shared<AudioClip>(std::move(name), std::string(), samples, channels, frequency);
+}
+
+bool AudioClip::LoadAudioData() const {
+    return AudioBackend::Current()->Preload(*this);
 }
 
 void AudioClip::RegisterResourceLoader() {

@@ -19,6 +19,10 @@ public:
     // and tests.
     static std::shared_ptr<AudioClip> Create(std::string name, int64_t samples, int channels, int frequency);
 
+    // Has the current audio backend decode the clip now, so that its first Play does no loading.
+    // False when the backend cannot play it.
+    bool LoadAudioData() const;
+
     // Makes Resources::Load<AudioClip> work; safe to call more than once.
     static void RegisterResourceLoader();
 

@@ -12,6 +12,8 @@ class NullAudioBackend : public AudioBackend {
 public:
     std::unique_ptr<AudioVoice> CreateVoice() override;
     std::string_view name() const override { return "null"; }
+    // Nothing to decode: every clip with a length is ready.
+    bool Preload(const AudioClip&) override { return true; }
 };
 
 }  // namespace Engine

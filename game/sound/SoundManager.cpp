@@ -61,11 +61,15 @@ void SoundManager::Awake() {
 void SoundManager::LoadClips() {
     Engine::AudioClip::RegisterResourceLoader();
     // Everything up front, so that playing an effect never waits for a file. A clip that fails to
-    // load stays recorded as empty (its key is known, nothing plays).
-    for (const auto& entry : BGM_CATALOGUE)
-        _bgmClipDic[std::string(entry.key)] = Engine::Resources::Load<Engine::AudioClip>(entry.resourcePath);
-    for (const auto& entry : SFX_CATALOGUE)
-        _sfxClipDic[std::string(entry.key)] = Engine::Resources::Load<Engine::AudioClip>(entry.resourcePath);
+    // load stays recorded as empty (its key is known, nothing plays). A real backend decodes each
+    // one here too.
+    auto load = [](std::string_view path) {
+        auto clip = Engine::Resources::Load<Engine::AudioClip>(path);
+        if (clip) clip->LoadAudioData();
+        return clip;
+    };
+    for (const auto& entry : BGM_CATALOGUE) _bgmClipDic[std::string(entry.key)] = load(entry.resourcePath);
+    for (const auto& entry : SFX_CATALOGUE) _sfxClipDic[std::string(entry.key)] = load(entry.resourcePath);
 }
 
 void SoundManager::OnDestroy() {

@@ -209,6 +209,15 @@ std::unique_ptr<AudioVoice> SdlAudioBackend::CreateVoice() {
     return std::make_unique<SdlAudioVoice>(_device);
 }
 
+bool SdlAudioBackend::Preload(const AudioClip& clip) {
+    return _device->ChunkOf(clip) != nullptr;
+}
+
+size_t SdlAudioBackend::decodedClipCount() const {
+    std::lock_guard lock(_device->mutex);
+    return _device->chunks.size();
+}
+
 int SdlAudioBackend::deviceFrequency() const { return _device->frequency; }
 int SdlAudioBackend::deviceChannels() const { return _device->channels; }
 

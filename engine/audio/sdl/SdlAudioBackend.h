@@ -28,10 +28,13 @@ public:
 
     std::unique_ptr<AudioVoice> CreateVoice() override;
     std::string_view name() const override { return "sdl"; }
+    bool Preload(const AudioClip& clip) override;
 
     // The format the device was opened with.
     int deviceFrequency() const;
     int deviceChannels() const;
+    // How many distinct clips have been decoded so far.
+    size_t decodedClipCount() const;
     // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", "disk", ...).
     std::string driverName() const;
 

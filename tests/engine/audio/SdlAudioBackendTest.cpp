@@ -105,6 +105,36 @@ TEST_F(SdlAudioBackendTest, ClipsPlayThroughTheMixerAndReachTheDeviceOutput) {
     unsetenv("SDL_DISKAUDIOFILE");
 }
 
+TEST_F(SdlAudioBackendTest, PreloadingDecodesEachClipOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto backend = Engine::SdlAudioBackend::Open(22050, 512);
+    ASSERT_NE(backend, nullptr);
+    Engine::AudioBackend::SetCurrent(backend);
+    auto meow = Engine::Resources::Load<AudioClip>("Sound/Cat/ef_0101");
+    auto purr = Engine::Resources::Load<AudioClip>("Sound/Cat/ef_0201");
+    ASSERT_TRUE(meow && purr);
+    EXPECT_EQ(backend->decodedClipCount(), 0u);
+    EXPECT_TRUE(meow->LoadAudioData());
+    EXPECT_TRUE(meow->LoadAudioData());
+    EXPECT_EQ(backend->decodedClipCount(), 1u);
+    EXPECT_TRUE(purr->LoadAudioData());
+    EXPECT_EQ(backend->decodedClipCount(), 2u);
+    // Playing a preloaded clip decodes nothing more.
+    auto* speaker = Engine::GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    speaker->SetClip(meow);
+    speaker->Play();
+    EXPECT_EQ(backend->decodedClipCount(), 2u);
+    // A file the mixer cannot decode is refused with a log line.
+    const std::string bogus = dir() + "/bogus.ogg";
+    std::ofstream(bogus) << "not audio";
+    const auto broken = std::make_shared<AudioClip>("bogus", bogus, 100, 1, 22050);
+    EXPECT_FALSE(broken->LoadAudioData());
+    EXPECT_TRUE(LoggedError("bogus.ogg"));
+    Engine::World::Reset();
+    Engine::AudioBackend::SetCurrent(nullptr);
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST_F(SdlAudioBackendTest, CreatedClipsPlayAsSilenceOfTheirLength) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto backend = Engine::SdlAudioBackend::Open(22050, 512);

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -160,6 +161,26 @@ TEST_F(SoundManagerTest, StartUpMakesOneMusicLoopAndThreeEffectChannelsAndLoadsT
     EXPECT_FALSE(m->HasSFXKey("bg_02.mp3"));
     EXPECT_FALSE(m->HasBGMKey("ef_0101.mp3"));
     EXPECT_FALSE(m->HasSFXKey("ef_0202.mp3"));
+}
+
+// Records what it is asked to get ready, to see that no effect is left to load at its first play.
+class PreloadRecorder : public Engine::NullAudioBackend {
+public:
+    bool Preload(const Engine::AudioClip& clip) override {
+        preloaded.insert(clip.name());
+        return true;
+    }
+    std::set<std::string> preloaded;
+};
+
+TEST_F(SoundManagerTest, EveryClipIsMadeReadyOnTheBackendWhenTheManagerStarts) {
+    auto recorder = std::make_shared<PreloadRecorder>();
+    Engine::AudioBackend::SetCurrent(recorder);
+    ASSERT_NE(SoundManager::Instance(), nullptr);
+    EXPECT_EQ(recorder->preloaded.size(), 19u);
+    EXPECT_EQ(recorder->preloaded.count("bg_02"), 1u);
+    EXPECT_EQ(recorder->preloaded.count("ef_0302"), 1u);
+    Engine::AudioBackend::SetCurrent(nullptr);
 }
 
 TEST_F(SoundManagerTest, TheSwitchesComeFromThePreferences) {
