@@ -68,6 +68,7 @@ protected:
             if (isError) errors.emplace_back(line);
         });
         Widgets::WidgetsRegistration::RegisterAll();
+        Engine::RegisterComponent<Recorder>();
         rootObject = Engine::GameObject::Create("UI Root");
         root = rootObject->AddComponent<Widgets::UIRoot>();
     }
