@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/JsonValue.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+
+namespace Pawmark::Processor {
+
+// Fetches a cat's pedigree (the cat, its parents and its children) with one signed request whose
+// direct reply carries the data; nothing of it goes through the heartbeat. The reply fills the
+// pedigree view of the player state.
+class PedigreeProcessor : public Engine::Component {
+public:
+    // The registered processor, or null.
+    static PedigreeProcessor* Instance();
+
+    // Asks for the pedigree of a cat; a serial of 0 or less sends nothing (the starter cat has none).
+    void RequestGetPedigreeCatInfo(int32_t serial);
+
+    // Direct-reply handlers, called by name.
+    void SuccessGetPedigreeCatInfo(const Engine::JsonValue& reply);
+    void FailGetPedigreeCatInfo(const Engine::JsonValue& reply);
+
+    // Replaces the pedigree main cat and its relatives with the reply.
+    void ParsingGetPedigreeCatInfo(const Engine::JsonValue& reply);
+
+    static void RegisterMembers(Engine::TypeInfo<PedigreeProcessor>& info);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static Engine::Ref<PedigreeProcessor> instance;
+
+    std::string _requestUserId;
+    std::string _requestPrivateKey;
+};
+
+}  // namespace Pawmark::Processor
