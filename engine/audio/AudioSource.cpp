@@ -64,10 +64,7 @@ void AudioSource::Play() {
         Debug::Log("AudioSource: cannot play on the disabled source of " + name());
         return;
     }
-    AudioVoice& voice = Voice();
-    _volume = std::clamp(_volume, 0.0f, 1.0f);  // a template may have set it out of range
-    ApplyVolume();
-    voice.Play(_clip, _loop);
+    Voice().Play(_clip, _loop);
 }
 
 void AudioSource::Stop() {
@@ -92,6 +89,7 @@ float AudioSource::time() const {
 
 void AudioSource::Awake() {
     AudioClip::RegisterResourceLoader();
+    _volume = std::clamp(_volume, 0.0f, 1.0f);  // a template may have set it out of range
     if (!_clip && !_clipPath.empty()) _clip = Resources::Load<AudioClip>(_clipPath);
 }
 

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     }
 
     int failures = 0;
+    int written = 0;
     for (const auto& clip : SoundGen::ClipCatalogue::All()) {
         if (!only.empty() && clip.resourcePath != only) continue;
         const std::filesystem::path file = std::filesystem::path(root) / (clip.resourcePath + ".ogg");
@@ -38,8 +39,13 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
+        ++written;
         std::printf("%-20s %6.2f s %8ju bytes\n", clip.resourcePath.c_str(), buffer.seconds(),
                     static_cast<uintmax_t>(std::filesystem::file_size(file)));
+    }
+    if (!only.empty() && written == 0 && failures == 0) {
+        std::fprintf(stderr, "soundgen: no clip %s in the catalogue\n", only.c_str());
+        return 1;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -179,7 +179,7 @@ TEST_F(AudioSourceTest, TemplatesSetTheClipByPathAndCanPlayOnAwake) {
     std::ofstream(root + "/Prefabs/Chime.prefab.json") << R"({
       "name": "Chime",
       "components": [{"type": "AudioSource", "fields": {
-        "clip": "Sound/ef_0801", "loop": true, "volume": 0.5, "playOnAwake": true}}]
+        "clip": "Sound/ef_0801", "loop": true, "volume": 1.5, "playOnAwake": true}}]
     })";
     Engine::Resources::SetRoot(root);
     auto* chime = Engine::Instantiate("Prefabs/Chime");
@@ -189,7 +189,7 @@ TEST_F(AudioSourceTest, TemplatesSetTheClipByPathAndCanPlayOnAwake) {
     ASSERT_NE(s->clip(), nullptr);
     EXPECT_EQ(s->clip()->name(), "ef_0801");
     EXPECT_TRUE(s->loop());
-    EXPECT_FLOAT_EQ(s->volume(), 0.5f);
+    EXPECT_FLOAT_EQ(s->volume(), 1.0f);  // clamped
     EXPECT_TRUE(s->isPlaying());
     // Methods by name.
     EXPECT_TRUE(s->Invoke("Stop"));
