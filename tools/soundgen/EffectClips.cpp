@@ -65,8 +65,8 @@ SoundBuffer EffectClips::Fanfare(int sampleRate) {
 SoundBuffer EffectClips::CoinChime(int sampleRate) {
     SoundBuffer out(sampleRate, 0.9);
     // The classic two-step coin: B5 then E6, with a glassy gem shimmer an octave above.
-    Instruments::Glide(out, 0.0, 0.08, 988, 988, 0.35, 3, 0.6);
-    Instruments::Glide(out, 0.08, 0.5, 1319, 1319, 0.35, 3, 0.6);
+    Instruments::Chip(out, 0.0, 988, 0.08, 0.35, 0.5);
+    Instruments::Chip(out, 0.08, 1319, 0.8, 0.35, 0.18);
     Instruments::Bell(out, 0.08, 2637, 0.8, 0.3);
     Instruments::Bell(out, 0.14, 3136, 0.6, 0.15);
     out.RemoveDc();

@@ -168,6 +168,19 @@ void Instruments::Glide(SoundBuffer& out, double start, double seconds, double h
     }
 }
 
+void Instruments::Chip(SoundBuffer& out, double start, double hz, double seconds, double amp, double decay) {
+    const int sr = out.sampleRate();
+    const long first = out.IndexOf(start);
+    const long n = static_cast<long>(seconds * sr);
+    for (long i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / sr;
+        double v = 0.0;
+        for (int k = 1; k <= 7 && k * hz < sr * 0.45; k += 2) v += std::sin(kTwoPi * k * hz * t) / k;
+        const double e = std::min(1.0, t / 0.002) * std::exp(-t / decay) * std::min(1.0, (seconds - t) / 0.01);
+        out.Add(first + i, static_cast<float>(amp * e * v));
+    }
+}
+
 void Instruments::Kick(SoundBuffer& out, double start, double amp) {
     const int sr = out.sampleRate();
     const long first = out.IndexOf(start);

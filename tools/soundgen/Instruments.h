@@ -31,6 +31,9 @@ public:
     static void Glide(SoundBuffer& out, double start, double seconds, double hz0, double hz1, double amp,
                       int harmonics, double buzz);
 
+    // A square-ish game-console tone that dies away with time constant `decay`: the coin sound.
+    static void Chip(SoundBuffer& out, double start, double hz, double seconds, double amp, double decay);
+
     // Drums.
     static void Kick(SoundBuffer& out, double start, double amp);
     static void HiHat(SoundBuffer& out, double start, double amp, Noise& noise);
