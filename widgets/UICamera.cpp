@@ -62,9 +62,10 @@ Engine::GameObject* RaycastIgnoring(Engine::Vector2 screenPos, const Engine::Gam
         if (!root->isActiveAndEnabled()) continue;
         const Engine::Vector3 world = root->ScreenToWorld(screenPos);
         for (UIWidget* widget : root->gameObject()->GetComponentsInChildren<UIWidget>()) {
-            if (!widget->enabled() || !IsEventTarget(*widget)) continue;
+            // Geometry first: it is the cheap test that rules out nearly every widget.
+            if (!widget->enabled() || !widget->ContainsWorldPoint(world)) continue;
+            if (!IsEventTarget(*widget)) continue;
             if (ignore && IsInside(widget->gameObject(), ignore)) continue;
-            if (!widget->ContainsWorldPoint(world)) continue;
             bool clipped = false;
             for (UIPanel* p = widget->panel(); p && !clipped; p = p->parentPanel())
                 clipped = p->isActiveAndEnabled() && !p->IsVisible(world);
