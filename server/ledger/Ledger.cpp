@@ -98,7 +98,37 @@ void Ledger::BlockMakerLoop() {
 }
 
 void Ledger::Submit(const JournalEntry& entry) {
-    _store.AppendJournal(entry);
+    QueuedEntry mine;
+    mine.entry = &entry;
+    std::unique_lock lock(_queueMutex);
+    _queue.push_back(&mine);
+    while (!mine.done) {
+        if (_writing) {
+            _queueDone.wait(lock);
+            continue;
+        }
+        // Nobody is writing: this request writes the whole queue, its own entry included.
+        _writing = true;
+        std::vector<QueuedEntry*> batch;
+        batch.swap(_queue);
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            std::vector<const JournalEntry*> entries;
+            for (const QueuedEntry* queued : batch) entries.push_back(queued->entry);
+            _store.AppendJournal(entries);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        for (QueuedEntry* queued : batch) {
+            queued->error = error;
+            queued->done = true;
+        }
+        _writing = false;
+        _queueDone.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
     _pending = true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
+#include <vector>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -29,7 +31,8 @@ public:
     void StartBlockMaker();
     void StopBlockMaker();
 
-    // Appends an answered request to the journal; returns once it is durable.
+    // Appends a request to the journal; returns once it is durable (throws when it could not be written).
+    // Requests arriving together share one commit.
     void Submit(const JournalEntry& entry);
     // Makes one block from the waiting transactions; false when none were waiting.
     bool MakeBlock();
@@ -58,6 +61,17 @@ private:
     std::condition_variable _wake;
     bool _stopping = false;
     std::atomic<bool> _pending{false};
+
+    // Group commit of the journal: one waiting request writes everything queued so far.
+    struct QueuedEntry {
+        const JournalEntry* entry = nullptr;
+        bool done = false;
+        std::exception_ptr error;
+    };
+    std::mutex _queueMutex;
+    std::condition_variable _queueDone;
+    std::vector<QueuedEntry*> _queue;
+    bool _writing = false;
 };
 
 }  // namespace PawmarkServer

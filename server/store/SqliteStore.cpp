@@ -417,14 +417,27 @@ void SqliteStore::ReleaseReader(std::shared_ptr<SqliteConnection> connection) {
     _idleReaders.push_back(std::move(connection));
 }
 
-int64_t SqliteStore::AppendJournal(const JournalEntry& entry) {
+void SqliteStore::AppendJournal(const std::vector<const JournalEntry*>& entries) {
     std::lock_guard<std::mutex> lock(_writerMutex);
-    auto s = _writer->Prepare(
-        "INSERT INTO journal (type, user_id, time, data, signature, public_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    s.Bind(1, entry.type).Bind(2, entry.userId).Bind(3, entry.time).Bind(4, entry.data).Bind(5, entry.signature);
-    s.Bind(6, entry.publicKey);
-    s.Run();
-    return _writer->LastInsertId();
+    _writer->Execute("BEGIN IMMEDIATE");
+    try {
+        for (const JournalEntry* entry : entries) {
+            auto s = _writer->Prepare(
+                "INSERT INTO journal (type, user_id, time, data, signature, public_key) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            s.Bind(1, entry->type).Bind(2, entry->userId).Bind(3, entry->time).Bind(4, entry->data);
+            s.Bind(5, entry->signature).Bind(6, entry->publicKey);
+            s.Run();
+        }
+        _writer->Execute("COMMIT");
+    } catch (...) {
+        try {
+            _writer->Execute("ROLLBACK");
+        } catch (const std::exception& error) {
+            Engine::Debug::LogError(std::string("journal rollback failed: ") + error.what());
+        }
+        throw;
+    }
 }
 
 size_t SqliteStore::PendingCount() {

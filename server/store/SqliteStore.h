@@ -23,7 +23,7 @@ public:
 
     std::unique_ptr<StoreTransaction> BeginWrite() override;
     std::unique_ptr<StoreTransaction> BeginRead() override;
-    int64_t AppendJournal(const JournalEntry& entry) override;
+    void AppendJournal(const std::vector<const JournalEntry*>& entries) override;
     size_t PendingCount() override;
     std::vector<BlockRow> LoadBlocks() override;
     void RecordAttestation(const Attestation& attestation) override;

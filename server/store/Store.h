@@ -65,8 +65,8 @@ public:
     virtual ~Store() = default;
     virtual std::unique_ptr<StoreTransaction> BeginWrite() = 0;
     virtual std::unique_ptr<StoreTransaction> BeginRead() = 0;
-    // Appends a request to the pending journal and returns once it is on disk.
-    virtual int64_t AppendJournal(const JournalEntry& entry) = 0;
+    // Appends requests to the pending journal in one commit and returns once they are on disk.
+    virtual void AppendJournal(const std::vector<const JournalEntry*>& entries) = 0;
     virtual size_t PendingCount() = 0;
     virtual std::vector<BlockRow> LoadBlocks() = 0;
     virtual void RecordAttestation(const Attestation& attestation) = 0;
