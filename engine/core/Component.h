@@ -79,11 +79,15 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // On a copy made by Instantiate(original object), after its fields were copied and before its
+    // Awake: copy here what the field table does not hold (meshes, materials, cached state).
+    virtual void CloneFrom(const Component& original) { (void)original; }
 
 private:
     friend class GameObject;
     friend class World;
     friend class ComponentLifecycle;
+    friend class ObjectCloner;
 
     GameObject* _gameObject = nullptr;
     const ComponentType* _type = nullptr;

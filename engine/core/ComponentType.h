@@ -26,6 +26,15 @@ public:
     virtual std::string_view sourcePath() const = 0;
 };
 
+// Where a copy of an object tree finds the copies of objects and components that references
+// point to. Targets outside the copied tree come back unchanged.
+class ObjectRemap {
+public:
+    virtual ~ObjectRemap() = default;
+    virtual GameObject* Map(GameObject* original) const = 0;
+    virtual Component* Map(Component* original) const = 0;
+};
+
 // One method callable by name: the kind of argument it takes and how to call it.
 struct MethodEntry {
     std::string name;
@@ -42,6 +51,10 @@ struct FieldEntry {
     std::function<bool(Component&, const JsonValue&, const FieldContext*, std::string& error)> read;
     // References write null; every other kind writes the form read accepts.
     std::function<JsonValue(const Component&)> write;
+    // Copies the value from one component to another of the same class (Instantiate of a live
+    // object), leading references into the copied tree to the copies. Empty for fields that cannot
+    // be copied.
+    std::function<void(const Component& from, Component& to, const ObjectRemap& remap)> copy;
 };
 
 // The run-time description of a component class: its name, how to make one, its method table and

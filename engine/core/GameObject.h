@@ -137,6 +137,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class ComponentLifecycle;
+    friend class ObjectCloner;
 
     explicit GameObject(std::string name);
 

@@ -36,4 +36,10 @@ private:
 // path when it is missing or malformed.
 GameObject* Instantiate(std::string_view templatePath, GameObject* parent = nullptr);
 
+// A copy of a live object tree under `parent` (null: a root of the active scene), with the same
+// names, tags, layers, active flags, local transforms and components. Registered fields are copied;
+// references to objects inside the original tree lead to their copies, references outside stay.
+// Each copied component gets CloneFrom(original), then Awake / OnEnable run as for a template.
+GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+
 }  // namespace Engine

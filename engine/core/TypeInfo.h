@@ -389,6 +389,42 @@ struct FieldCodec<std::vector<E>> {
     }
 };
 
+// Leads references in a copied field to the copies; values other than references stay as they are.
+// A value type holding references of its own can specialise this too.
+template <class F>
+struct FieldRemap {
+    static void Apply(F&, const ObjectRemap&) {}
+};
+template <>
+struct FieldRemap<GameObject*> {
+    static void Apply(GameObject*& p, const ObjectRemap& remap) { p = remap.Map(p); }
+};
+template <class C>
+    requires std::is_base_of_v<Component, C>
+struct FieldRemap<C*> {
+    static void Apply(C*& p, const ObjectRemap& remap) {
+        if (p) p = dynamic_cast<C*>(remap.Map(static_cast<Component*>(p)));
+    }
+};
+template <class T>
+struct FieldRemap<Ref<T>> {
+    static void Apply(Ref<T>& r, const ObjectRemap& remap) {
+        T* p = r.Get();
+        FieldRemap<T*>::Apply(p, remap);
+        r = p;
+    }
+};
+template <class E>
+struct FieldRemap<std::vector<E>> {
+    static void Apply(std::vector<E>& list, const ObjectRemap& remap) {
+        for (auto& e : list) {
+            E value = e;
+            FieldRemap<E>::Apply(value, remap);
+            e = value;
+        }
+    }
+};
+
 template <class B>
 B* RegisterOwner(void (*)(TypeInfo<B>&));
 
@@ -448,6 +484,13 @@ public:
         entry.write = [member](const Component& self) {
             return Detail::FieldCodec<F>::Write(static_cast<const C&>(static_cast<const T&>(self)).*member);
         };
+        if constexpr (std::is_copy_assignable_v<F>) {
+            entry.copy = [member](const Component& from, Component& to, const ObjectRemap& remap) {
+                F value = static_cast<const C&>(static_cast<const T&>(from)).*member;
+                Detail::FieldRemap<F>::Apply(value, remap);
+                static_cast<C&>(static_cast<T&>(to)).*member = std::move(value);
+            };
+        }
         _type.AddField(std::move(entry));
         return *this;
     }

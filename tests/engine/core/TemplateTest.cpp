@@ -54,6 +54,23 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> slots;
 };
 
+// Keeps state outside its field table and copies it when cloned.
+class MeshHolder : public Engine::Component {
+public:
+    std::shared_ptr<int> mesh;
+    int awakeCount = 0;
+    bool meshAtAwake = false;
+
+protected:
+    void CloneFrom(const Engine::Component& original) override {
+        mesh = static_cast<const MeshHolder&>(original).mesh;
+    }
+    void Awake() override {
+        ++awakeCount;
+        meshAtAwake = mesh != nullptr;
+    }
+};
+
 // A list that makes its cells from a template named in a field.
 class CellList : public Engine::Component {
 public:
@@ -254,6 +271,49 @@ TEST_F(TemplateTest, AFieldCanNameAnotherTemplate) {
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->GetComponent<CellList>()->cellTemplate, nullptr);
     EXPECT_TRUE(LoggedErrorContaining("CellList.cellTemplate"));
+}
+
+TEST_F(TemplateTest, CopiesOfLiveObjectsLeadInternalReferencesToTheCopy) {
+    WriteResource("Prefabs/Popup.prefab.json", kPopup);
+    auto* original = Engine::Instantiate("Prefabs/Popup");
+    ASSERT_NE(original, nullptr);
+    auto* outside = Engine::GameObject::Create("Outside");
+    auto* panel = original->GetComponent<Panel>();
+    panel->speed = 7.5f;
+    panel->names = {"changed"};
+    panel->icon = outside;  // a reference out of the tree stays as it is
+    auto* holder = original->FindChild("Frame")->AddComponent<MeshHolder>();
+    holder->mesh = std::make_shared<int>(42);
+    original->FindChild("Frame/Title")->GetComponent<Label>()->SetEnabled(false);
+
+    auto* anchor = Engine::GameObject::Create("Anchor");
+    auto* copy = Engine::Instantiate(original, anchor);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, original);
+    EXPECT_EQ(copy->parent(), anchor);
+    EXPECT_EQ(copy->name(), "Popup");
+    EXPECT_EQ(copy->layer(), 5);
+    EXPECT_EQ(copy->transform().localPosition(), original->transform().localPosition());
+    EXPECT_FALSE(copy->FindChild("Frame/Icon")->activeSelf());
+
+    auto* copiedPanel = copy->GetComponent<Panel>();
+    ASSERT_NE(copiedPanel, nullptr);
+    EXPECT_FLOAT_EQ(copiedPanel->speed, 7.5f);
+    EXPECT_EQ(copiedPanel->names, (std::vector<std::string>{"changed"}));
+    EXPECT_EQ(copiedPanel->title, copy->FindChild("Frame/Title")->GetComponent<Label>());
+    EXPECT_EQ(copiedPanel->self, copy);
+    EXPECT_EQ(copiedPanel->badge.Get(), copy->FindChild("Frame/Icon/Badge")->GetComponent<Label>());
+    EXPECT_EQ(copiedPanel->slots[0].Get(), copy->FindChild("Frame"));
+    EXPECT_EQ(copiedPanel->icon, outside);
+    EXPECT_EQ(copiedPanel->title->text, "Hello");
+    EXPECT_FALSE(copiedPanel->title->enabled());
+
+    auto* copiedHolder = copy->FindChild("Frame")->GetComponent<MeshHolder>();
+    ASSERT_NE(copiedHolder, nullptr);
+    EXPECT_EQ(copiedHolder->mesh, holder->mesh);
+    EXPECT_TRUE(copiedHolder->meshAtAwake) << "CloneFrom runs before Awake";
+    EXPECT_EQ(copiedHolder->awakeCount, 1);
+    EXPECT_EQ(panel->title, original->FindChild("Frame/Title")->GetComponent<Label>()) << "the original is untouched";
 }
 
 }  // namespace
