@@ -190,7 +190,10 @@ TEST_F(AccountProtocolTest, FreeBoxTimer) {
     ExpectRefused(player, Operation::CAT_TIMER_BOX_OPEN, CheckData(Operation::CAT_TIMER_BOX_OPEN),
                   ErrorCode::NOT_YET_COOLTIME);
     EXPECT_EQ(Gems(player), 1000u);  // the free box costs nothing
-    EXPECT_EQ(Login(player)["result"]["cat_info"]["cat_list"].Count(), 1u);
+    const JsonValue& cats = Login(player)["result"]["cat_info"]["cat_list"];
+    ASSERT_EQ(cats.Count(), 1u);
+    EXPECT_EQ(Names(cats[0]), Names(cat));
+    EXPECT_EQ(cats[0].ToJson(), cat.ToJson());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Blocks, heartbeat paging, hash orders, durability across a hard kill, and a race for one cat.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "server/crypto/Signing.h"
 #include "server/store/SqliteStore.h"
@@ -124,16 +126,26 @@ TEST_F(LedgerProtocolTest, AnsweredTransactionsSurviveAHardKill) {
     server->SetFlags({"--block-interval-ms", "3600000"});
     server->Start();
     client = std::make_unique<GameClient>(server->Port(), server->CaPath());
-    std::vector<Ticket> tickets;
-    for (int round = 0; round < 10; ++round) {
-        for (const auto& player : players) {
-            auto data = JsonValue::MakeObject();
-            data.Set("count", round + 1);
-            Ticket ticket;
-            ASSERT_EQ(client->Signed(player, Operation::BUY_SNACK, data, &ticket).status, 200);
-            tickets.push_back(ticket);
-        }
+    // Each player sends from its own connection at the same time, so answers share journal commits.
+    std::vector<std::vector<Ticket>> perPlayer(players.size());
+    std::vector<std::thread> senders;
+    std::atomic<int> failures{0};
+    for (size_t p = 0; p < players.size(); ++p) {
+        senders.emplace_back([&, p] {
+            GameClient sender(server->Port(), server->CaPath());
+            for (int round = 0; round < 10; ++round) {
+                auto data = JsonValue::MakeObject();
+                data.Set("count", round + 1);
+                Ticket ticket;
+                if (sender.Signed(players[p], Operation::BUY_SNACK, data, &ticket).status != 200) ++failures;
+                perPlayer[p].push_back(ticket);
+            }
+        });
     }
+    for (auto& sender : senders) sender.join();
+    ASSERT_EQ(failures, 0);
+    std::vector<Ticket> tickets;
+    for (const auto& list : perPlayer) tickets.insert(tickets.end(), list.begin(), list.end());
     server->Kill();
 
     server->SetFlags({});
