@@ -82,7 +82,14 @@ bool Files::CreateDirectories(const std::string& path, mode_t mode) {
             Debug::LogError("\"" + path + "\" exists and is not a folder");
             return false;
         }
-        if ((st.st_mode & 07777 & ~mode) != 0 && chmod(path.c_str(), mode) != 0) {
+        if ((st.st_mode & 0777 & ~mode) == 0) return true;
+        // Narrow only a folder of our own; a shared one (sticky, like /tmp, or someone else's) is
+        // left alone with a warning.
+        if (st.st_uid != geteuid() || (st.st_mode & S_ISVTX) != 0) {
+            Debug::LogError("Folder \"" + path + "\" is open to other users and is not ours to restrict");
+            return true;
+        }
+        if (chmod(path.c_str(), mode) != 0) {
             Debug::LogError("Cannot restrict \"" + path + "\": " + ErrnoText());
             return false;
         }

@@ -15,8 +15,9 @@ public:
     static std::optional<std::string> ReadAll(const std::string& path);
     // Writes `data` with the given permission bits; false (and a log line) on any failure.
     static bool WriteAtomic(const std::string& path, std::string_view data, mode_t mode = 0600);
-    // Creates the folder and its missing parents; the last one gets `mode`, and an existing last
-    // folder is narrowed to `mode` when it allows more. False on failure.
+    // Creates the folder and its missing parents; the last one gets `mode`. An existing last folder
+    // of this user that allows more is narrowed to `mode` (a shared or sticky one only logged).
+    // False on failure.
     static bool CreateDirectories(const std::string& path, mode_t mode = 0700);
     static bool Exists(const std::string& path);
     static bool IsDirectory(const std::string& path);

@@ -45,6 +45,16 @@ TEST_F(ApplicationTest, DataFolderIsCreatedPrivate) {
     Engine::Application::persistentDataPath();
     ASSERT_EQ(stat(open.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A shared folder (sticky, like /tmp) is not narrowed.
+    std::string shared = dir() + "/shared";
+    mkdir(shared.c_str(), 0777);
+    chmod(shared.c_str(), 01777);
+    Engine::Application::SetPersistentDataPath(shared);
+    Engine::Application::persistentDataPath();
+    ASSERT_EQ(stat(shared.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 01777u);
+    EXPECT_TRUE(LoggedErrorContaining("not ours to restrict"));
 }
 
 TEST_F(ApplicationTest, SystemLanguageFromTheLocale) {
