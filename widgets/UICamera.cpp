@@ -285,6 +285,7 @@ void UICamera::InjectTap(Engine::Vector2 pos, int id) {
 void UICamera::ProcessInput(bool useMouse, bool useTouch) {
     EventState& s = State();
     const int64_t frame = Engine::Time::frameCount();
+    if (frame < s.lastProcessedFrame) Reset();  // the world was reset: old pointers are gone
     if (frame == s.lastProcessedFrame) return;  // several UICamera components share one event system
     s.lastProcessedFrame = frame;
 

@@ -4,6 +4,7 @@
 #include "engine/core/TypeInfo.h"
 #include "widgets/SpringPanel.h"
 #include "widgets/TweenAlpha.h"
+#include "widgets/UIAnchor.h"
 #include "widgets/UIAtlas.h"
 #include "widgets/UIButton.h"
 #include "widgets/UICamera.h"
@@ -29,6 +30,7 @@ namespace Widgets {
 
 void WidgetsRegistration::RegisterAll() {
     Engine::RegisterComponent<UIRoot>();
+    Engine::RegisterComponent<UIAnchor>();
     Engine::RegisterComponent<UIPanel>();
     Engine::RegisterComponent<UIWidget>();
     Engine::RegisterComponent<UILabel>();

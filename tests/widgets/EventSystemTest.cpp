@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "widgets/EventDelegate.h"
+#include "widgets/UIAnchor.h"
 #include "widgets/UIButton.h"
 #include "widgets/UICamera.h"
 #include "widgets/UIDragDropItem.h"
@@ -175,6 +176,21 @@ TEST_F(EventSystemTest, RootMapsScreenPixelsToDesignUnits) {
     EXPECT_EQ(root->activeHeight(), 1600);
     root->SetFitWidth(false);
     EXPECT_EQ(root->activeHeight(), 1280);
+}
+
+TEST_F(EventSystemTest, AnchorsFollowTheEdgesOfTheScreen) {
+    GameObject* bar = MakeWidget(rootObject, "TopBar", 100, 40);
+    auto* anchor = bar->AddComponent<Widgets::UIAnchor>();
+    anchor->SetSide(Widgets::Pivot::TopLeft);
+    anchor->SetPixelOffset({10, -10});
+    Frames(1);
+    EXPECT_NEAR(bar->transform().localPosition().x, -350.0f, 1e-2f);
+    EXPECT_NEAR(bar->transform().localPosition().y, 630.0f, 1e-2f);
+    // A taller screen of the same design height is narrower in design units.
+    Engine::Screen::SetSize(720, 1600);
+    Frames(1);
+    EXPECT_NEAR(bar->transform().localPosition().x, -288.0f + 10.0f, 1e-2f);
+    EXPECT_NEAR(bar->transform().localPosition().y, 630.0f, 1e-2f);
 }
 
 TEST_F(EventSystemTest, ADraggedItemIsDroppedOnTheSurfaceUnderThePointer) {
