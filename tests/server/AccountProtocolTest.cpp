@@ -190,7 +190,8 @@ TEST_F(AccountProtocolTest, FreeBoxTimer) {
     ExpectRefused(player, Operation::CAT_TIMER_BOX_OPEN, CheckData(Operation::CAT_TIMER_BOX_OPEN),
                   ErrorCode::NOT_YET_COOLTIME);
     EXPECT_EQ(Gems(player), 1000u);  // the free box costs nothing
-    const JsonValue& cats = Login(player)["result"]["cat_info"]["cat_list"];
+    const JsonValue login = Login(player);
+    const JsonValue& cats = login["result"]["cat_info"]["cat_list"];
     ASSERT_EQ(cats.Count(), 1u);
     EXPECT_EQ(Names(cats[0]), Names(cat));
     EXPECT_EQ(cats[0].ToJson(), cat.ToJson());
