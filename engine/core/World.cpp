@@ -1,9 +1,13 @@
 #include "engine/core/World.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/core/Application.h"
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/EngineInternal.h"
 #include "engine/core/Input.h"
@@ -76,6 +80,24 @@ void World::StepFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);
 }
 
+void World::Run(int targetFrameRate, int64_t maxFrames) {
+    using Clock = std::chrono::steady_clock;
+    auto frameLength = targetFrameRate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                                 1.0 / targetFrameRate))
+                                           : Clock::duration::zero();
+    auto last = Clock::now();
+    float delta = targetFrameRate > 0 ? 1.0f / static_cast<float>(targetFrameRate) : 0.0f;
+    for (int64_t frame = 0; Application::isRunning() && (maxFrames < 0 || frame < maxFrames); ++frame) {
+        auto start = Clock::now();
+        Step(delta);
+        auto next = start + frameLength;
+        if (frameLength > Clock::duration::zero() && Clock::now() < next) std::this_thread::sleep_until(next);
+        auto now = Clock::now();
+        delta = std::min(std::chrono::duration<float>(now - last).count(), kMaxDeltaSeconds);
+        last = now;
+    }
+}
+
 bool World::InFrame() { return Detail::World().inFrame; }
 
 void World::Reset() {
@@ -93,6 +115,7 @@ void World::Reset() {
     Input::Reset();
     Detail::ResetResourceCache();
     Detail::ResetPlayerPrefsCache();
+    Application::SetRunning(true);
 }
 
 int World::AddFrameHook(Phase phase, std::function<void()> hook) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace Engine {
@@ -18,11 +19,17 @@ public:
     static void Step(float deltaSeconds);
     // Runs `frames` steps of the same delta.
     static void StepFrames(int frames, float deltaSeconds);
+    // The real-time loop of the executable: steps with the real time since the last frame (at most
+    // kMaxDeltaSeconds, so a stall does not leap game time), sleeping to hold `targetFrameRate`
+    // (0: no limit), until Application::Quit() or `maxFrames` frames (negative: no limit).
+    static constexpr float kMaxDeltaSeconds = 1.0f / 3.0f;
+    static void Run(int targetFrameRate = 60, int64_t maxFrames = -1);
     // True while a Step is running.
     static bool InFrame();
 
     // Destroys every object at once (OnDisable / OnDestroy run), forgets scenes, routines, queued
-    // actions, time (frame 0, time 0, scale 1), input, the resource cache and the preferences cache.
+    // actions, time (frame 0, time 0, scale 1), input, the resource cache and the preferences cache,
+    // and marks the application running again.
     static void Reset();
 
     // Backends hook in here: the platform fills Input in the Input phase, a renderer draws at the

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/EngineTestFixture.h"
 
@@ -231,6 +233,33 @@ TEST_F(LifecycleTest, AFailingComponentIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(LoggedErrorContaining("bad reply"));
     EXPECT_TRUE(LoggedErrorContaining("Faulty"));
     EXPECT_FALSE(Engine::World::InFrame());
+}
+
+}  // namespace
+
+namespace {
+
+class Quitter : public Engine::Component {
+public:
+    int updates = 0;
+
+protected:
+    void Update() override {
+        if (++updates == 3) Engine::Application::Quit();
+    }
+};
+
+TEST_F(LifecycleTest, TheRealTimeLoopRunsUntilQuit) {
+    auto* quitter = Engine::GameObject::Create("Q")->AddComponent<Quitter>();
+    Engine::World::Run(0, 1000);
+    EXPECT_EQ(quitter->updates, 3);
+    EXPECT_EQ(Engine::Time::frameCount(), 3);
+    EXPECT_FALSE(Engine::Application::isRunning());
+    Engine::Application::SetRunning(true);
+
+    Engine::World::Run(1000, 2);
+    EXPECT_EQ(Engine::Time::frameCount(), 5) << "a frame limit stops it too";
+    EXPECT_LE(Engine::Time::deltaTime(), Engine::World::kMaxDeltaSeconds);
 }
 
 }  // namespace
