@@ -6,22 +6,10 @@
 #include <vector>
 
 #include "engine/base/JsonValue.h"
+#include "widgets/UISpriteData.h"
 
 namespace Widgets {
 
-// One sprite of an atlas: its pixel rectangle in the atlas texture and the borders that stay
-// unscaled when the sprite is sliced.
-struct UISpriteData {
-    std::string name;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int borderLeft = 0;
-    int borderRight = 0;
-    int borderTop = 0;
-    int borderBottom = 0;
-};
 
 // A sprite atlas resource: "<path>.atlas.json" holding {"texture": "<texture resource path>",
 // "sprites": [{"name", "x", "y", "width", "height", "borderLeft", ...}]}. Sprites name their atlas by

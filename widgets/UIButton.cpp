@@ -17,7 +17,7 @@ UIButton*& Current() {
 void UIButton::RegisterMembers(Engine::TypeInfo<UIButton>& t) {
     t.Field("onClick", &UIButton::onClick);
     t.Field("isEnabled", &UIButton::_isEnabled);
-    t.Field("tweenTarget", &UIButton::_tweenTargetField);
+    t.Field("tweenTarget", &UIButton::_tweenTarget);
     t.Field("hover", &UIButton::_hover);
     t.Field("pressed", &UIButton::_pressed);
     t.Field("disabledColor", &UIButton::_disabledColor);
@@ -31,7 +31,6 @@ UIButton* UIButton::current() { return Current(); }
 
 Engine::GameObject* UIButton::tweenTarget() const {
     if (Engine::GameObject* t = _tweenTarget.Get()) return t;
-    if (_tweenTargetField && !_tweenTarget) return _tweenTargetField;
     return gameObject();
 }
 
@@ -42,8 +41,6 @@ UIWidget* UIButton::TargetWidget() const {
 
 void UIButton::CaptureDefaults() {
     if (_captured) return;
-    // The template's reference becomes a weak handle once the object tree exists.
-    if (_tweenTargetField && !_tweenTarget) _tweenTarget = _tweenTargetField;
     if (UIWidget* w = TargetWidget()) _defaultColor = w->color();
     if (auto* sprite = dynamic_cast<UISprite*>(TargetWidget()); sprite && _normalSprite.empty())
         _normalSprite = sprite->spriteName();

@@ -56,7 +56,6 @@ private:
 
     bool _isEnabled = true;
     Engine::Ref<Engine::GameObject> _tweenTarget;
-    Engine::GameObject* _tweenTargetField = nullptr;
     Engine::Color _hover{225.0f / 255.0f, 200.0f / 255.0f, 150.0f / 255.0f, 1.0f};
     Engine::Color _pressed{183.0f / 255.0f, 163.0f / 255.0f, 123.0f / 255.0f, 1.0f};
     Engine::Color _disabledColor{0.5f, 0.5f, 0.5f, 1.0f};

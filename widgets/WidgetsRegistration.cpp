@@ -11,6 +11,7 @@
 #include "widgets/UICenterOnChild.h"
 #include "widgets/UIDragDropItem.h"
 #include "widgets/UIDragDropSurface.h"
+#include "widgets/UIDragObject.h"
 #include "widgets/UIDragScrollView.h"
 #include "widgets/UIEventListener.h"
 #include "widgets/UIGrid.h"
@@ -50,6 +51,7 @@ void WidgetsRegistration::RegisterAll() {
     Engine::RegisterComponent<UICenterOnChild>();
     Engine::RegisterComponent<UIDragDropItem>();
     Engine::RegisterComponent<UIDragDropSurface>();
+    Engine::RegisterComponent<UIDragObject>();
     Engine::RegisterComponent<TweenAlpha>();
     UIAtlas::RegisterLoader();
 }

@@ -10,6 +10,7 @@
 #include "widgets/UICamera.h"
 #include "widgets/UIDragDropItem.h"
 #include "widgets/UIDragDropSurface.h"
+#include "widgets/UIDragObject.h"
 #include "widgets/UIEventListener.h"
 #include "widgets/UIPanel.h"
 #include "tests/widgets/WidgetsTestFixture.h"
@@ -191,6 +192,22 @@ TEST_F(EventSystemTest, AnchorsFollowTheEdgesOfTheScreen) {
     Frames(1);
     EXPECT_NEAR(bar->transform().localPosition().x, -288.0f + 10.0f, 1e-2f);
     EXPECT_NEAR(bar->transform().localPosition().y, 630.0f, 1e-2f);
+}
+
+TEST_F(EventSystemTest, ADragObjectPullsItsTargetAlongItsAxis) {
+    GameObject* drawer = Engine::GameObject::Create("Drawer", rootObject);
+    GameObject* handle = MakeWidget(drawer, "Handle", 200, 60);
+    auto* drag = handle->AddComponent<Widgets::UIDragObject>();
+    drag->SetTarget(drawer);
+    drag->SetDragMovement({0, 1, 0});
+    int released = 0;
+    EventDelegate::Add(drag->onRelease, EventDelegate([&] { ++released; }));
+    DragPointer(At(0, 0), At(50, 300), 10.0f);
+    // Up only, and less the movement that started the drag.
+    EXPECT_FLOAT_EQ(drawer->transform().localPosition().x, 0.0f);
+    EXPECT_GT(drawer->transform().localPosition().y, 260.0f);
+    EXPECT_LE(drawer->transform().localPosition().y, 300.0f);
+    EXPECT_EQ(released, 1);
 }
 
 TEST_F(EventSystemTest, ADraggedItemIsDroppedOnTheSurfaceUnderThePointer) {
