@@ -135,15 +135,19 @@ void HttpsServer::InstallRoutes() {
                                           ReasonPhrase(response.status));
     });
     _server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::steady_clock::now() - tTrace.start)
-                                .count();
+        // A request refused before routing (a malformed request line) has no trace of its own.
+        const bool traced = tTrace.start != std::chrono::steady_clock::time_point{};
+        const auto micros = traced ? std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::steady_clock::now() - tTrace.start)
+                                         .count()
+                                   : 0;
         std::string line = "request " + LogSafe(request.method) + " " + LogSafe(request.path);
         line += " user=" + (tTrace.userId.empty() ? std::string("-") : LogSafe(tTrace.userId));
         line += " status=" + std::to_string(response.status);
         line += " error=" + std::to_string(tTrace.errorCode);
         line += " us=" + std::to_string(micros);
         Engine::Debug::Log(line);
+        tTrace = RequestTrace{};
     });
 }
 
