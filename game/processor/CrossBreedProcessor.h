@@ -87,8 +87,6 @@ protected:
 private:
     void SendGameRequest(Common::NetworkProtocolType protocol, const Engine::JsonValue& data, const char* done,
                          const char* fail);
-    // Starts a breeding wait of the cat's cooldown row and moves the row one step on.
-    static void StartBreedCooldown(GameData::OwnedCat& cat);
     static void ShowReplyError(const Engine::JsonValue& reply, Common::NetworkProtocolType protocol);
 
     static Engine::Ref<CrossBreedProcessor> instance;

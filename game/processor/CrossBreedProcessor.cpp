@@ -1,0 +1,378 @@
+#include "game/processor/CrossBreedProcessor.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "game/common/NetworkErrorCode.h"
+#include "game/controller/CatListSorter.h"
+#include "game/gamedata/CatRecordParser.h"
+#include "game/gamedata/PlayerManager.h"
+#include "game/helper/DateTime.h"
+#include "game/helper/JsonHelper.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/network/NetworkGenerator.h"
+#include "game/network/NetworkManager.h"
+#include "game/resource/ResourceManager.h"
+#include "game/sound/SoundManager.h"
+#if __has_include("game/processor/MailProcessor.h")
+#include "game/processor/MailProcessor.h"
+#define PAWMARK_CROSSBREED_HAS_MAIL_PROCESSOR 1
+#endif
+
+namespace Pawmark::Processor {
+
+namespace {
+using Common::ListCatType;
+using Common::NetworkErrorCode;
+using Common::NetworkProtocolType;
+using Engine::JsonValue;
+using GameData::OwnedCat;
+using GameData::PlayerManager;
+using Helper::JsonHelper;
+using Interface::InterfaceManager;
+using Network::NetworkGenerator;
+using Network::NetworkManager;
+using Resource::ResourceManager;
+
+constexpr int64_t kSecondsPerDay = 86'400;
+constexpr int32_t kNoticeRegisterDuringBreedWait = 5016;
+constexpr int32_t kNoticeBreedTargetGone = 5007;
+constexpr int32_t kNoticeOwnCatWasBred = 5008;
+
+// A member that is present and not null.
+const JsonValue* Member(const JsonValue& value, std::string_view name) {
+    const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
+    return member && !member->IsNone() ? member : nullptr;
+}
+
+// The registration length in seconds; an absurd day count is held at what a countdown can carry.
+int32_t DaysToSeconds(int32_t day) {
+    const int64_t seconds = static_cast<int64_t>(day) * kSecondsPerDay;
+    if (seconds < 0) return 0;
+    if (seconds > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(seconds);
+}
+
+// A breeding starts the wait of the cat's cooldown row and then moves the row one step on.
+void StartBreedCooldown(PlayerManager& player, const ResourceManager* resource, int32_t serial) {
+    OwnedCat* cat = player.GetOwnedCatWithSerial(serial);
+    if (!cat) return;
+    const int32_t row = cat->_crossBreedSpeed;
+    player.SetOwnedCatCrossBreedWatingScheule(serial, resource ? resource->GetBreedCooldownTime(row) : 0);
+    if (resource) cat->_crossBreedSpeed = resource->GetNextBreedCooldownIndex(row);
+}
+
+void PlaySound(const char* key) {
+    if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX(key);
+}
+
+void ReloadMail() {
+#if defined(PAWMARK_CROSSBREED_HAS_MAIL_PROCESSOR)
+    if (MailProcessor* mail = MailProcessor::Instance()) mail->RequestGetMailList();
+#endif
+}
+}  // namespace
+
+Engine::Ref<CrossBreedProcessor> CrossBreedProcessor::instance;
+
+CrossBreedProcessor* CrossBreedProcessor::Instance() { return instance.Get(); }
+
+void CrossBreedProcessor::Awake() {
+    if (!instance.Get()) instance = this;
+    if (PlayerManager* player = PlayerManager::Instance()) {
+        _requestUserId = player->GetPlayerName();
+        _requestPrivateKey = player->PrivateKey();
+    }
+}
+
+void CrossBreedProcessor::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+// ---- requests ---------------------------------------------------------------------------------------
+
+void CrossBreedProcessor::SendGameRequest(NetworkProtocolType protocol, const JsonValue& data, const char* done,
+                                          const char* fail) {
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) return;
+    JsonValue body = NetworkGenerator::MakeSignedGameRequest(protocol, data, _requestUserId, _requestPrivateKey);
+    network->ExecuteNetwork(protocol, std::move(body), this, done, fail);
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowSpinner(protocol);
+}
+
+void CrossBreedProcessor::RequestGetCrossBreedCatList() {
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) return;
+    network->ExecuteNetwork(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST,
+                            NetworkGenerator::MakeGetDataRequest(_requestUserId), this,
+                            "SuccessGetBreedAuctionCatList", "FailGetBreedAuctionCatList");
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        interface->ShowSpinner(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST);
+    }
+}
+
+void CrossBreedProcessor::RequestGetNearRelationCatList(int32_t serial, ListCatType catType) {
+    _requestCatSerial = serial;
+    _requestCatType = catType;
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) return;
+    // The relations of a cat are public: the bare cat data, unsigned and without a user id.
+    network->ExecuteNetwork(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO, NetworkGenerator::MakeCatActionData(serial),
+                            this, "SuccessGetNearRelationCatList", "FailGetNearRelationCatList");
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        interface->ShowSpinner(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
+    }
+}
+
+void CrossBreedProcessor::RequestCrossBreedAddAuction(int32_t serial, uint64_t price, int32_t day) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!player || !resource) return;
+    if (serial <= 0) return;
+    const int32_t fee = resource->BreedRegistrationFee();
+    if (!player->IsEnoughGem(fee > 0 ? static_cast<uint64_t>(fee) : 0)) return;
+    if (player->IsActiveOwnedCatCrossBreedWatingScheule(serial)) {
+        if (InterfaceManager* interface = InterfaceManager::Instance()) {
+            interface->ShowModalessLanguagePopup(kNoticeRegisterDuringBreedWait);
+        }
+        return;
+    }
+    _requestCatSerial = serial;
+    _requestPrice = price;
+    _requestDay = day;
+    SendGameRequest(NetworkProtocolType::CROSS_BREED_ADD_AUCTION,
+                    NetworkGenerator::MakePetShopAddAuctionData(serial, price, day), "SuccessCrossBreedAddAuction",
+                    "FailCrossBreedAddAuction");
+}
+
+void CrossBreedProcessor::RequestCrossBreedCancelAuction(int32_t serial) {
+    _requestCatSerial = serial;
+    SendGameRequest(NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION, NetworkGenerator::MakeCatActionData(serial),
+                    "SuccessCrossBreedCancelAuction", "FailCrossBreedCancelAuction");
+}
+
+void CrossBreedProcessor::RequestCrossBreedBreeding(int32_t serial, int32_t targetSerial, ListCatType catType) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player || !ResourceManager::Instance()) return;
+    uint64_t price = 0;
+    if (catType == ListCatType::CROSSBREED_CAT) {
+        if (const OwnedCat* target = player->GetCrossBreedCatWithSerial(targetSerial)) price = target->_price;
+    } else if (catType == ListCatType::MY_CAT) {
+        if (const OwnedCat* target = player->GetOwnedCatWithSerial(targetSerial)) price = target->_price;
+    }
+    if (!player->IsEnoughGem(price)) return;
+    _requestCatSerial = serial;
+    _requestTargetCatSerial = targetSerial;
+    SendGameRequest(NetworkProtocolType::CROSS_BREED_BREEDING, NetworkGenerator::MakeCatBreedingData(serial, targetSerial),
+                    "SuccessCrossBreedBreeding", "FailCrossBreedBreeding");
+}
+
+// ---- direct replies ---------------------------------------------------------------------------------
+
+void CrossBreedProcessor::ShowReplyError(const JsonValue& reply, NetworkProtocolType protocol) {
+    InterfaceManager* interface = InterfaceManager::Instance();
+    if (!interface) return;
+    if (JsonHelper::HasMember(reply, "error_code")) {
+        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
+    }
+    interface->HideSpinner(protocol);
+}
+
+void CrossBreedProcessor::SuccessGetBreedAuctionCatList(const JsonValue& reply) {
+    ParsingGetBreedAuctionCatList(reply);
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        interface->HideSpinner(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST);
+    }
+}
+
+void CrossBreedProcessor::FailGetBreedAuctionCatList(const JsonValue&) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        interface->HideSpinner(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST);
+    }
+}
+
+void CrossBreedProcessor::SuccessGetNearRelationCatList(const JsonValue& reply) {
+    ParsingGetNearRelationCatList(reply);
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        interface->HideSpinner(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
+    }
+}
+
+void CrossBreedProcessor::FailGetNearRelationCatList(const JsonValue&) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        interface->HideSpinner(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
+    }
+}
+
+// A successful direct reply only means the server accepted the operation; its block applies it.
+void CrossBreedProcessor::SuccessCrossBreedAddAuction(const JsonValue&) {}
+void CrossBreedProcessor::SuccessCrossBreedCancelAuction(const JsonValue&) {}
+void CrossBreedProcessor::SuccessCrossBreedBreeding(const JsonValue&) {}
+
+void CrossBreedProcessor::FailCrossBreedAddAuction(const JsonValue& reply) {
+    ShowReplyError(reply, NetworkProtocolType::CROSS_BREED_ADD_AUCTION);
+}
+
+void CrossBreedProcessor::FailCrossBreedCancelAuction(const JsonValue& reply) {
+    ShowReplyError(reply, NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION);
+}
+
+void CrossBreedProcessor::FailCrossBreedBreeding(const JsonValue& reply) {
+    ShowReplyError(reply, NetworkProtocolType::CROSS_BREED_BREEDING);
+}
+
+// ---- reply parsers ----------------------------------------------------------------------------------
+
+void CrossBreedProcessor::ParsingGetBreedAuctionCatList(const JsonValue& reply) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return;
+    // The market is replaced as a whole, even by a reply that carries no list.
+    player->ClearCrossBreedCat();
+    const JsonValue* result = Member(reply, "result");
+    const JsonValue* catInfo = result ? Member(*result, "cat_info") : nullptr;
+    const JsonValue* catList = catInfo ? Member(*catInfo, "cat_list") : nullptr;
+    if (!catList || !catList->IsArray()) return;
+    for (const JsonValue& record : catList->Elements()) GameData::CatRecordParser::ParseCrossBreedCat(*player, record);
+}
+
+void CrossBreedProcessor::ParsingGetNearRelationCatList(const JsonValue& reply) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return;
+    player->ClearNearRelationCatList();
+    const JsonValue* list = Member(reply, "near_relation_cat_serial_index_list");
+    if (!list || !list->IsArray()) return;
+    for (const JsonValue& serial : list->Elements()) player->AddNearRelationCatList(JsonHelper::GetInt(serial, 0));
+}
+
+std::vector<OwnedCat*> CrossBreedProcessor::GetPartnerCandidates(Common::CatSort sort, bool ascending) const {
+    std::vector<OwnedCat*> partners;
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return partners;
+    const Helper::DateTime now = Helper::DateTime::Now();
+    const std::vector<int32_t>& nearRelations = player->GetNearRelationCatList();
+    for (const auto& cat : player->GetOwnedCatDic()) {
+        if (cat->_serial <= 0 || cat->_crossBreeding) continue;
+        if (cat->_crossBreedWatingScheule.GetRemainTime(now) > 0) continue;
+        if (cat->_growthScheule._active) continue;
+        if (std::find(nearRelations.begin(), nearRelations.end(), cat->_serial) != nearRelations.end()) continue;
+        partners.push_back(cat.get());
+    }
+    Controller::CatListSorter::Sort(partners, Controller::CatSortList::CROSSBREED_PARTNER, sort, ascending);
+    return partners;
+}
+
+// ---- transactions from the heartbeat ----------------------------------------------------------------
+
+void CrossBreedProcessor::ParsingResultSuccessCrossBreedAddAuction(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player || !resource) return;
+    const int32_t fee = resource->BreedRegistrationFee();
+    player->SubPlayerGem(fee > 0 ? static_cast<uint64_t>(fee) : 0);
+    // The cat stays the player's; it is only flagged as on the market with its stud price.
+    player->SetOwnedCatCrossBreedState(_requestCatSerial, true, _requestPrice);
+    player->SetOwnedCatCrossBreedRemainScheule(_requestCatSerial, DaysToSeconds(_requestDay));
+}
+
+void CrossBreedProcessor::ParsingResultFailCrossBreedAddAuction(const JsonValue& transaction) {
+    const JsonValue* addData = Member(transaction, "add_data");
+    if (!addData) return;
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(*addData, "error_result", 0));
+    }
+}
+
+void CrossBreedProcessor::ParsingResultSuccessCrossBreedCancelAuction(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player) return;
+    // The registration fee is not returned.
+    player->SetOwnedCatCrossBreedState(_requestCatSerial, false, 0);
+    player->RemoveCrossBreedCatRemainScheule(_requestCatSerial);
+}
+
+void CrossBreedProcessor::ParsingResultFailCrossBreedCancelAuction(const JsonValue& transaction) {
+    const JsonValue* addData = Member(transaction, "add_data");
+    if (!addData) return;
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(*addData, "error_result", 0));
+    }
+}
+
+void CrossBreedProcessor::ParsingResultSuccessCrossBreedBreeding(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player || !resource) return;
+
+    StartBreedCooldown(*player, resource, _requestCatSerial);
+
+    if (const OwnedCat* ownTarget = player->GetOwnedCatWithSerial(_requestTargetCatSerial)) {
+        // Breeding with one's own registered cat also ends its registration.
+        player->SubPlayerGem(ownTarget->_price);
+        player->SetOwnedCatCrossBreedState(_requestTargetCatSerial, false, 0);
+        player->RemoveCrossBreedCatRemainScheule(_requestTargetCatSerial);
+        StartBreedCooldown(*player, resource, _requestTargetCatSerial);
+    } else if (const OwnedCat* marketTarget = player->GetCrossBreedCatWithSerial(_requestTargetCatSerial)) {
+        player->SubPlayerGem(marketTarget->_price);
+        player->RemoveCrossBreedCat(_requestTargetCatSerial);
+    }
+
+    if (const JsonValue* addData = Member(transaction, "add_data")) {
+        if (const JsonValue* kitten = Member(*addData, "cat_info"); kitten && kitten->IsObject()) {
+            GameData::CatRecordParser::ParseOwnedCat(*player, *kitten);
+        }
+    }
+    PlaySound("ef_0702.mp3");
+}
+
+void CrossBreedProcessor::ParsingResultFailCrossBreedBreeding(const JsonValue& transaction) {
+    const JsonValue* addData = Member(transaction, "add_data");
+    if (!addData) return;
+    const int32_t code = JsonHelper::GetInt(*addData, "error_result", 0);
+    InterfaceManager* interface = InterfaceManager::Instance();
+    if (code == static_cast<int32_t>(NetworkErrorCode::NOT_IN_BREED_AUCTION)) {
+        // The chosen cat left the market meanwhile: say so and show the market as it is now.
+        if (interface) interface->ShowModalessLanguagePopup(kNoticeBreedTargetGone);
+        RequestGetCrossBreedCatList();
+        return;
+    }
+    if (interface) interface->ShowNetworkErrorPopup(code);
+}
+
+void CrossBreedProcessor::NofitySuccessCrossBreedBreeding(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player) return;
+    if (const JsonValue* addData = Member(transaction, "add_data")) {
+        const int32_t serial = JsonHelper::GetInt(*addData, "target_cat_serial_index", 0);
+        if (player->GetOwnedCatWithSerial(serial)) {
+            player->SetOwnedCatCrossBreedState(serial, false, 0);
+            player->RemoveCrossBreedCatRemainScheule(serial);
+            StartBreedCooldown(*player, ResourceManager::Instance(), serial);
+            if (InterfaceManager* interface = InterfaceManager::Instance()) {
+                interface->ShowModalessLanguagePopup(kNoticeOwnCatWasBred);
+            }
+            PlaySound("ef_1103.mp3");
+        }
+    }
+    // The stud fee arrives by mail.
+    ReloadMail();
+}
+
+void CrossBreedProcessor::NofityFailCrossBreedBreeding(const JsonValue&) {}
+
+void CrossBreedProcessor::RegisterMembers(Engine::TypeInfo<CrossBreedProcessor>& info) {
+    info.Method("SuccessGetBreedAuctionCatList", &CrossBreedProcessor::SuccessGetBreedAuctionCatList)
+        .Method("FailGetBreedAuctionCatList", &CrossBreedProcessor::FailGetBreedAuctionCatList)
+        .Method("SuccessGetNearRelationCatList", &CrossBreedProcessor::SuccessGetNearRelationCatList)
+        .Method("FailGetNearRelationCatList", &CrossBreedProcessor::FailGetNearRelationCatList)
+        .Method("SuccessCrossBreedAddAuction", &CrossBreedProcessor::SuccessCrossBreedAddAuction)
+        .Method("FailCrossBreedAddAuction", &CrossBreedProcessor::FailCrossBreedAddAuction)
+        .Method("SuccessCrossBreedCancelAuction", &CrossBreedProcessor::SuccessCrossBreedCancelAuction)
+        .Method("FailCrossBreedCancelAuction", &CrossBreedProcessor::FailCrossBreedCancelAuction)
+        .Method("SuccessCrossBreedBreeding", &CrossBreedProcessor::SuccessCrossBreedBreeding)
+        .Method("FailCrossBreedBreeding", &CrossBreedProcessor::FailCrossBreedBreeding);
+}
+
+}  // namespace Pawmark::Processor
+
+ENGINE_REGISTER_COMPONENT(Pawmark::Processor::CrossBreedProcessor)

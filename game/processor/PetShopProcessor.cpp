@@ -1,0 +1,423 @@
+#include "game/processor/PetShopProcessor.h"
+
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "game/common/BasicConstants.h"
+#include "game/common/NetworkErrorCode.h"
+#include "game/gamedata/CatRecordParser.h"
+#include "game/gamedata/PlayerManager.h"
+#include "game/helper/JsonHelper.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/network/NetworkGenerator.h"
+#include "game/network/NetworkManager.h"
+#include "game/resource/ResourceManager.h"
+#include "game/sound/SoundManager.h"
+#if __has_include("game/processor/MailProcessor.h")
+#include "game/processor/MailProcessor.h"
+#define PAWMARK_PETSHOP_HAS_MAIL_PROCESSOR 1
+#endif
+
+namespace Pawmark::Processor {
+
+namespace {
+using Common::NetworkErrorCode;
+using Common::NetworkProtocolType;
+using Engine::JsonValue;
+using GameData::OwnedCat;
+using GameData::PlayerManager;
+using Helper::JsonHelper;
+using Interface::InterfaceManager;
+using Network::NetworkGenerator;
+using Network::NetworkManager;
+using Resource::ResourceManager;
+
+constexpr int64_t kSecondsPerDay = 86'400;
+constexpr int64_t kSecondsPerMinute = 60;
+constexpr int32_t kNoticeRegisterDuringBreedWait = 5006;
+constexpr int32_t kNoticeGiftSent = 5010;
+constexpr int32_t kNoticeCatSoldToOther = 5011;
+constexpr int32_t kNoticeGiftToSelf = 5012;
+constexpr int32_t kNoticeGiftUserUnknown = 5013;
+constexpr int32_t kNoticeOwnCatSold = 5014;
+constexpr int32_t kNoticeGiftReceived = 5015;
+
+// A member that is present and not null.
+const JsonValue* Member(const JsonValue& value, std::string_view name) {
+    const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
+    return member && !member->IsNone() ? member : nullptr;
+}
+
+// A countdown length in seconds, held within what a countdown can carry.
+int32_t ToCountdownSeconds(int64_t seconds) {
+    if (seconds < 0) return 0;
+    if (seconds > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(seconds);
+}
+
+uint64_t Gems(int32_t tableValue) { return tableValue > 0 ? static_cast<uint64_t>(tableValue) : 0; }
+
+void ShowNotice(int32_t languageKey) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowModalessLanguagePopup(languageKey);
+}
+
+void ShowError(int32_t code) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowNetworkErrorPopup(code);
+}
+
+void HideSpinner(NetworkProtocolType protocol) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->HideSpinner(protocol);
+}
+
+void PlaySound(const char* key) {
+    if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX(key);
+}
+
+// The error code of a refused transaction; nothing when it carries no "add_data".
+std::optional<int32_t> TransactionError(const JsonValue& transaction) {
+    const JsonValue* addData = Member(transaction, "add_data");
+    if (!addData) return std::nullopt;
+    return JsonHelper::GetInt(*addData, "error_result", 0);
+}
+
+void ReloadMail() {
+#if defined(PAWMARK_PETSHOP_HAS_MAIL_PROCESSOR)
+    if (MailProcessor* mail = MailProcessor::Instance()) mail->RequestGetMailList();
+#endif
+}
+}  // namespace
+
+Engine::Ref<PetShopProcessor> PetShopProcessor::instance;
+
+PetShopProcessor* PetShopProcessor::Instance() { return instance.Get(); }
+
+void PetShopProcessor::Awake() {
+    if (!instance.Get()) instance = this;
+    if (PlayerManager* player = PlayerManager::Instance()) {
+        _requestUserId = player->GetPlayerName();
+        _requestPrivateKey = player->PrivateKey();
+    }
+}
+
+void PetShopProcessor::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+// ---- requests ---------------------------------------------------------------------------------------
+
+void PetShopProcessor::SendGameRequest(NetworkProtocolType protocol, const JsonValue& data, const char* done,
+                                       const char* fail) {
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) return;
+    JsonValue body = NetworkGenerator::MakeSignedGameRequest(protocol, data, _requestUserId, _requestPrivateKey);
+    network->ExecuteNetwork(protocol, std::move(body), this, done, fail);
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowSpinner(protocol);
+}
+
+void PetShopProcessor::RequestGetPetShopCatList() {
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) return;
+    network->ExecuteNetwork(NetworkProtocolType::GET_AUCTION_CAT_LIST, NetworkGenerator::MakeGetDataRequest(_requestUserId),
+                            this, "SuccessGetAuctionCatList", "FailGetAuctionCatList");
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        interface->ShowSpinner(NetworkProtocolType::GET_AUCTION_CAT_LIST);
+    }
+}
+
+void PetShopProcessor::RequestPetShopAddAuction(int32_t serial, uint64_t price, int32_t day) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!player || !resource) return;
+    if (serial <= 0) return;
+    if (!player->IsEnoughGem(Gems(resource->PetshopRegistrationFee()))) return;
+    if (player->IsActiveOwnedCatCrossBreedWatingScheule(serial)) {
+        ShowNotice(kNoticeRegisterDuringBreedWait);
+        return;
+    }
+    _requestCatSerial = serial;
+    _requestPrice = price;
+    _requestDay = day;
+    SendGameRequest(NetworkProtocolType::PETSHOP_ADD_AUCTION,
+                    NetworkGenerator::MakePetShopAddAuctionData(serial, price, day), "SuccessPetShopAddAuction",
+                    "FailPetShopAddAuction");
+}
+
+void PetShopProcessor::RequestPetShopCancelAuction(int32_t serial) {
+    _requestCatSerial = serial;
+    SendGameRequest(NetworkProtocolType::PETSHOP_CANCEL_AUCTION, NetworkGenerator::MakeCatActionData(serial),
+                    "SuccessPetShopCancelAuction", "FailPetShopCancelAuction");
+}
+
+void PetShopProcessor::RequestPetShopBuyAuction(int32_t serial) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player || !ResourceManager::Instance()) return;
+    const OwnedCat* offer = player->GetPetShopUserCatWithSerial(serial);
+    if (!offer) return;
+    if (!player->IsEnoughGem(offer->_price)) return;
+    _requestCatSerial = serial;
+    SendGameRequest(NetworkProtocolType::PETSHOP_BUY_AUCTION, NetworkGenerator::MakeCatActionData(serial),
+                    "SuccessPetShopBuyCat", "FailPetShopBuyCat");
+}
+
+void PetShopProcessor::RequestCatBoxOpen(int32_t boxIndex) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!player || !resource) return;
+    if (!player->IsEnoughGem(Gems(resource->GetShopLuckyBoxBuyValue(boxIndex)))) return;
+    _requestBoxIndex = boxIndex;
+    // The server is told only the operation; the box row stays here for the price.
+    SendGameRequest(NetworkProtocolType::PETSHOP_BUY_BOX,
+                    NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::PETSHOP_BUY_BOX),
+                    "SuccessPetShopCatBoxOpen", "FailPetShopCatBoxOpen");
+}
+
+void PetShopProcessor::RequestFreeCatBoxOpen() {
+    if (!PlayerManager::Instance() || !ResourceManager::Instance()) return;
+    // The timer is the server's to check.
+    SendGameRequest(NetworkProtocolType::CAT_TIMER_BOX_OPEN,
+                    NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN),
+                    "SuccessPetShopFreeCatBoxOpen", "FailPetShopFreeCatBoxOpen");
+}
+
+void PetShopProcessor::RequestCatBoxSend(int32_t boxIndex, const std::string& targetUserId) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!player || !resource) return;
+    if (!player->IsEnoughGem(Gems(resource->GetShopLuckyBoxBuyValue(boxIndex)))) return;
+    _requestTargetUserId = targetUserId;
+    _requestBoxIndex = boxIndex;
+    SendGameRequest(NetworkProtocolType::PETSHOP_SEND_BOX, NetworkGenerator::MakeSendCatBoxData(targetUserId),
+                    "SuccessPetShopCatBoxSend", "FailPetShopCatBoxSend");
+}
+
+// ---- direct replies ---------------------------------------------------------------------------------
+
+void PetShopProcessor::ShowReplyError(const JsonValue& reply, NetworkProtocolType protocol) {
+    if (JsonHelper::HasMember(reply, "error_code")) ShowError(JsonHelper::GetInt(reply, "error_code", 0));
+    HideSpinner(protocol);
+}
+
+void PetShopProcessor::SuccessGetAuctionCatList(const JsonValue& reply) {
+    ParsingGetAuctionCatList(reply);
+    HideSpinner(NetworkProtocolType::GET_AUCTION_CAT_LIST);
+}
+
+void PetShopProcessor::FailGetAuctionCatList(const JsonValue&) { HideSpinner(NetworkProtocolType::GET_AUCTION_CAT_LIST); }
+
+// A successful direct reply only means the server accepted the operation; its block applies it.
+void PetShopProcessor::SuccessPetShopAddAuction(const JsonValue&) {}
+void PetShopProcessor::SuccessPetShopCancelAuction(const JsonValue&) {}
+void PetShopProcessor::SuccessPetShopBuyCat(const JsonValue&) {}
+void PetShopProcessor::SuccessPetShopCatBoxOpen(const JsonValue&) {}
+void PetShopProcessor::SuccessPetShopFreeCatBoxOpen(const JsonValue&) {}
+void PetShopProcessor::SuccessPetShopCatBoxSend(const JsonValue&) {}
+
+void PetShopProcessor::FailPetShopAddAuction(const JsonValue& reply) {
+    ShowReplyError(reply, NetworkProtocolType::PETSHOP_ADD_AUCTION);
+}
+
+void PetShopProcessor::FailPetShopCancelAuction(const JsonValue& reply) {
+    ShowReplyError(reply, NetworkProtocolType::PETSHOP_CANCEL_AUCTION);
+}
+
+void PetShopProcessor::FailPetShopBuyCat(const JsonValue& reply) {
+    ShowReplyError(reply, NetworkProtocolType::PETSHOP_BUY_AUCTION);
+}
+
+void PetShopProcessor::FailPetShopCatBoxOpen(const JsonValue& reply) {
+    ShowReplyError(reply, NetworkProtocolType::PETSHOP_BUY_BOX);
+}
+
+void PetShopProcessor::FailPetShopFreeCatBoxOpen(const JsonValue& reply) {
+    ShowReplyError(reply, NetworkProtocolType::CAT_TIMER_BOX_OPEN);
+}
+
+void PetShopProcessor::FailPetShopCatBoxSend(const JsonValue& reply) {
+    ShowReplyError(reply, NetworkProtocolType::PETSHOP_SEND_BOX);
+}
+
+void PetShopProcessor::ParsingGetAuctionCatList(const JsonValue& reply) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return;
+    // Both lists are replaced as a whole, even by a reply that carries no list.
+    player->ClearPetShopMyCat();
+    player->ClearPetShopUserCat();
+    const JsonValue* result = Member(reply, "result");
+    const JsonValue* catInfo = result ? Member(*result, "cat_info") : nullptr;
+    const JsonValue* catList = catInfo ? Member(*catInfo, "cat_list") : nullptr;
+    if (!catList || !catList->IsArray()) return;
+    for (const JsonValue& record : catList->Elements()) GameData::CatRecordParser::ParsePetShopCat(*player, record);
+}
+
+// ---- transactions from the heartbeat ----------------------------------------------------------------
+
+void PetShopProcessor::ParsingResultSuccessPetShopAddAuction(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player || !resource) return;
+    if (const OwnedCat* cat = player->GetOwnedCatWithSerial(_requestCatSerial)) {
+        player->SetPetShopMyCat(*cat);
+        player->SetPetShopMyCatRemainScheule(_requestCatSerial, ToCountdownSeconds(_requestDay * kSecondsPerDay));
+        if (OwnedCat* offer = player->GetPetShopMyCatWithSerial(_requestCatSerial)) offer->_price = _requestPrice;
+        player->RemoveOwnedCat(_requestCatSerial);
+    }
+    player->SubPlayerGem(Gems(resource->PetshopRegistrationFee()));
+}
+
+void PetShopProcessor::ParsingResultFailPetShopAddAuction(const JsonValue& transaction) {
+    if (std::optional<int32_t> code = TransactionError(transaction)) ShowError(*code);
+}
+
+void PetShopProcessor::ParsingResultSuccessPetShopCancelAuction(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player) return;
+    // The registration fee is not returned.
+    if (const OwnedCat* offer = player->GetPetShopMyCatWithSerial(_requestCatSerial)) {
+        player->SetOwnedCat(*offer);
+        player->RemoveOwnedCatCrossBreedRemainScheule(_requestCatSerial);
+        player->RemovePetShopMyCat(_requestCatSerial);
+    }
+}
+
+void PetShopProcessor::ParsingResultFailPetShopCancelAuction(const JsonValue& transaction) {
+    if (std::optional<int32_t> code = TransactionError(transaction)) ShowError(*code);
+}
+
+void PetShopProcessor::ParsingResultSuccessPetShopBuyCat(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player || !ResourceManager::Instance()) return;
+    if (const OwnedCat* offer = player->GetPetShopUserCatWithSerial(_requestCatSerial)) {
+        player->SubPlayerGem(offer->_price);
+        player->SetOwnedCat(*offer);
+        player->RemoveOwnedCatCrossBreedRemainScheule(_requestCatSerial);
+        player->RemovePetShopUserCat(_requestCatSerial);
+    }
+}
+
+void PetShopProcessor::ParsingResultFailPetShopBuyCat(const JsonValue& transaction) {
+    std::optional<int32_t> code = TransactionError(transaction);
+    if (!code) return;
+    if (*code == static_cast<int32_t>(NetworkErrorCode::OTHER_USER_DONE)) {
+        // Another player bought the cat first: say so and show the market as it is now.
+        ShowNotice(kNoticeCatSoldToOther);
+        RequestGetPetShopCatList();
+        return;
+    }
+    ShowError(*code);
+}
+
+void PetShopProcessor::NotifySuccessPetShopBuyCat(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player) return;
+    if (const JsonValue* addData = Member(transaction, "add_data")) {
+        const int32_t serial = JsonHelper::GetInt(*addData, "target_cat_serial_index", 0);
+        if (player->RemovePetShopMyCat(serial)) {
+            ShowNotice(kNoticeOwnCatSold);
+            PlaySound("ef_1103.mp3");
+        }
+    }
+    // The proceeds arrive by mail.
+    ReloadMail();
+}
+
+void PetShopProcessor::NotifyFailPetShopBuyCat(const JsonValue&) {}
+
+void PetShopProcessor::AddBoxCat(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return;
+    const JsonValue* addData = Member(transaction, "add_data");
+    const JsonValue* cat = addData ? Member(*addData, "cat_info") : nullptr;
+    if (!cat || !cat->IsObject()) return;
+    _newCatSerialIndex = GameData::CatRecordParser::ParseOwnedCat(*player, *cat);
+}
+
+void PetShopProcessor::ParsingResultSuccessPetShopCatBoxOpen(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player || !resource) return;
+    player->SubPlayerGem(Gems(resource->GetShopLuckyBoxBuyValue(_requestBoxIndex)));
+    AddBoxCat(transaction);
+    // No box effect plays in this build, so the effect's end comes at once.
+    OnLuckyBoxEndEffect();
+}
+
+void PetShopProcessor::ParsingResultFailPetShopCatBoxOpen(const JsonValue& transaction) {
+    if (std::optional<int32_t> code = TransactionError(transaction)) ShowError(*code);
+}
+
+void PetShopProcessor::ParsingResultSuccessPetShopFreeCatBoxOpen(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player || !resource) return;
+    AddBoxCat(transaction);
+    const int64_t minutes = resource->GetShopLuckyBoxTimerCatBoxMinute(Common::BasicConstants::FREE_BOX_INDEX);
+    player->SetNextCatBoxOpenSchedule(ToCountdownSeconds(minutes * kSecondsPerMinute));
+    OnLuckyBoxEndEffect();
+}
+
+void PetShopProcessor::ParsingResultFailPetShopFreeCatBoxOpen(const JsonValue& transaction) {
+    if (std::optional<int32_t> code = TransactionError(transaction)) ShowError(*code);
+}
+
+void PetShopProcessor::ParsingResultSuccessPetShopCatBoxSend(const JsonValue& transaction) {
+    PlayerManager* player = PlayerManager::Instance();
+    ResourceManager* resource = ResourceManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player || !resource) return;
+    player->SubPlayerGem(Gems(resource->GetShopLuckyBoxBuyValue(_requestBoxIndex)));
+    // No gift effect plays in this build, so the effect's end comes at once.
+    OnGiftBoxEndEffect();
+}
+
+void PetShopProcessor::ParsingResultFailPetShopCatBoxSend(const JsonValue& transaction) {
+    std::optional<int32_t> code = TransactionError(transaction);
+    if (!code) return;
+    // The gift popup stays open, so the player can correct the receiver.
+    if (*code == static_cast<int32_t>(NetworkErrorCode::NOT_EXISTS_USER)) {
+        ShowNotice(kNoticeGiftUserUnknown);
+    } else if (*code == static_cast<int32_t>(NetworkErrorCode::ITS_ME)) {
+        ShowNotice(kNoticeGiftToSelf);
+    } else {
+        ShowError(*code);
+    }
+}
+
+void PetShopProcessor::NotifySuccessPetShopCatBoxSend(const JsonValue& transaction) {
+    if (!JsonHelper::HasData(transaction) || !PlayerManager::Instance()) return;
+    ShowNotice(kNoticeGiftReceived);
+    // The box itself arrives by mail.
+    ReloadMail();
+}
+
+void PetShopProcessor::NotifyFailPetShopCatBoxSend(const JsonValue&) {}
+
+void PetShopProcessor::OnLuckyBoxEndEffect() {
+    // The buy-complete popup that presents the new cat arrives with the pet shop's popups; the cat is
+    // already in the owned list.
+    _newCatSerialIndex = 0;
+}
+
+void PetShopProcessor::OnGiftBoxEndEffect() { ShowNotice(kNoticeGiftSent); }
+
+void PetShopProcessor::RegisterMembers(Engine::TypeInfo<PetShopProcessor>& info) {
+    info.Method("SuccessGetAuctionCatList", &PetShopProcessor::SuccessGetAuctionCatList)
+        .Method("FailGetAuctionCatList", &PetShopProcessor::FailGetAuctionCatList)
+        .Method("SuccessPetShopAddAuction", &PetShopProcessor::SuccessPetShopAddAuction)
+        .Method("FailPetShopAddAuction", &PetShopProcessor::FailPetShopAddAuction)
+        .Method("SuccessPetShopCancelAuction", &PetShopProcessor::SuccessPetShopCancelAuction)
+        .Method("FailPetShopCancelAuction", &PetShopProcessor::FailPetShopCancelAuction)
+        .Method("SuccessPetShopBuyCat", &PetShopProcessor::SuccessPetShopBuyCat)
+        .Method("FailPetShopBuyCat", &PetShopProcessor::FailPetShopBuyCat)
+        .Method("SuccessPetShopCatBoxOpen", &PetShopProcessor::SuccessPetShopCatBoxOpen)
+        .Method("FailPetShopCatBoxOpen", &PetShopProcessor::FailPetShopCatBoxOpen)
+        .Method("SuccessPetShopFreeCatBoxOpen", &PetShopProcessor::SuccessPetShopFreeCatBoxOpen)
+        .Method("FailPetShopFreeCatBoxOpen", &PetShopProcessor::FailPetShopFreeCatBoxOpen)
+        .Method("SuccessPetShopCatBoxSend", &PetShopProcessor::SuccessPetShopCatBoxSend)
+        .Method("FailPetShopCatBoxSend", &PetShopProcessor::FailPetShopCatBoxSend)
+        .Method("OnLuckyBoxEndEffect", &PetShopProcessor::OnLuckyBoxEndEffect)
+        .Method("OnGiftBoxEndEffect", &PetShopProcessor::OnGiftBoxEndEffect);
+}
+
+}  // namespace Pawmark::Processor
+
+ENGINE_REGISTER_COMPONENT(Pawmark::Processor::PetShopProcessor)
