@@ -31,7 +31,8 @@ class SandboxStore : public IPurchasingStore,
                      public IExtensionProvider,
                      public std::enable_shared_from_this<SandboxStore> {
 public:
-    // The key is read from SandboxStoreSettings whenever a receipt is signed.
+    // The key is read from SandboxStoreSettings whenever a receipt is signed. Make the store with
+    // std::make_shared: it reports through the dispatcher only while a shared owner holds it.
     SandboxStore() = default;
     // A store with its own key (tools, tests).
     explicit SandboxStore(std::string storePrivateKey) : _storePrivateKey(std::move(storePrivateKey)) {}
@@ -54,8 +55,8 @@ public:
     bool Decline();
     // Ends the store's handling of a purchase its listener kept pending.
     void ConfirmPendingPurchase(Product* product);
-    // Purchases paid but not yet handled by a listener.
-    size_t UndeliveredCount() const { return _undelivered.size(); }
+    // Purchases paid but not yet handled by a listener (waiting or kept pending).
+    size_t UndeliveredCount() const { return _undelivered.size() + _kept.size(); }
 
     // The payload of a purchase of productId (exposed for tools and tests); nothing when the key is
     // missing or the signing library cannot be used.
@@ -72,8 +73,8 @@ private:
 
     const std::string& SigningKey() const;
     void Finish(Product* product, bool approved);
+    void ScheduleDelivery();
     void DeliverUndelivered();
-    void Post(void (SandboxStore::*step)());
     static std::string NewTransactionId();
 
     ProductCollection _products;
@@ -82,7 +83,8 @@ private:
     bool _initialized = false;
     bool _autoApprove = true;
     Product* _awaitingApproval = nullptr;
-    std::deque<Paid> _undelivered;
+    std::deque<Paid> _undelivered;  // paid, waiting for a listener
+    std::deque<Paid> _kept;         // delivered, kept pending by the listener
     bool _deliveryPosted = false;
 };
 

@@ -1,0 +1,96 @@
+#include "game/processor/PedigreeProcessor.h"
+
+#include "game/common/NetworkProtocolType.h"
+#include "game/gamedata/CatRecordParser.h"
+#include "game/gamedata/PlayerManager.h"
+#include "game/helper/JsonHelper.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/network/NetworkGenerator.h"
+#include "game/network/NetworkManager.h"
+
+namespace Pawmark::Processor {
+
+namespace {
+using Common::NetworkProtocolType;
+using Engine::JsonValue;
+using GameData::CatRecordParser;
+using GameData::PlayerManager;
+using Helper::JsonHelper;
+using Network::NetworkGenerator;
+
+const JsonValue* Member(const JsonValue& value, std::string_view name) {
+    return value.IsObject() ? value.Find(name) : nullptr;
+}
+}  // namespace
+
+Engine::Ref<PedigreeProcessor> PedigreeProcessor::instance;
+
+PedigreeProcessor* PedigreeProcessor::Instance() { return instance.Get(); }
+
+void PedigreeProcessor::Awake() {
+    if (!instance.Get()) instance = this;
+    if (PlayerManager* player = PlayerManager::Instance()) {
+        _requestUserId = player->GetPlayerName();
+        _requestPrivateKey = player->PrivateKey();
+    }
+}
+
+void PedigreeProcessor::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+void PedigreeProcessor::RequestGetPedigreeCatInfo(int32_t serial) {
+    if (serial <= 0) return;
+    Network::NetworkManager* network = Network::NetworkManager::Instance();
+    if (!network) return;
+    JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::GET_PEDIGREE_CAT_INFO,
+                                                             NetworkGenerator::MakeCatActionData(serial),
+                                                             _requestUserId, _requestPrivateKey);
+    network->ExecuteNetwork(NetworkProtocolType::GET_PEDIGREE_CAT_INFO, std::move(body), this,
+                            "SuccessGetPedigreeCatInfo", "FailGetPedigreeCatInfo");
+    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
+        interface->ShowSpinner(NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
+    }
+}
+
+void PedigreeProcessor::SuccessGetPedigreeCatInfo(const JsonValue& reply) {
+    ParsingGetPedigreeCatInfo(reply);
+    // The pedigree popup is opened here once the interface offers it.
+    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
+        interface->HideSpinner(NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
+    }
+}
+
+void PedigreeProcessor::FailGetPedigreeCatInfo(const JsonValue& reply) {
+    Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance();
+    if (!interface) return;
+    if (JsonHelper::HasMember(reply, "error_code")) {
+        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
+    }
+    interface->HideSpinner(NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
+}
+
+void PedigreeProcessor::ParsingGetPedigreeCatInfo(const JsonValue& reply) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player || !JsonHelper::HasData(reply)) return;
+    // The view is replaced as a whole: a reply without "result" leaves it empty.
+    player->ClearPedigreeMainCatInfo();
+    player->ClearPedigreeChildCatInfo();
+
+    const JsonValue* result = Member(reply, "result");
+    if (!result) return;
+    if (const JsonValue* cat = Member(*result, "cat_info")) CatRecordParser::ParsePedigreeMainCat(*player, *cat);
+    const JsonValue none;
+    const JsonValue* genes = Member(*result, "add_cat_genes_info");
+    const JsonValue* kittens = Member(*result, "kitten_info");
+    CatRecordParser::ParsePedigreeRelatives(*player, genes ? *genes : none, kittens ? *kittens : none);
+}
+
+void PedigreeProcessor::RegisterMembers(Engine::TypeInfo<PedigreeProcessor>& info) {
+    info.Method("SuccessGetPedigreeCatInfo", &PedigreeProcessor::SuccessGetPedigreeCatInfo)
+        .Method("FailGetPedigreeCatInfo", &PedigreeProcessor::FailGetPedigreeCatInfo);
+}
+
+}  // namespace Pawmark::Processor
+
+ENGINE_REGISTER_COMPONENT(Pawmark::Processor::PedigreeProcessor)
