@@ -128,9 +128,20 @@ std::vector<GameObject*> SceneManager::GetDontDestroyOnLoadObjects() {
 
 std::vector<Component*> SceneManager::AllComponents(bool includeInactive) {
     std::vector<Component*> out;
-    for (Component* c : Detail::World().components)
-        if (!c->IsDestroyed() && (includeInactive || c->isActiveAndEnabled())) out.push_back(c);
+    ForEachComponent(includeInactive, [&out](Component* c) {
+        out.push_back(c);
+        return true;
+    });
     return out;
+}
+
+void SceneManager::ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& visit) {
+    // By index: a visitor may add components (they are visited too).
+    const auto& list = Detail::World().components;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->IsDestroyed() && (includeInactive || c->isActiveAndEnabled()) && !visit(c)) return;
+    }
 }
 
 namespace Detail {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,17 +38,24 @@ public:
     // Components of type T on any live object (in creation order).
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false) {
-        for (Component* c : AllComponents(includeInactive))
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        T* found = nullptr;
+        ForEachComponent(includeInactive, [&found](Component* c) {
+            found = dynamic_cast<T*>(c);
+            return found == nullptr;
+        });
+        return found;
     }
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        for (Component* c : AllComponents(includeInactive))
+        ForEachComponent(includeInactive, [&out](Component* c) {
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            return true;
+        });
         return out;
     }
+    // Visits the components AllComponents would list, until the visitor returns false.
+    static void ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& visit);
     // Every component not being destroyed; only enabled ones on active objects unless includeInactive.
     static std::vector<Component*> AllComponents(bool includeInactive = false);
 };
