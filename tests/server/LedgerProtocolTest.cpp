@@ -218,6 +218,42 @@ TEST_F(LedgerProtocolTest, TwoBuyersOfOneCatInOneBlock) {
     EXPECT_EQ(Gems(second), 1000u);
 }
 
+TEST_F(LedgerProtocolTest, AKeyReplacedBeforeTheBlockVoidsOlderRequests) {
+    StartServer();
+    Player owner = MakeAccount("keys");
+    const std::string before = client->CursorHash();
+    client.reset();
+    ASSERT_EQ(server->Stop(), 0);
+
+    // In one block: the account is deleted, its id taken with a new key, then an old-key request comes up.
+    server->SetFlags({"--block-interval-ms", "3600000"});
+    server->Start();
+    client = std::make_unique<GameClient>(server->Port(), server->CaPath());
+    Ticket leave, retake, stale;
+    ASSERT_EQ(client->Signed(owner, Operation::UNREGISTRATION, CheckData(Operation::UNREGISTRATION), &leave).status, 200);
+    Player heir = NewPlayer("heir");
+    heir.id = owner.id;
+    ASSERT_EQ(client->CreateAccount(heir, &retake).status, 200);
+    auto data = JsonValue::MakeObject();
+    data.Set("count", 1);
+    ASSERT_EQ(client->Signed(owner, Operation::BUY_SNACK, data, &stale).status, 200);
+    client.reset();
+    ASSERT_EQ(server->Stop(), 0);
+
+    server->SetFlags({});
+    server->Start();
+    client = std::make_unique<GameClient>(server->Port(), server->CaPath());
+    client->StartFrom(before);
+    EXPECT_TRUE(client->Wait(leave).done);
+    EXPECT_TRUE(client->Wait(retake).done);
+    const Outcome voided = client->Wait(stale);
+    ASSERT_TRUE(voided.found);
+    EXPECT_FALSE(voided.done);
+    EXPECT_EQ(voided.ErrorResult(), 2);
+    EXPECT_EQ(Food(heir), 3u);
+    EXPECT_EQ(Gems(heir), 1000u);
+}
+
 TEST_F(LedgerProtocolTest, CleanShutdownKeepsTheChain) {
     StartServer();
     const Player player = MakeAccount("shut");
