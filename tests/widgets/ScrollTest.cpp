@@ -14,6 +14,7 @@
 #include "widgets/UIReuseGrid.h"
 #include "widgets/UIReuseScrollViewCell.h"
 #include "widgets/UIScrollView.h"
+#include "widgets/UITools.h"
 
 namespace WidgetsTest {
 namespace {
@@ -238,6 +239,58 @@ TEST_F(ScrollTest, CentringOnAChildReportsItAndTheEndOfTheGlide) {
     ASSERT_EQ(centred.size(), 3u);
     EXPECT_EQ(centred[2], page[0]);
     EXPECT_NEAR(view->transform().localPosition().x, 0.0f, 0.2f);
+}
+
+TEST_F(ScrollTest, ATemplateListScrollsWithThePointerAndStaysInsideItsEnds) {
+    Engine::RegisterComponent<NumberCell>();
+    WriteResource("Prefabs/Test/NumberCell.prefab.json", R"({"name": "Cell", "components": [
+        {"type": "UIWidget", "fields": {"width": 400, "height": 100}},
+        {"type": "NumberCell"}, {"type": "UIDragScrollView"}]})");
+    WriteResource("Prefabs/Test/NumberList.prefab.json", R"({"name": "List", "components": [
+        {"type": "UIPanel", "fields": {"clipping": 1, "baseClipRegion": [0, 0, 400, 300], "clipSoftness": [0, 0]}},
+        {"type": "UIScrollView", "fields": {"movement": 1}}],
+      "children": [{"name": "Grid", "transform": {"position": [0, 100, 0]}, "components": [
+        {"type": "UIReuseGrid", "fields": {"cellTemplate": "Prefabs/Test/NumberCell", "cellWidth": 400, "cellHeight": 100}}]}]})");
+    GameObject* list = Widgets::UITools::AddChild(rootObject, "Prefabs/Test/NumberList");
+    ASSERT_NE(list, nullptr);
+    auto* grid = list->FindChild("Grid")->GetComponent<Widgets::UIReuseGrid>();
+    auto* view = list->GetComponent<UIScrollView>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 20; ++i) grid->AddItem(std::make_shared<NumberRecord>(i));
+    Frames(1);
+    ASSERT_EQ(grid->cells().size(), 4u);
+
+    const auto checkConsistent = [&] {
+        // Every record whose row is inside the window has a cell at its row.
+        const float top = view->panel()->localClipRect().yMax();
+        const int first = static_cast<int>(std::floor((150.0f - top) / 100.0f));
+        for (int index = std::max(0, first); index < std::min(20, first + 3); ++index) {
+            SCOPED_TRACE(index);
+            auto* cell = dynamic_cast<NumberCell*>(grid->GetCellForIndex(index));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->shownValue, index);
+            EXPECT_FLOAT_EQ(cell->transform().localPosition().y, -100.0f * static_cast<float>(index));
+        }
+    };
+    // Swipes up fling the list towards its end; it never goes past it.
+    for (int swipe = 0; swipe < 6; ++swipe) {
+        DragPointer(At(0, -100), At(0, 100), 20.0f);
+        for (int f = 0; f < 30; ++f) {
+            Frames(1);
+            EXPECT_GE(view->transform().localPosition().y, -0.5f);
+            EXPECT_LE(view->transform().localPosition().y, 1700.5f + 60.0f);  // a spring overshoot at most
+        }
+        checkConsistent();
+    }
+    Frames(240);
+    EXPECT_NEAR(view->transform().localPosition().y, 1700.0f, 0.5f);
+    checkConsistent();
+    EXPECT_EQ(grid->cells().size(), 4u);
+    // ResetPosition goes back to the first record.
+    grid->ResetPosition();
+    EXPECT_NEAR(view->transform().localPosition().y, 0.0f, 0.01f);
+    checkConsistent();
 }
 
 TEST_F(ScrollTest, SpringPanelGlidesAndCanBeStopped) {
