@@ -79,7 +79,7 @@ void NetworkManager::SetTimeOutListener(NetworkProtocolType protocol, TimeOutLis
 
 void NetworkManager::StartNetwork(NetworkInfo info) {
     if (_debugMode) DebugLog(" Requested..", info.Data(), "No Requested Data");
-    StartCoroutine(RequestRoutine(std::move(info)));
+    SendRequest(std::move(info));
 }
 
 void NetworkManager::ExecuteNetwork(NetworkProtocolType protocol, std::optional<Engine::JsonValue> data,
@@ -89,18 +89,25 @@ void NetworkManager::ExecuteNetwork(NetworkProtocolType protocol, std::optional<
     StartNetwork(std::move(info));
 }
 
-Engine::Routine NetworkManager::RequestRoutine(NetworkInfo info) {
+void NetworkManager::SendRequest(NetworkInfo info) {
     const std::string body = info.Data() ? info.Data()->ToJson() : std::string();
     std::shared_ptr<Engine::WebRequest> request =
         Engine::WebRequest::Post(MakeUrl(info.Protocol()), body, "Content-Type", "application/json");
-    co_await request;
+    // The reply is handled when the request finishes, so replies reach their handlers exactly in the
+    // order the transfers completed; a manager destroyed meanwhile handles nothing.
+    Engine::Ref<NetworkManager> self(this);
+    request->OnDone([self, info = std::move(info)](Engine::WebRequest& finished) mutable {
+        if (NetworkManager* manager = self.Get()) manager->HandleFinished(finished, std::move(info));
+    });
+}
 
-    bool succeeded = request->error().empty();
-    if (!succeeded) Engine::Debug::Log("Network Error: " + request->error());
-    const int32_t responseCode = NetworkParser::GetResponseCode(*request);
+void NetworkManager::HandleFinished(const Engine::WebRequest& request, NetworkInfo info) {
+    const bool succeeded = request.error().empty();
+    if (!succeeded) Engine::Debug::Log("Network Error: " + request.error());
+    const int32_t responseCode = NetworkParser::GetResponseCode(request);
 
     std::optional<Engine::JsonValue> reply;
-    if (succeeded || !request->text().empty()) reply = Helper::JsonHelper::ToObject(request->text());
+    if (succeeded || !request.text().empty()) reply = Helper::JsonHelper::ToObject(request.text());
     info.SetData(std::move(reply));
     OnResponse(std::move(info), responseCode, succeeded);
 }

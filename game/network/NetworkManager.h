@@ -9,11 +9,14 @@
 #include "engine/base/JsonValue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "engine/core/TypeInfo.h"
 #include "game/common/NetworkProtocolType.h"
 #include "game/network/NetworkCallback.h"
 #include "game/network/NetworkInfo.h"
+
+namespace Engine {
+class WebRequest;
+}
 
 namespace Pawmark::Network {
 
@@ -73,7 +76,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    Engine::Routine RequestRoutine(NetworkInfo info);
+    void SendRequest(NetworkInfo info);
+    void HandleFinished(const Engine::WebRequest& request, NetworkInfo info);
     void DebugLog(const char* headline, const std::optional<Engine::JsonValue>& data, const char* noData) const;
 
     static Engine::Ref<NetworkManager> instance;

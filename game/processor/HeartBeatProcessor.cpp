@@ -9,7 +9,12 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
+#include "game/processor/CareCatProcessor.h"
+#include "game/processor/CrossBreedProcessor.h"
 #include "game/processor/LoginProcessor.h"
+#include "game/processor/MailProcessor.h"
+#include "game/processor/PetShopProcessor.h"
+#include "game/processor/PurchaseProcessor.h"
 #include "game/processor/UserProcessor.h"
 
 namespace Pawmark::Processor {
@@ -136,6 +141,7 @@ void HeartBeatProcessor::ParsingHeartBeat(const JsonValue& reply) {
 }
 
 void HeartBeatProcessor::ClassifyHeartBeatTransation(int32_t type, const JsonValue& transaction, bool succeeded) {
+    if (_transactionListener) _transactionListener(type, transaction, succeeded);
     switch (static_cast<NetworkProtocolType>(type)) {
         case NetworkProtocolType::CREATE_ACCOUNT: ParsingHeartBeatCreateAccount(transaction, succeeded); break;
         case NetworkProtocolType::LOGIN: ParsingHeartBeatLogin(transaction, succeeded); break;
@@ -208,125 +214,221 @@ void HeartBeatProcessor::ParsingHeartBeatLogin(const JsonValue&, bool) {}
 void HeartBeatProcessor::ParsingHeartBeatPetShopAddCatAuction(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (PetShopProcessor* petShop = PetShopProcessor::Instance()) {
+        if (succeeded) {
+            petShop->ParsingResultSuccessPetShopAddAuction(transaction);
+        } else {
+            petShop->ParsingResultFailPetShopAddAuction(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::PETSHOP_ADD_AUCTION));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopCancelCatAuction(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (PetShopProcessor* petShop = PetShopProcessor::Instance()) {
+        if (succeeded) {
+            petShop->ParsingResultSuccessPetShopCancelAuction(transaction);
+        } else {
+            petShop->ParsingResultFailPetShopCancelAuction(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::PETSHOP_CANCEL_AUCTION));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopBuyCatAuction(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId)) return;
+    PetShopProcessor* petShop = PetShopProcessor::Instance();
     if (IsOwn(userId)) {
+        if (petShop) {
+            if (succeeded) {
+                petShop->ParsingResultSuccessPetShopBuyCat(transaction);
+            } else {
+                petShop->ParsingResultFailPetShopBuyCat(transaction);
+            }
+        }
         HideSpinner(Key(NetworkProtocolType::PETSHOP_BUY_AUCTION));
     } else if (succeeded && TargetUserId(transaction) == _requestUserId) {
-        // The seller learns of the sale; its own spinner is not involved.
+        // The seller hears of the sale; no request of its own was waiting.
+        if (petShop) petShop->NotifySuccessPetShopBuyCat(transaction);
     }
 }
 
 void HeartBeatProcessor::ParsingHeartBeatCrossBreedAddCatAuction(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (CrossBreedProcessor* crossBreed = CrossBreedProcessor::Instance()) {
+        if (succeeded) {
+            crossBreed->ParsingResultSuccessCrossBreedAddAuction(transaction);
+        } else {
+            crossBreed->ParsingResultFailCrossBreedAddAuction(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::CROSS_BREED_ADD_AUCTION));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatCrossBreedCancelCatAuction(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (CrossBreedProcessor* crossBreed = CrossBreedProcessor::Instance()) {
+        if (succeeded) {
+            crossBreed->ParsingResultSuccessCrossBreedCancelAuction(transaction);
+        } else {
+            crossBreed->ParsingResultFailCrossBreedCancelAuction(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatBreeding(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId)) return;
+    CrossBreedProcessor* crossBreed = CrossBreedProcessor::Instance();
     if (IsOwn(userId)) {
+        if (crossBreed) {
+            if (succeeded) {
+                crossBreed->ParsingResultSuccessCrossBreedBreeding(transaction);
+            } else {
+                crossBreed->ParsingResultFailCrossBreedBreeding(transaction);
+            }
+        }
         HideSpinner(Key(NetworkProtocolType::CROSS_BREED_BREEDING));
     } else if (succeeded && TargetUserId(transaction) == _requestUserId) {
+        // The owner of the partner cat hears of the breeding; no request of its own was waiting.
+        if (crossBreed) crossBreed->NofitySuccessCrossBreedBreeding(transaction);
     }
 }
 
 void HeartBeatProcessor::ParsingHeartBeatBuySnack(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
+        if (succeeded) {
+            care->ParsingResultSuccessCatFoodBuy(transaction);
+        } else {
+            care->ParsingResultFailCatFoodBuy(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::BUY_SNACK));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatCatFeed(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
+        if (succeeded) {
+            care->ParsingResultSuccessCatFeed(transaction);
+        } else {
+            care->ParsingResultFailCatFeed(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::CAT_FEED));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopBuyBox(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (PetShopProcessor* petShop = PetShopProcessor::Instance()) {
+        if (succeeded) {
+            petShop->ParsingResultSuccessPetShopCatBoxOpen(transaction);
+        } else {
+            petShop->ParsingResultFailPetShopCatBoxOpen(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::PETSHOP_BUY_BOX));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopSendBox(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId)) return;
+    PetShopProcessor* petShop = PetShopProcessor::Instance();
     if (IsOwn(userId)) {
+        if (petShop) {
+            if (succeeded) {
+                petShop->ParsingResultSuccessPetShopCatBoxSend(transaction);
+            } else {
+                petShop->ParsingResultFailPetShopCatBoxSend(transaction);
+            }
+        }
         HideSpinner(Key(NetworkProtocolType::PETSHOP_SEND_BOX));
     } else if (succeeded && TargetUserId(transaction) == _requestUserId) {
+        // The receiver hears of the gift; no request of its own was waiting.
+        if (petShop) petShop->NotifySuccessPetShopCatBoxSend(transaction);
     }
 }
 
 void HeartBeatProcessor::ParsingHeartBeatMailReceiveMessage(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (MailProcessor* mail = MailProcessor::Instance(); mail && succeeded) {
+        mail->ParsingResultSuccessReceiveMessage(transaction);
+    }
     HideSpinner(Key(NetworkProtocolType::MAIL_RECEIVE_MESSAGE));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatMailSendMessage(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (MailProcessor* mail = MailProcessor::Instance(); mail && succeeded) {
+        mail->ParsingResultSuccessDeleteSendMessage(transaction);
+    }
     HideSpinner(Key(NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatCatBreedCooltime(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
+        if (succeeded) {
+            care->ParsingResultSuccessBreedWaitingReduceTime(transaction);
+        } else {
+            care->ParsingResultFailBreedWaitingReduceTime(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatGrowthCooltime(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
+        if (succeeded) {
+            care->ParsingResultSuccessGrowthReduceTime(transaction);
+        } else {
+            care->ParsingResultFailGrowthReduceTime(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatGrowthDone(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
+        if (succeeded) {
+            care->ParsingResultSuccessGrowthDone(transaction);
+        } else {
+            care->ParsingResultFailGrowthDone(transaction);
+        }
+    }
     HideSpinner(Key(NetworkProtocolType::CAT_GROWTH_DONE));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatCashVerify(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    (void)succeeded;
+    if (PurchaseProcessor* purchase = PurchaseProcessor::Instance(); purchase && succeeded) {
+        purchase->ParsingResultSuccessBuyGem(transaction);
+    }
     HideSpinner(Key(NetworkProtocolType::CASH_VERIFY));
 }
 
 void HeartBeatProcessor::ParsingHeartBeatUnregistration(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
+    // Released before the handler, which loads the title scene on success.
     HideSpinner(Key(NetworkProtocolType::UNREGISTRATION));
     if (UserProcessor* user = UserProcessor::Instance()) {
         if (succeeded) {
@@ -340,8 +442,15 @@ void HeartBeatProcessor::ParsingHeartBeatUnregistration(const JsonValue& transac
 void HeartBeatProcessor::ParsingHeartBeatPetShopFreeCatBoxOpen(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
+    // Released before the handler.
     HideSpinner(Key(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
-    (void)succeeded;
+    if (PetShopProcessor* petShop = PetShopProcessor::Instance()) {
+        if (succeeded) {
+            petShop->ParsingResultSuccessPetShopFreeCatBoxOpen(transaction);
+        } else {
+            petShop->ParsingResultFailPetShopFreeCatBoxOpen(transaction);
+        }
+    }
 }
 
 void HeartBeatProcessor::RegisterMembers(Engine::TypeInfo<HeartBeatProcessor>& info) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/base/JsonValue.h"
@@ -19,8 +20,13 @@ namespace Pawmark::Processor {
 // block hash is empty no heartbeat goes out; at most one is in flight at a time.
 class HeartBeatProcessor : public Engine::Component {
 public:
+    // Told of every transaction replayed from a block, before its applier runs (the bot prints them).
+    using TransactionListener = std::function<void(int32_t type, const Engine::JsonValue& transaction, bool succeeded)>;
+
     // The registered processor, or null.
     static HeartBeatProcessor* Instance();
+
+    void SetTransactionListener(TransactionListener listener) { _transactionListener = std::move(listener); }
 
     bool Sending() const { return _sending; }
     void SetSending(bool sending) { _sending = sending; }
@@ -91,6 +97,7 @@ private:
     std::string _requestUserId;
     std::string _blockHash;
     std::string _lastCheckingBlockHash;
+    TransactionListener _transactionListener;
 };
 
 }  // namespace Pawmark::Processor

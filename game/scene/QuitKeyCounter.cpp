@@ -1,0 +1,36 @@
+#include "game/scene/QuitKeyCounter.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "game/interface/InterfaceManager.h"
+
+namespace Pawmark::Scene {
+
+void QuitKeyCounter::Update(float& deltaTime, int32_t& quitCount) {
+    if (quitCount > 0) {
+        deltaTime += Engine::Time::deltaTime();
+        if (deltaTime >= QUIT_WINDOW_SECONDS) {
+            deltaTime = 0.0f;
+            quitCount = 0;
+        }
+    }
+    if (!Engine::Input::GetBackKeyUp()) return;
+    if (quitCount > 0) {
+        Engine::Application::Quit();
+        return;
+    }
+    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
+        interface->ShowQuitModalessPopup();
+    }
+    ++quitCount;
+}
+
+void QuitKeyCounter::KeepScreenAwake() {
+    Engine::Screen::SetNeverSleep(true);
+    Engine::Screen::SetOrientation(Engine::ScreenOrientation::Portrait);
+    Engine::Screen::SetFullScreen(true);
+}
+
+}  // namespace Pawmark::Scene

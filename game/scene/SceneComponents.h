@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Pawmark::Scene {
+
+// Registers every component type that the title and main scene files name, so that scene loading
+// finds them even when nothing else in the program refers to their code.
+class SceneComponents {
+public:
+    static void Register();
+};
+
+}  // namespace Pawmark::Scene
