@@ -43,7 +43,17 @@ Ledger::Ledger(Store& store, const Economy& economy, const ServerConfig& config)
 Ledger::~Ledger() { StopBlockMaker(); }
 
 void Ledger::Open() {
-    _chain.Load(_store.LoadBlocks());
+    auto blocks = _store.LoadBlocks();
+    // A stored chain that no longer verifies is not served: better stopped than wrong.
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const auto info = Engine::JsonValue::Parse(blocks[i].info);
+        const std::string prevHash = i == 0 ? std::string() : blocks[i - 1].hash;
+        if (!info || Signing::Hash(blocks[i].info) != blocks[i].hash || (*info)["prev_hash"].AsString() != prevHash ||
+            blocks[i].index != static_cast<int64_t>(i)) {
+            throw std::runtime_error("the stored chain does not verify at block " + std::to_string(blocks[i].index));
+        }
+    }
+    _chain.Load(std::move(blocks));
     auto lock = _chain.WriteLock();
     if (_chain.Size() == 0) {
         const int64_t now = NowSeconds();

@@ -271,6 +271,19 @@ TEST_F(LedgerProtocolTest, CleanShutdownKeepsTheChain) {
     client = std::make_unique<GameClient>(server->Port(), ca);
     EXPECT_EQ(client->Heartbeat("").json["last_block_hash"].AsString(), newest);
     EXPECT_EQ(Gems(player), 1000u);
+
+    // A chain altered on disk is refused at start rather than served.
+    client.reset();
+    ASSERT_EQ(server->Stop(), 0);
+    {
+        PawmarkServer::SqliteStore store(server->DataDir() + "/ledger.db");
+        auto tx = store.BeginWrite();
+        PawmarkServer::BlockRow forged{2, "forged", "{}"};
+        tx->AppendBlock(forged);
+        tx->Commit();
+    }
+    EXPECT_THROW(server->Start(), std::runtime_error);
+    EXPECT_NE(server->LogText().find("does not verify at block 2"), std::string::npos);
 }
 
 }  // namespace
