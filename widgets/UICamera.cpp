@@ -64,7 +64,7 @@ Engine::GameObject* RaycastIgnoring(Engine::Vector2 screenPos, const Engine::Gam
         for (UIWidget* widget : root->gameObject()->GetComponentsInChildren<UIWidget>()) {
             // Geometry first: it is the cheap test that rules out nearly every widget.
             if (!widget->enabled() || !widget->ContainsWorldPoint(world)) continue;
-            if (!IsEventTarget(*widget)) continue;
+            if (!IsEventTarget(*widget) || widget->gameObject()->IsDestroyed()) continue;
             if (ignore && IsInside(widget->gameObject(), ignore)) continue;
             bool clipped = false;
             for (UIPanel* p = widget->panel(); p && !clipped; p = p->parentPanel())

@@ -14,7 +14,7 @@ std::vector<UIDrawItem> UIDrawList::Collect() {
     for (UIRoot* root : UIRoot::list()) {
         if (!root->isActiveAndEnabled()) continue;
         for (UIWidget* w : root->gameObject()->GetComponentsInChildren<UIWidget>()) {
-            if (!w->isVisible()) continue;
+            if (!w->isVisible() || w->gameObject()->IsDestroyed()) continue;
             UIDrawItem item;
             item.widget = w;
             item.panel = w->panel();

@@ -17,6 +17,7 @@ void UILabel::RegisterMembers(Engine::TypeInfo<UILabel>& t) {
     t.Field("fontSize", &UILabel::_fontSize);
     t.Field("effectStyle", &UILabel::_effectStyle);
     t.Field("effectColor", &UILabel::_effectColor);
+    t.Field("effectDistance", &UILabel::_effectDistance);
     t.Field("overflowMethod", &UILabel::_overflowMethod);
     t.Field("alignment", &UILabel::_alignment);
     t.Field("spacingX", &UILabel::_spacingX);

@@ -31,6 +31,9 @@ public:
     // The outline or shadow colour.
     Engine::Color effectColor() const { return _effectColor; }
     void SetEffectColor(Engine::Color color) { _effectColor = color; }
+    // How far the shadow or outline reaches, in design pixels.
+    Engine::Vector2 effectDistance() const { return _effectDistance; }
+    void SetEffectDistance(Engine::Vector2 distance) { _effectDistance = distance; }
     LabelOverflow overflowMethod() const { return _overflowMethod; }
     void SetOverflowMethod(LabelOverflow overflow);
     LabelAlignment alignment() const { return _alignment; }
@@ -75,6 +78,7 @@ private:
     int _fontSize = 20;
     LabelEffect _effectStyle = LabelEffect::None;
     Engine::Color _effectColor = Engine::Color::black();
+    Engine::Vector2 _effectDistance{1.0f, 1.0f};
     LabelOverflow _overflowMethod = LabelOverflow::ShrinkContent;
     LabelAlignment _alignment = LabelAlignment::Automatic;
     int _spacingX = 0;

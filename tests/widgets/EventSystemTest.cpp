@@ -58,6 +58,12 @@ TEST_F(EventSystemTest, TheTopmostOfOverlappingWidgetsTakesTheClick) {
     UICamera::InjectTap(At(50, 0));
     EXPECT_EQ(clicked, (std::vector<std::string>{"C", "B"}));
     EXPECT_EQ(UICamera::Raycast(At(50, 0)), b);
+
+    // A popup closed by a click stops taking events at once, not only at the end of the frame.
+    popup->SetActive(true);
+    Engine::GameObject::Destroy(popup);
+    UICamera::InjectTap(At(50, 0));
+    EXPECT_EQ(clicked.back(), "B");
 }
 
 TEST_F(EventSystemTest, AHitAreaWithoutHandlersBlocksWhatLiesBelow) {
