@@ -26,6 +26,12 @@ void UIReuseGrid::RegisterMembers(Engine::TypeInfo<UIReuseGrid>& t) {
 
 void UIReuseGrid::SetCellFactory(std::function<Engine::GameObject*(Engine::GameObject*)> factory) {
     _factory = std::move(factory);
+    _cellsFailed = false;
+}
+
+void UIReuseGrid::SetCellTemplate(std::string path) {
+    _cellTemplate = std::move(path);
+    _cellsFailed = false;
 }
 
 UIScrollView* UIReuseGrid::scrollView() const { return GetComponentInParent<UIScrollView>(); }
@@ -81,22 +87,25 @@ int UIReuseGrid::FirstVisibleLine() const {
 }
 
 void UIReuseGrid::EnsureCells() {
+    // Cells destroyed from outside are forgotten and built again.
+    std::erase_if(_slots, [](const Slot& s) { return !s.object; });
     const int columns = std::max(1, _columnCount);
     const size_t wanted = std::min(static_cast<size_t>((VisibleLineCount() + std::max(0, _extraLines)) * columns), _items.size());
-    while (_slots.size() < wanted) {
+    while (_slots.size() < wanted && !_cellsFailed) {
         Engine::GameObject* object = nullptr;
         if (_factory) object = _factory(gameObject());
         else if (!_cellTemplate.empty()) object = UITools::AddChild(gameObject(), _cellTemplate);
         if (!object) {
-            if (!_loggedMissingTemplate)
-                Engine::Debug::LogError("UIReuseGrid " + gameObject()->path() + ": no cell could be made from \"" + _cellTemplate + "\"");
-            _loggedMissingTemplate = true;
+            Engine::Debug::LogError("UIReuseGrid " + gameObject()->path() + ": no cell could be made from \"" + _cellTemplate + "\"");
+            _cellsFailed = true;
             return;
         }
         if (object->parent() != gameObject()) object->SetParent(gameObject());
         Slot slot;
         slot.object = object;
         slot.cell = object->GetComponent<UIReuseScrollViewCell>();
+        if (!slot.cell)
+            Engine::Debug::LogError("UIReuseGrid " + gameObject()->path() + ": the cell has no UIReuseScrollViewCell component");
         _slots.push_back(slot);
         if (UIReuseScrollViewCell* cell = slot.cell.Get()) cell->InitData(static_cast<int>(_slots.size()) - 1);
     }

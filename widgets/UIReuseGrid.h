@@ -36,7 +36,7 @@ public:
 
     // Resource path of the cell template (e.g. "Prefabs/Interface/Cell/MyCatCell").
     const std::string& cellTemplate() const { return _cellTemplate; }
-    void SetCellTemplate(std::string path) { _cellTemplate = std::move(path); }
+    void SetCellTemplate(std::string path);
     // Builds cells from code instead of the template (the object must carry a cell component).
     void SetCellFactory(std::function<Engine::GameObject*(Engine::GameObject* parent)> factory);
 
@@ -103,7 +103,8 @@ private:
     std::vector<std::shared_ptr<IReuseCellData>> _items;
     std::vector<Slot> _slots;
     Engine::Ref<UIScrollView> _hookedView;
-    bool _loggedMissingTemplate = false;
+    // A template that could not be built is not tried again every frame.
+    bool _cellsFailed = false;
 };
 
 }  // namespace Widgets

@@ -293,6 +293,25 @@ TEST_F(ScrollTest, ATemplateListScrollsWithThePointerAndStaysInsideItsEnds) {
     checkConsistent();
 }
 
+TEST_F(ScrollTest, AGridWithoutAUsableCellTemplateSaysSoOnce) {
+    UIScrollView* view = MakeScrollView(Widgets::Movement::Vertical, 400, 300);
+    auto* grid = Engine::GameObject::Create("Grid", view->gameObject())->AddComponent<Widgets::UIReuseGrid>();
+    grid->SetCellHeight(100);
+    grid->SetCellTemplate("Prefabs/Test/Missing");
+    for (int i = 0; i < 5; ++i) grid->AddItem(std::make_shared<NumberRecord>(i));
+    errors.clear();
+    Frames(10);
+    EXPECT_TRUE(grid->cells().empty());
+    size_t mine = 0;
+    for (const auto& e : errors) mine += e.find("UIReuseGrid") != std::string::npos;
+    EXPECT_EQ(mine, 1u);
+    // Once a template exists under the new name, cells are built: 3 rows in view and a spare.
+    WriteResource("Prefabs/Test/Cell.prefab.json", R"({"components": [{"type": "UIWidget"}, {"type": "UIReuseScrollViewCell"}]})");
+    grid->SetCellTemplate("Prefabs/Test/Cell");
+    Frames(1);
+    EXPECT_EQ(grid->cells().size(), 4u);
+}
+
 TEST_F(ScrollTest, SpringPanelGlidesAndCanBeStopped) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Horizontal, 720, 400);
     int done = 0;
