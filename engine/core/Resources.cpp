@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -28,7 +29,8 @@ struct ResourceState {
     std::recursive_mutex mutex;  // loaders may load other resources (nested templates)
     std::string root;
     bool rootChosen = false;
-    std::map<std::type_index, LoaderEntry> loaders;
+    // Per type, in registration order; the first whose extension exists loads the asset.
+    std::map<std::type_index, std::vector<LoaderEntry>> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     bool builtinsRegistered = false;
 };
@@ -56,7 +58,7 @@ std::string DefaultRoot() {
 void RegisterBuiltins(ResourceState& s) {
     if (s.builtinsRegistered) return;
     s.builtinsRegistered = true;
-    s.loaders[std::type_index(typeid(Template))] = LoaderEntry{
+    s.loaders[std::type_index(typeid(Template))].push_back(LoaderEntry{
         {".prefab.json"}, [](const std::string& file, const std::string& path) -> std::shared_ptr<void> {
             auto text = Files::ReadAll(file);
             if (!text) {
@@ -67,8 +69,8 @@ void RegisterBuiltins(ResourceState& s) {
             auto t = Template::FromText(*text, path, &error);
             if (!t) Debug::LogError("Template \"" + path + "\" (" + file + ") is malformed: " + error);
             return t;
-        }};
-    s.loaders[std::type_index(typeid(TextAsset))] = LoaderEntry{
+        }});
+    s.loaders[std::type_index(typeid(TextAsset))].push_back(LoaderEntry{
         {".json", ".txt"}, [](const std::string& file, const std::string& path) -> std::shared_ptr<void> {
             auto text = Files::ReadAll(file);
             if (!text) {
@@ -76,7 +78,7 @@ void RegisterBuiltins(ResourceState& s) {
                 return nullptr;
             }
             return std::make_shared<TextAsset>(std::move(*text));
-        }};
+        }});
 }
 
 }  // namespace
@@ -148,7 +150,14 @@ void Resources::RegisterLoaderErased(std::type_index type, std::vector<std::stri
     ResourceState& s = State();
     std::lock_guard lock(s.mutex);
     RegisterBuiltins(s);
-    s.loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+    // A loader for extensions a type already has replaces the old one there; others come after.
+    auto& entries = s.loaders[type];
+    for (auto& entry : entries)
+        std::erase_if(entry.extensions, [&](const std::string& e) {
+            return std::find(extensions.begin(), extensions.end(), e) != extensions.end();
+        });
+    std::erase_if(entries, [](const LoaderEntry& e) { return e.extensions.empty(); });
+    entries.push_back(LoaderEntry{std::move(extensions), std::move(loader)});
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
@@ -157,19 +166,24 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     RegisterBuiltins(s);
     auto key = std::make_pair(type, std::string(path));
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
-    auto loader = s.loaders.find(type);
-    if (loader == s.loaders.end()) {
+    auto loaders = s.loaders.find(type);
+    if (loaders == s.loaders.end() || loaders->second.empty()) {
         Debug::LogError("Resources: no loader for the type of \"" + std::string(path) + "\"");
         return nullptr;
     }
-    std::string file = ResolvePath(path, loader->second.extensions);
-    if (file.empty()) {
-        Debug::LogError("Resources: \"" + std::string(path) + "\" not found under " + Root());
+    if (!IsSafePath(path)) {
+        Debug::LogError("Resources: refused the path \"" + std::string(path) + "\"");
         return nullptr;
     }
-    std::shared_ptr<void> asset = loader->second.load(file, std::string(path));
-    if (asset) s.cache[key] = asset;
-    return asset;
+    for (const LoaderEntry& entry : loaders->second) {
+        std::string file = ResolvePath(path, entry.extensions);
+        if (file.empty()) continue;
+        std::shared_ptr<void> asset = entry.load(file, std::string(path));
+        if (asset) s.cache[key] = asset;
+        return asset;
+    }
+    Debug::LogError("Resources: \"" + std::string(path) + "\" not found under " + Root());
+    return nullptr;
 }
 
 void Resources::ClearCache() {

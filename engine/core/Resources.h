@@ -21,7 +21,9 @@ namespace Engine {
 //         [](const std::string& file, const std::string& path) { return AudioClip::FromFile(file); });
 // after which Resources::Load<AudioClip>("Sounds/meow") finds "Sounds/meow.ogg" (or .wav), loads it
 // once and hands out the cached shared pointer on later calls. A loader returning null means "not
-// loadable" and is logged with the path.
+// loadable" and is logged with the path. Several loaders may serve one type with different
+// extensions (a model library adds ".gltf" templates beside ".prefab.json"): the first registered
+// whose file exists is used; registering an extension again replaces its loader.
 class Resources {
 public:
     // The folder that holds the resources. Default: $PAWMARK_RESOURCE_ROOT, else

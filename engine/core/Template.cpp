@@ -25,7 +25,21 @@ std::shared_ptr<Template> Template::FromText(std::string_view text, std::string 
     return FromJson(std::move(*parsed), std::move(path), error);
 }
 
-GameObject* Template::Instantiate(GameObject* parent) const { return TemplateBuilder::BuildTemplate(_root, _path, parent); }
+std::shared_ptr<Template> Template::FromBuilder(Builder builder, std::string path) {
+    if (!builder) return nullptr;
+    auto t = std::shared_ptr<Template>(new Template(JsonValue(), std::move(path)));
+    t->_builder = std::move(builder);
+    return t;
+}
+
+GameObject* Template::Instantiate(GameObject* parent) const {
+    if (_builder) {
+        GameObject* root = _builder(parent);
+        if (!root) Debug::LogError("Template \"" + _path + "\" could not be built; nothing was created");
+        return root;
+    }
+    return TemplateBuilder::BuildTemplate(_root, _path, parent);
+}
 
 GameObject* Instantiate(std::string_view templatePath, GameObject* parent) {
     auto t = Resources::Load<Template>(templatePath);

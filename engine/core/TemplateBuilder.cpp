@@ -113,6 +113,17 @@ GameObject* BuildNested(Session& session, const JsonValue& node, GameObject* par
     auto nested = Resources::Load<Template>(path);
     if (!nested) return nullptr;  // checked before building; only a vanished file gets here
     session.nestedTemplates.push_back(nested);
+    if (nested->isBuilt()) {
+        // A built tree is already awake: switch it off the ordinary way, with OnDisable.
+        GameObject* object = nested->Instantiate(parent);
+        if (!object) return nullptr;
+        bool active = node["active"].IsBoolean() ? node["active"].AsBool() : object->activeSelf();
+        JsonValue settings = node;
+        settings.Remove("active");
+        ApplyObjectSettings(*object, settings, session.source);
+        object->SetActive(active);
+        return object;
+    }
     GameObject* object = BuildNode(session, nested->root(), parent, nullptr, true, nullptr, depth + 1);
     if (object) ApplyObjectSettings(*object, node, session.source);
     return object;

@@ -38,10 +38,12 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
     EXPECT_NE(Engine::Resources::ResolvePath("inside", {".txt"}), "");
 }
 
+int soundLoads = 0;  // the loader outlives the test, so it counts here
+
 TEST_F(ResourcesTest, RegisteredLoadersAreCachedByPath) {
-    int loads = 0;
-    Engine::Resources::RegisterLoader<Sound>({".ogg", ".wav"}, [&](const std::string& file, const std::string&) {
-        ++loads;
+    soundLoads = 0;
+    Engine::Resources::RegisterLoader<Sound>({".ogg", ".wav"}, [](const std::string& file, const std::string&) {
+        ++soundLoads;
         return std::make_shared<Sound>(Sound{file});
     });
     WriteResource("Sounds/meow.wav", "RIFF");
@@ -49,13 +51,13 @@ TEST_F(ResourcesTest, RegisteredLoadersAreCachedByPath) {
     auto b = Engine::Resources::Load<Sound>("Sounds/meow");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(soundLoads, 1);
     EXPECT_NE(a->file.find("Sounds/meow.wav"), std::string::npos);
     EXPECT_EQ(Engine::Resources::Load<Sound>("Sounds/purr"), nullptr);
     EXPECT_TRUE(LoggedErrorContaining("Sounds/purr"));
     Engine::Resources::ClearCache();
     Engine::Resources::Load<Sound>("Sounds/meow");
-    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(soundLoads, 2);
 }
 
 }  // namespace

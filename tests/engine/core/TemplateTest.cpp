@@ -316,4 +316,42 @@ TEST_F(TemplateTest, CopiesOfLiveObjectsLeadInternalReferencesToTheCopy) {
     EXPECT_EQ(panel->title, original->FindChild("Frame/Title")->GetComponent<Label>()) << "the original is untouched";
 }
 
+int modelBuilds = 0;  // the loader outlives the test, so it counts here
+
+TEST_F(TemplateTest, TemplatesCanComeFromAnotherLoaderThatBuildsInCode) {
+    modelBuilds = 0;
+    // A model library's loader: a file "<path>.model" becomes a tree made in code.
+    Engine::Resources::RegisterLoader<Engine::Template>({".model"}, [](const std::string&, const std::string& path) {
+        return Engine::Template::FromBuilder(
+            [](Engine::GameObject* parent) {
+                ++modelBuilds;
+                auto* root = Engine::GameObject::Create("Model", parent);
+                Engine::GameObject::Create("Bip01 Head", root)->AddComponent<Label>()->text = "bone";
+                return root;
+            },
+            path);
+    });
+    WriteResource("Models/Cat.model", "binary");
+    WriteResource("Prefabs/Room.prefab.json",
+                  R"({"name": "Room", "children": [{"template": "Models/Cat", "name": "Cat", "active": false}]})");
+    WriteResource("Prefabs/Popup.prefab.json", kPopup);
+    WriteResource("Prefabs/Popup.model", "would be second");
+
+    auto* model = Engine::Instantiate("Models/Cat");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->FindChild("Bip01 Head")->GetComponent<Label>()->text, "bone");
+
+    auto* room = Engine::Instantiate("Prefabs/Room");
+    ASSERT_NE(room, nullptr);
+    auto* cat = room->FindChild("Cat");
+    ASSERT_NE(cat, nullptr);
+    EXPECT_FALSE(cat->activeSelf());
+    EXPECT_NE(cat->FindChild("Bip01 Head"), nullptr);
+    EXPECT_EQ(modelBuilds, 2);
+
+    auto popup = Engine::Resources::Load<Engine::Template>("Prefabs/Popup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isBuilt()) << "the JSON loader came first";
+}
+
 }  // namespace
