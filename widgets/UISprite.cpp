@@ -20,7 +20,10 @@ void UISprite::RegisterMembers(Engine::TypeInfo<UISprite>& t) {
 void UISprite::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
 std::shared_ptr<const UIAtlas> UISprite::GetAtlas() const {
-    if (!_loadedAtlas || _loadedAtlas->path() != _atlas) _loadedAtlas = UIAtlas::Load(_atlas);
+    if (_loadedAtlas && _loadedAtlas->path() == _atlas) return _loadedAtlas;
+    if (_atlas.empty() || _atlas == _failedAtlas) return nullptr;
+    _loadedAtlas = UIAtlas::Load(_atlas);
+    if (!_loadedAtlas) _failedAtlas = _atlas;
     return _loadedAtlas;
 }
 

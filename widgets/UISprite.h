@@ -49,6 +49,8 @@ private:
     bool _invert = false;
     // Kept so that the sprite data stays valid while the widget uses it.
     mutable std::shared_ptr<const UIAtlas> _loadedAtlas;
+    // An atlas that failed to load is not asked for again (a renderer asks every frame).
+    mutable std::string _failedAtlas;
 };
 
 }  // namespace Widgets

@@ -123,8 +123,14 @@ TEST_F(LabelTest, SpritesFindTheirSpriteInTheNamedAtlas) {
     EXPECT_EQ(sprite->width(), 120);
     // A malformed atlas loads as nothing and says why.
     sprite->SetAtlas("Atlases/Broken");
+    errors.clear();
     EXPECT_EQ(sprite->GetAtlas(), nullptr);
+    EXPECT_EQ(sprite->GetSpriteData(), nullptr);
     EXPECT_FALSE(errors.empty());
+    // Asking again does not load (and log) again.
+    const size_t logged = errors.size();
+    for (int i = 0; i < 5; ++i) sprite->GetSpriteData();
+    EXPECT_EQ(errors.size(), logged);
 }
 
 TEST_F(LabelTest, TexturesHandBackOnlyTheirOwnType) {
