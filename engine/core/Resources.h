@@ -23,7 +23,9 @@ namespace Engine {
 // once and hands out the cached shared pointer on later calls. A loader returning null means "not
 // loadable" and is logged with the path. Several loaders may serve one type with different
 // extensions (a model library adds ".gltf" templates beside ".prefab.json"): the first registered
-// whose file exists is used; registering an extension again replaces its loader.
+// whose file exists is used; registering an extension again replaces its loader. Loaders may run
+// on a worker thread (background scene loads check the templates they name) and must not wait for
+// the main thread.
 class Resources {
 public:
     // The folder that holds the resources. Default: $PAWMARK_RESOURCE_ROOT, else
