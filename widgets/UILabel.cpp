@@ -137,15 +137,15 @@ bool UILabel::Wrap(int size, float maxWidth, int maxLines, std::vector<std::stri
     return fits;
 }
 
-std::string UILabel::LayoutKey() const {
-    return _text + '\x1f' + _font + '\x1f' + std::to_string(_fontSize) + '\x1f' + std::to_string(width()) + 'x' +
-           std::to_string(height()) + '\x1f' + std::to_string(static_cast<int>(_overflowMethod)) + '/' +
-           std::to_string(_maxLineCount) + '/' + std::to_string(_spacingX) + '/' + std::to_string(_spacingY) +
-           (_multiLine ? "m" : "s");
+bool UILabel::LayoutIsCurrent() const {
+    const LayoutInputs& in = _layoutInputs;
+    return _laidOut && in.fontSize == _fontSize && in.width == width() && in.height == height() &&
+           in.overflow == _overflowMethod && in.maxLineCount == _maxLineCount && in.spacingX == _spacingX &&
+           in.spacingY == _spacingY && in.multiLine == _multiLine && in.text == _text && in.font == _font;
 }
 
 void UILabel::ProcessText() {
-    if (LayoutKey() == _processedKey) return;
+    if (LayoutIsCurrent()) return;
 
     const float w = static_cast<float>(width());
     const float h = static_cast<float>(height());
@@ -182,13 +182,15 @@ void UILabel::ProcessText() {
                                             : static_cast<float>(_lines.size()) * LineHeight(size) - static_cast<float>(_spacingY);
     _printedSize = {widest, textHeight};
 
-    // Resizing changes the key, so it is computed after the size settles.
+    // Resizing changes the inputs, so they are recorded after the size settles.
     if (_overflowMethod == LabelOverflow::ResizeFreely)
         SetDimensions(static_cast<int>(std::ceil(widest)), static_cast<int>(std::ceil(textHeight)));
     else if (_overflowMethod == LabelOverflow::ResizeHeight)
         SetDimensions(width(), static_cast<int>(std::ceil(textHeight)));
 
-    _processedKey = LayoutKey();
+    _layoutInputs = LayoutInputs{_text, _font, _fontSize, width(), height(), _overflowMethod,
+                                 _maxLineCount, _spacingX, _spacingY, _multiLine};
+    _laidOut = true;
 }
 
 void UILabel::MakePixelPerfect() {

@@ -70,8 +70,21 @@ private:
     bool Wrap(int size, float maxWidth, int maxLines, std::vector<std::string>& out) const;
     float LineHeight(int size) const;
     // Everything the layout depends on, to skip work when nothing changed.
-    std::string LayoutKey() const;
-    void MarkChanged() { _processedKey.clear(); }
+    struct LayoutInputs {
+        std::string text;
+        std::string font;
+        int fontSize = 0;
+        int width = -1;
+        int height = -1;
+        LabelOverflow overflow = LabelOverflow::ShrinkContent;
+        int maxLineCount = 0;
+        int spacingX = 0;
+        int spacingY = 0;
+        bool multiLine = true;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    bool LayoutIsCurrent() const;
+    void MarkChanged() { _laidOut = false; }
 
     std::string _text;
     std::string _font;
@@ -86,7 +99,8 @@ private:
     int _maxLineCount = 0;
     bool _multiLine = true;
 
-    std::string _processedKey;
+    LayoutInputs _layoutInputs;
+    bool _laidOut = false;
     std::vector<std::string> _lines;
     Engine::Vector2 _printedSize;
     int _finalFontSize = 20;
