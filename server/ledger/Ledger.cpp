@@ -53,21 +53,19 @@ void Ledger::Open() {
             throw std::runtime_error("the stored chain does not verify at block " + std::to_string(blocks[i].index));
         }
     }
-    _chain.Load(std::move(blocks));
-    auto lock = _chain.WriteLock();
-    if (_chain.Size() == 0) {
-        const int64_t now = NowSeconds();
+    if (blocks.empty()) {
         BlockRow genesis;
         genesis.index = 0;
         genesis.info =
-            BlockInfo(0, "", now, Engine::JsonValue::MakeArray(), Engine::JsonValue::MakeArray());
+            BlockInfo(0, "", NowSeconds(), Engine::JsonValue::MakeArray(), Engine::JsonValue::MakeArray());
         genesis.hash = Signing::Hash(genesis.info);
         auto tx = _store.BeginWrite();
         tx->AppendBlock(genesis);
         tx->Commit();
-        _chain.Append(genesis);
         Engine::Debug::Log("ledger: genesis block " + genesis.hash);
+        blocks.push_back(std::move(genesis));
     }
+    _chain.Load(std::move(blocks));
     _pending = _store.PendingCount() > 0;
 }
 
