@@ -16,14 +16,14 @@ using GameData::OwnedCat;
 using GameData::PlayerState;
 using GameData::Testing::TestClockScope;
 
-struct CatSpec {
+struct CatFixture {
     int32_t serial, gen, grade, speed;
     uint64_t price;
     int32_t offerSeconds, waitSeconds;
 };
 
 // Five cats whose keys all order differently, so that each comparer gives its own serial order.
-const CatSpec kCats[] = {
+const CatFixture kCats[] = {
     {10, 3, 2, 4, 500, 300, 0},
     {30, 1, 5, 2, 100, 60, 7200},
     {20, 2, 1, 5, 18446744073709551615ull, 900, 30},
@@ -34,12 +34,12 @@ const CatSpec kCats[] = {
 class CatListSorterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const CatSpec& spec : kCats) {
-            _state.SetPetShopUserCat(spec.serial, spec.gen, "mimi", spec.speed, spec.price);
-            GameData::PetShopCat& cat = *_state.GetPetShopUserCatWithSerial(spec.serial);
-            cat._grade = spec.grade;
-            cat._remainScheule.SetSchedule(spec.offerSeconds);
-            cat._crossBreedWatingScheule.SetSchedule(spec.waitSeconds);
+        for (const CatFixture& row : kCats) {
+            _state.SetPetShopUserCat(row.serial, row.gen, "mimi", row.speed, row.price);
+            GameData::PetShopCat& cat = *_state.GetPetShopUserCatWithSerial(row.serial);
+            cat._grade = row.grade;
+            cat._remainScheule.SetSchedule(row.offerSeconds);
+            cat._crossBreedWatingScheule.SetSchedule(row.waitSeconds);
             _own.push_back(&cat);
         }
     }
