@@ -191,7 +191,12 @@ void UIScrollView::Scroll(float delta) {
 }
 
 void UIScrollView::AdvanceMomentum(float dt) {
-    if (_pressed || dt <= 0.0f) return;
+    if (dt <= 0.0f) return;
+    if (_pressed) {
+        // A finger that stops before letting go leaves no fling behind.
+        _momentum = _momentum * std::exp(-_dampenStrength * dt);
+        return;
+    }
     if (_momentum.sqrMagnitude() <= kRestingSpeed * kRestingSpeed) {
         _momentum = Engine::Vector3();
         if (_moving) {

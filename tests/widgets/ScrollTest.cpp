@@ -312,6 +312,27 @@ TEST_F(ScrollTest, AGridWithoutAUsableCellTemplateSaysSoOnce) {
     EXPECT_EQ(grid->cells().size(), 4u);
 }
 
+TEST_F(ScrollTest, AFlingNeedsMovementAtTheRelease) {
+    UIScrollView* view = MakeScrollView(Widgets::Movement::Vertical, 400, 300);
+    MakeWidget(view->gameObject(), "Content", 400, 3000, {0, -1350, 0})->AddComponent<Widgets::UIDragScrollView>();
+    Frames(1);
+    // Moving and letting go at once flings on.
+    UICamera::InjectPress(At(0, 0));
+    for (int i = 1; i <= 10; ++i) UICamera::InjectMove(At(0, 20.0f * static_cast<float>(i)));
+    UICamera::InjectRelease(At(0, 200));
+    const float released = view->transform().localPosition().y;
+    Frames(60);
+    EXPECT_GT(view->transform().localPosition().y, released + 50.0f);
+    // Holding still for a second before letting go leaves it where it is.
+    UICamera::InjectPress(At(0, 0));
+    for (int i = 1; i <= 10; ++i) UICamera::InjectMove(At(0, 20.0f * static_cast<float>(i)));
+    Frames(60);
+    UICamera::InjectRelease(At(0, 200));
+    const float held = view->transform().localPosition().y;
+    Frames(60);
+    EXPECT_NEAR(view->transform().localPosition().y, held, 1.0f);
+}
+
 TEST_F(ScrollTest, SpringPanelGlidesAndCanBeStopped) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Horizontal, 720, 400);
     int done = 0;
