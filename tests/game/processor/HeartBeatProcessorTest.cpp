@@ -8,7 +8,9 @@
 #include "game/common/BasicConstants.h"
 #include "game/helper/FileHelper.h"
 #include "game/processor/HeartBeatProcessor.h"
+#include "game/processor/CareCatProcessor.h"
 #include "game/processor/LoginProcessor.h"
+#include "game/processor/PetShopProcessor.h"
 #include "game/processor/UserProcessor.h"
 #include "tests/game/transport/TransportTestWorld.h"
 
@@ -259,6 +261,37 @@ TEST_F(HeartBeatProcessorTest, RefusedUnregistrationShowsItsErrorAfterReleasingT
     _heartBeat->ClassifyHeartBeatTransation(19, refused, false);
     EXPECT_FALSE(KeyHeld(19));
     EXPECT_EQ(ShownErrorCode(), 4);
+}
+
+TEST_F(HeartBeatProcessorTest, FeatureProcessorsReceiveTheTransactionsThatConcernThePlayer) {
+    Engine::GameObject::Create("PetShopProcessor")->AddComponent<PetShopProcessor>();
+    Engine::GameObject::Create("CareCatProcessor")->AddComponent<CareCatProcessor>();
+    Interface().ShowSpinner(kSentinelKey);
+    Interface().ShowSpinner(5);
+    Player().SetPetShopMyCat(42, 1, "tabby01", 1, 30);
+
+    // A refused purchase of the player's cat by someone else: nothing at all.
+    _heartBeat->ClassifyHeartBeatTransation(5, [] {
+        JsonValue t = Transaction(5, "buyer99", "tabby01");
+        t.Member("add_data").Set("target_cat_serial_index", 42);
+        return t;
+    }(), false);
+    EXPECT_NE(Player().GetPetShopMyCatWithSerial(42), nullptr);
+
+    // Carried out: the seller's offer is gone, its spinner untouched.
+    JsonValue sale = Transaction(5, "buyer99", "tabby01");
+    sale.Member("add_data").Set("target_cat_serial_index", 42);
+    _heartBeat->ClassifyHeartBeatTransation(5, sale, true);
+    EXPECT_EQ(Player().GetPetShopMyCatWithSerial(42), nullptr);
+    EXPECT_TRUE(KeyHeld(5));
+
+    // The player's own refused feeding shows the refusal's error and releases key 10.
+    Interface().ShowSpinner(10);
+    JsonValue refusedFeed = Transaction(10, "tabby01");
+    refusedFeed.Member("add_data").Set("error_result", 9);
+    _heartBeat->ClassifyHeartBeatTransation(10, refusedFeed, false);
+    EXPECT_EQ(ShownErrorCode(), 9);
+    EXPECT_FALSE(KeyHeld(10));
 }
 
 // ---- hash orders --------------------------------------------------------------------------------------
