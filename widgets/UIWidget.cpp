@@ -85,10 +85,22 @@ Engine::Vector3 UIWidget::worldCenter() const {
 }
 
 bool UIWidget::ContainsWorldPoint(Engine::Vector3 world) const {
-    const Engine::Vector3 local = transform().InverseTransformPoint(world);
-    const Engine::Rect r = localRect();
-    // Both edges inclusive, so a point on the border of two touching widgets hits one of them.
-    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+    // Inside the quad of the world corners when on the inner side of all four edges (in x and y;
+    // edges count as inside, so a point on the border of two touching widgets hits one of them).
+    // This avoids inverting the transform, the costly part of asking every widget.
+    const auto c = worldCorners();
+    float sign = 0.0f;
+    for (size_t i = 0; i < 4; ++i) {
+        const Engine::Vector3& a = c[i];
+        const Engine::Vector3& b = c[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (world.y - a.y) - (b.y - a.y) * (world.x - a.x);
+        if (cross == 0.0f) continue;
+        if (sign == 0.0f) sign = cross;
+        else if ((cross > 0.0f) != (sign > 0.0f)) return false;
+    }
+    // A widget of no width or height covers nothing.
+    const float area = (c[2].x - c[0].x) * (c[1].y - c[3].y) - (c[2].y - c[0].y) * (c[1].x - c[3].x);
+    return area != 0.0f;
 }
 
 UIPanel* UIWidget::panel() const { return gameObject()->GetComponentInParent<UIPanel>(); }
