@@ -24,7 +24,7 @@ using Engine::GameObject;
 using Widgets::EventDelegate;
 using Widgets::UICamera;
 
-class ControlsTest : public WidgetsFixture {};
+class UIControlsTest : public WidgetsFixture {};
 
 constexpr const char* kPopupTemplate = R"({
   "name": "NoticePopup",
@@ -44,7 +44,7 @@ constexpr const char* kPopupTemplate = R"({
   ]
 })";
 
-TEST_F(ControlsTest, ATemplateBindsItsButtonToAMethodOfTheScreen) {
+TEST_F(UIControlsTest, ATemplateBindsItsButtonToAMethodOfTheScreen) {
     WriteResource("Prefabs/Test/NoticePopup.prefab.json", kPopupTemplate);
     rootObject->SetLayer(5);
     GameObject* popup = Widgets::UITools::AddChild(rootObject, "Prefabs/Test/NoticePopup");
@@ -83,7 +83,7 @@ TEST_F(ControlsTest, ATemplateBindsItsButtonToAMethodOfTheScreen) {
     EXPECT_EQ(ok->color(), Engine::Color::white());
 }
 
-TEST_F(ControlsTest, ADelegateToAnUnknownMethodOrAGoneTargetDoesNothing) {
+TEST_F(UIControlsTest, ADelegateToAnUnknownMethodOrAGoneTargetDoesNothing) {
     GameObject* object = Engine::GameObject::Create("Screen", rootObject);
     auto* recorder = object->AddComponent<Recorder>();
     std::vector<EventDelegate> list;
@@ -114,7 +114,7 @@ TEST_F(ControlsTest, ADelegateToAnUnknownMethodOrAGoneTargetDoesNothing) {
     EXPECT_FALSE(errors.empty());
 }
 
-TEST_F(ControlsTest, InputReportsChangesAndSubmits) {
+TEST_F(UIControlsTest, InputReportsChangesAndSubmits) {
     GameObject* screen = Engine::GameObject::Create("Screen", rootObject);
     auto* recorder = screen->AddComponent<Recorder>();
     GameObject* field = MakeWidget(rootObject, "SearchInput", 300, 60);
@@ -163,7 +163,7 @@ TEST_F(ControlsTest, InputReportsChangesAndSubmits) {
     EXPECT_FALSE(input->isSelected());
 }
 
-TEST_F(ControlsTest, InputValidationFiltersTypedCharacters) {
+TEST_F(UIControlsTest, InputValidationFiltersTypedCharacters) {
     using Widgets::InputValidation;
     using Widgets::UIInput;
     struct Case {
@@ -189,7 +189,7 @@ TEST_F(ControlsTest, InputValidationFiltersTypedCharacters) {
     }
 }
 
-TEST_F(ControlsTest, ATogglesChangeEventCarriesItsState) {
+TEST_F(UIControlsTest, ATogglesChangeEventCarriesItsState) {
     GameObject* screen = Engine::GameObject::Create("Screen", rootObject);
     auto* recorder = screen->AddComponent<Recorder>();
     // A single switch.
@@ -224,7 +224,7 @@ TEST_F(ControlsTest, ATogglesChangeEventCarriesItsState) {
     EXPECT_EQ(Widgets::UIToggle::GetActiveToggle(1), second);
 }
 
-TEST_F(ControlsTest, ABroadcastReachesComponentsUnderEveryRoot) {
+TEST_F(UIControlsTest, ABroadcastReachesComponentsUnderEveryRoot) {
     GameObject* otherRootObject = Engine::GameObject::Create("Popup Root");
     otherRootObject->AddComponent<Widgets::UIRoot>();
     auto* inMain = MakeWidget(rootObject, "Label", 10, 10)->AddComponent<Recorder>();
@@ -247,7 +247,7 @@ TEST_F(ControlsTest, ABroadcastReachesComponentsUnderEveryRoot) {
     EXPECT_EQ(inOther->localized, 1);
 }
 
-TEST_F(ControlsTest, AnAlphaTweenFadesAndReportsItsEnd) {
+TEST_F(UIControlsTest, AnAlphaTweenFadesAndReportsItsEnd) {
     GameObject* object = MakeWidget(rootObject, "Dim", 100, 100);
     auto* widget = object->GetComponent<Widgets::UIWidget>();
     int finished = 0;

@@ -24,7 +24,7 @@ using Engine::Vector3;
 using Widgets::EventDelegate;
 using Widgets::UICamera;
 
-class EventSystemTest : public WidgetsFixture {
+class UIEventSystemTest : public WidgetsFixture {
 protected:
     // A button widget whose clicks are appended to `clicked` under its name.
     GameObject* Button(GameObject* parent, const std::string& name, int w, int h, Vector3 pos, int depth) {
@@ -36,7 +36,7 @@ protected:
     std::vector<std::string> clicked;
 };
 
-TEST_F(EventSystemTest, TheTopmostOfOverlappingWidgetsTakesTheClick) {
+TEST_F(UIEventSystemTest, TheTopmostOfOverlappingWidgetsTakesTheClick) {
     // A at the centre, B overlapping its right half with a higher depth.
     Button(rootObject, "A", 200, 200, {0, 0, 0}, 1);
     GameObject* b = Button(rootObject, "B", 200, 200, {100, 0, 0}, 5);
@@ -66,7 +66,7 @@ TEST_F(EventSystemTest, TheTopmostOfOverlappingWidgetsTakesTheClick) {
     EXPECT_EQ(clicked.back(), "B");
 }
 
-TEST_F(EventSystemTest, AHitAreaWithoutHandlersBlocksWhatLiesBelow) {
+TEST_F(UIEventSystemTest, AHitAreaWithoutHandlersBlocksWhatLiesBelow) {
     Button(rootObject, "Below", 200, 200, {0, 0, 0}, 0);
     GameObject* dim = MakeWidget(rootObject, "Dim", 720, 1280, {0, 0, 0}, 50);
     // A plain widget is no target until it asks to be one.
@@ -78,7 +78,7 @@ TEST_F(EventSystemTest, AHitAreaWithoutHandlersBlocksWhatLiesBelow) {
     EXPECT_EQ(UICamera::hoveredObject(), dim);
 }
 
-TEST_F(EventSystemTest, AMovePastTheDragThresholdIsADragAndNoClick) {
+TEST_F(UIEventSystemTest, AMovePastTheDragThresholdIsADragAndNoClick) {
     GameObject* object = Button(rootObject, "Button", 300, 300, {0, 0, 0}, 0);
     auto* listener = Widgets::UIEventListener::Get(object);
     int dragStarts = 0, dragEnds = 0, releases = 0;
@@ -104,7 +104,7 @@ TEST_F(EventSystemTest, AMovePastTheDragThresholdIsADragAndNoClick) {
     EXPECT_FALSE(UICamera::isDragging());
 }
 
-TEST_F(EventSystemTest, ReleasingElsewhereOrCancellingGivesNoClick) {
+TEST_F(UIEventSystemTest, ReleasingElsewhereOrCancellingGivesNoClick) {
     GameObject* object = Button(rootObject, "Button", 100, 100, {0, 0, 0}, 0);
     // Released outside the button: no click (the threshold is raised so that it is no drag).
     UICamera::SetTouchDragThreshold(1000.0f);
@@ -126,7 +126,7 @@ TEST_F(EventSystemTest, ReleasingElsewhereOrCancellingGivesNoClick) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"Button"}));
 }
 
-TEST_F(EventSystemTest, ClippedPartsOfAPanelTakeNoEvents) {
+TEST_F(UIEventSystemTest, ClippedPartsOfAPanelTakeNoEvents) {
     GameObject* view = Engine::GameObject::Create("View", rootObject);
     auto* panel = view->AddComponent<Widgets::UIPanel>();
     panel->SetClipping(Widgets::Clipping::SoftClip);
@@ -141,7 +141,7 @@ TEST_F(EventSystemTest, ClippedPartsOfAPanelTakeNoEvents) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"Inside", "Outside"}));
 }
 
-TEST_F(EventSystemTest, EventsReachMethodTablesByName) {
+TEST_F(UIEventSystemTest, EventsReachMethodTablesByName) {
     GameObject* object = MakeWidget(rootObject, "Plain", 100, 100);
     // A component with a method named like an event makes its widget a target.
     class Clickable : public Engine::Component {
@@ -161,7 +161,7 @@ TEST_F(EventSystemTest, EventsReachMethodTablesByName) {
     EXPECT_EQ(clickable->presses, (std::vector<bool>{true, false}));
 }
 
-TEST_F(EventSystemTest, RootMapsScreenPixelsToDesignUnits) {
+TEST_F(UIEventSystemTest, RootMapsScreenPixelsToDesignUnits) {
     Engine::Screen::SetSize(1080, 1920);
     root->UpdateScale();
     EXPECT_FLOAT_EQ(root->pixelSizeAdjustment(), 1280.0f / 1920.0f);
@@ -185,7 +185,7 @@ TEST_F(EventSystemTest, RootMapsScreenPixelsToDesignUnits) {
     EXPECT_EQ(root->activeHeight(), 1280);
 }
 
-TEST_F(EventSystemTest, AnchorsFollowTheEdgesOfTheScreen) {
+TEST_F(UIEventSystemTest, AnchorsFollowTheEdgesOfTheScreen) {
     GameObject* bar = MakeWidget(rootObject, "TopBar", 100, 40);
     auto* anchor = bar->AddComponent<Widgets::UIAnchor>();
     anchor->SetSide(Widgets::Pivot::TopLeft);
@@ -200,7 +200,7 @@ TEST_F(EventSystemTest, AnchorsFollowTheEdgesOfTheScreen) {
     EXPECT_NEAR(bar->transform().localPosition().y, 630.0f, 1e-2f);
 }
 
-TEST_F(EventSystemTest, ADragObjectPullsItsTargetAlongItsAxis) {
+TEST_F(UIEventSystemTest, ADragObjectPullsItsTargetAlongItsAxis) {
     GameObject* drawer = Engine::GameObject::Create("Drawer", rootObject);
     GameObject* handle = MakeWidget(drawer, "Handle", 200, 60);
     auto* drag = handle->AddComponent<Widgets::UIDragObject>();
@@ -216,7 +216,7 @@ TEST_F(EventSystemTest, ADragObjectPullsItsTargetAlongItsAxis) {
     EXPECT_EQ(released, 1);
 }
 
-TEST_F(EventSystemTest, ADraggedItemIsDroppedOnTheSurfaceUnderThePointer) {
+TEST_F(UIEventSystemTest, ADraggedItemIsDroppedOnTheSurfaceUnderThePointer) {
     GameObject* surfaceObject = MakeWidget(rootObject, "Bowl", 200, 200, {0, 300, 0}, 0);
     auto* surface = surfaceObject->AddComponent<Widgets::UIDragDropSurface>();
     std::vector<GameObject*> dropped;
@@ -240,7 +240,7 @@ TEST_F(EventSystemTest, ADraggedItemIsDroppedOnTheSurfaceUnderThePointer) {
     EXPECT_EQ(dropped.size(), 1u);
 }
 
-TEST_F(EventSystemTest, EngineInputDrivesTheEventSystem) {
+TEST_F(UIEventSystemTest, EngineInputDrivesTheEventSystem) {
     Engine::GameObject* cameraObject = Engine::GameObject::Create("Camera", rootObject);
     cameraObject->AddComponent<UICamera>();
     Button(rootObject, "Button", 100, 100, {0, 0, 0}, 0);

@@ -21,7 +21,7 @@ using Engine::GameObject;
 using Widgets::LabelOverflow;
 using Widgets::UILabel;
 
-class LabelTest : public WidgetsFixture {
+class UILabelTest : public WidgetsFixture {
 protected:
     void TearDown() override {
         Widgets::UITextMetrics::SetCurrent(nullptr);
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(LabelTest, MeasuresUtf8TextWithFixedAdvances) {
+TEST_F(UILabelTest, MeasuresUtf8TextWithFixedAdvances) {
     // Half the font size for Latin letters, the full size for Hangul.
     UILabel* label = MakeLabel("cat 고양이", 1000, 100, LabelOverflow::ResizeFreely);
     EXPECT_FLOAT_EQ(label->printedSize().x, 4 * 10.0f + 3 * 20.0f);
@@ -49,7 +49,7 @@ TEST_F(LabelTest, MeasuresUtf8TextWithFixedAdvances) {
     EXPECT_EQ(label->height(), 60);
 }
 
-TEST_F(LabelTest, WrapsAtSpacesAndBreaksLongWords) {
+TEST_F(UILabelTest, WrapsAtSpacesAndBreaksLongWords) {
     UILabel* label = MakeLabel("the cat sleeps", 80, 200, LabelOverflow::ResizeHeight);
     // 8 characters fit a line of 80 at 10 each.
     EXPECT_EQ(label->lines(), (std::vector<std::string>{"the cat", "sleeps"}));
@@ -62,7 +62,7 @@ TEST_F(LabelTest, WrapsAtSpacesAndBreaksLongWords) {
     EXPECT_EQ(label->processedText(), "고양이고\n양이");
 }
 
-TEST_F(LabelTest, ShrinksOrClampsTextThatDoesNotFit) {
+TEST_F(UILabelTest, ShrinksOrClampsTextThatDoesNotFit) {
     UILabel* shrink = MakeLabel("abcdefghij", 50, 20, LabelOverflow::ShrinkContent);
     // Ten letters on one line of 50: font size 10.
     EXPECT_EQ(shrink->finalFontSize(), 10);
@@ -76,7 +76,7 @@ TEST_F(LabelTest, ShrinksOrClampsTextThatDoesNotFit) {
     EXPECT_EQ(shrink->finalFontSize(), 20);
 }
 
-TEST_F(LabelTest, InstalledMetricsReplaceTheApproximation) {
+TEST_F(UILabelTest, InstalledMetricsReplaceTheApproximation) {
     class Monospace : public Widgets::UITextMetrics {
     public:
         float Advance(std::string_view, int, char32_t) const override { return 7.0f; }
@@ -88,7 +88,7 @@ TEST_F(LabelTest, InstalledMetricsReplaceTheApproximation) {
     EXPECT_FLOAT_EQ(label->printedSize().y, 9.0f);
 }
 
-TEST_F(LabelTest, Utf8HelpersSurviveBrokenText) {
+TEST_F(UILabelTest, Utf8HelpersSurviveBrokenText) {
     using Widgets::Utf8;
     EXPECT_EQ(Utf8::Length("고양이"), 3u);
     EXPECT_EQ(Utf8::Left("고양이", 2), "고양");
@@ -104,7 +104,7 @@ TEST_F(LabelTest, Utf8HelpersSurviveBrokenText) {
     EXPECT_EQ(label->lines().size(), 1u);
 }
 
-TEST_F(LabelTest, SpritesFindTheirSpriteInTheNamedAtlas) {
+TEST_F(UILabelTest, SpritesFindTheirSpriteInTheNamedAtlas) {
     WriteResource("Atlases/Common.atlas.json", R"({"texture": "Atlases/Common",
         "sprites": [{"name": "Btn_OK", "x": 0, "y": 0, "width": 120, "height": 48, "borderLeft": 8}]})");
     WriteResource("Atlases/Broken.atlas.json", R"({"sprites": [{"width": 3}]})");
@@ -133,7 +133,7 @@ TEST_F(LabelTest, SpritesFindTheirSpriteInTheNamedAtlas) {
     EXPECT_EQ(errors.size(), logged);
 }
 
-TEST_F(LabelTest, TexturesHandBackOnlyTheirOwnType) {
+TEST_F(UILabelTest, TexturesHandBackOnlyTheirOwnType) {
     struct FakeTexture {
         int id = 4;
     };
@@ -149,7 +149,7 @@ TEST_F(LabelTest, TexturesHandBackOnlyTheirOwnType) {
     EXPECT_FALSE(texture->hasMainTexture());
 }
 
-TEST_F(LabelTest, TheDrawListHoldsVisibleWidgetsInDrawingOrder) {
+TEST_F(UILabelTest, TheDrawListHoldsVisibleWidgetsInDrawingOrder) {
     GameObject* low = MakeWidget(rootObject, "Low", 100, 100, {0, 0, 0}, 5);
     GameObject* popupObject = Engine::GameObject::Create("Popup", rootObject);
     auto* popup = popupObject->AddComponent<Widgets::UIPanel>();

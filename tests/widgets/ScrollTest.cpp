@@ -49,7 +49,7 @@ public:
     int selections = 0;
 };
 
-class ScrollTest : public WidgetsFixture {
+class UIScrollTest : public WidgetsFixture {
 protected:
     // A clipped scroll view at the root's centre showing `viewW` x `viewH` units.
     UIScrollView* MakeScrollView(Widgets::Movement movement, float viewW, float viewH) {
@@ -64,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(ScrollTest, AViewDraggedPastItsEndSpringsBack) {
+TEST_F(UIScrollTest, AViewDraggedPastItsEndSpringsBack) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Vertical, 400, 700);
     // Content 1000 high, its top at the view's top.
     GameObject* content = MakeWidget(view->gameObject(), "Content", 400, 1000, {0, -150, 0});
@@ -102,7 +102,7 @@ TEST_F(ScrollTest, AViewDraggedPastItsEndSpringsBack) {
     EXPECT_NEAR(view->panel()->clipOffset().y, -view->transform().localPosition().y, 1e-3f);
 }
 
-TEST_F(ScrollTest, ARecyclingGridReusesItsCellsAndHandsEachTheRightRecord) {
+TEST_F(UIScrollTest, ARecyclingGridReusesItsCellsAndHandsEachTheRightRecord) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Vertical, 400, 700);
     GameObject* gridObject = Engine::GameObject::Create("Grid", view->gameObject());
     gridObject->transform().SetLocalPosition({0, 300, 0});  // first row's top at the view's top
@@ -168,7 +168,7 @@ TEST_F(ScrollTest, ARecyclingGridReusesItsCellsAndHandsEachTheRightRecord) {
     EXPECT_EQ(grid->Count(), 0u);
 }
 
-TEST_F(ScrollTest, RecyclingGridCellsTakeTapsAndRecordsAreNumberedByPlace) {
+TEST_F(UIScrollTest, RecyclingGridCellsTakeTapsAndRecordsAreNumberedByPlace) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Vertical, 300, 300);
     GameObject* gridObject = Engine::GameObject::Create("Grid", view->gameObject());
     gridObject->transform().SetLocalPosition({-100, 100, 0});
@@ -199,7 +199,7 @@ TEST_F(ScrollTest, RecyclingGridCellsTakeTapsAndRecordsAreNumberedByPlace) {
     EXPECT_EQ(cell->selections, 1);
 }
 
-TEST_F(ScrollTest, CentringOnAChildReportsItAndTheEndOfTheGlide) {
+TEST_F(UIScrollTest, CentringOnAChildReportsItAndTheEndOfTheGlide) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Horizontal, 720, 400);
     GameObject* pages = Engine::GameObject::Create("Pages", view->gameObject());
     auto* centre = pages->AddComponent<Widgets::UICenterOnChild>();
@@ -241,7 +241,7 @@ TEST_F(ScrollTest, CentringOnAChildReportsItAndTheEndOfTheGlide) {
     EXPECT_NEAR(view->transform().localPosition().x, 0.0f, 0.2f);
 }
 
-TEST_F(ScrollTest, ATemplateListScrollsWithThePointerAndStaysInsideItsEnds) {
+TEST_F(UIScrollTest, ATemplateListScrollsWithThePointerAndStaysInsideItsEnds) {
     Engine::RegisterComponent<NumberCell>();
     WriteResource("Prefabs/Test/NumberCell.prefab.json", R"({"name": "Cell", "components": [
         {"type": "UIWidget", "fields": {"width": 400, "height": 100}},
@@ -293,7 +293,7 @@ TEST_F(ScrollTest, ATemplateListScrollsWithThePointerAndStaysInsideItsEnds) {
     checkConsistent();
 }
 
-TEST_F(ScrollTest, AGridWithoutAUsableCellTemplateSaysSoOnce) {
+TEST_F(UIScrollTest, AGridWithoutAUsableCellTemplateSaysSoOnce) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Vertical, 400, 300);
     auto* grid = Engine::GameObject::Create("Grid", view->gameObject())->AddComponent<Widgets::UIReuseGrid>();
     grid->SetCellHeight(100);
@@ -312,7 +312,7 @@ TEST_F(ScrollTest, AGridWithoutAUsableCellTemplateSaysSoOnce) {
     EXPECT_EQ(grid->cells().size(), 4u);
 }
 
-TEST_F(ScrollTest, AFlingNeedsMovementAtTheRelease) {
+TEST_F(UIScrollTest, AFlingNeedsMovementAtTheRelease) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Vertical, 400, 300);
     MakeWidget(view->gameObject(), "Content", 400, 3000, {0, -1350, 0})->AddComponent<Widgets::UIDragScrollView>();
     Frames(1);
@@ -333,7 +333,7 @@ TEST_F(ScrollTest, AFlingNeedsMovementAtTheRelease) {
     EXPECT_NEAR(view->transform().localPosition().y, held, 1.0f);
 }
 
-TEST_F(ScrollTest, SpringPanelGlidesAndCanBeStopped) {
+TEST_F(UIScrollTest, SpringPanelGlidesAndCanBeStopped) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Horizontal, 720, 400);
     int done = 0;
     auto* spring = Widgets::SpringPanel::Begin(view->gameObject(), {-1440, 0, 0}, 8.0f);
@@ -352,7 +352,7 @@ TEST_F(ScrollTest, SpringPanelGlidesAndCanBeStopped) {
     EXPECT_EQ(done, 1);
 }
 
-TEST_F(ScrollTest, GridLaysOutChildrenInLines) {
+TEST_F(UIScrollTest, GridLaysOutChildrenInLines) {
     GameObject* gridObject = Engine::GameObject::Create("Grid", rootObject);
     auto* grid = gridObject->AddComponent<Widgets::UIGrid>();
     grid->SetCellWidth(100);
