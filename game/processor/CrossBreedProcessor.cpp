@@ -13,12 +13,9 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
+#include "game/processor/MailProcessor.h"
 #include "game/resource/ResourceManager.h"
 #include "game/sound/SoundManager.h"
-#if __has_include("game/processor/MailProcessor.h")
-#include "game/processor/MailProcessor.h"
-#define PAWMARK_CROSSBREED_HAS_MAIL_PROCESSOR 1
-#endif
 
 namespace Pawmark::Processor {
 
@@ -68,9 +65,7 @@ void PlaySound(const char* key) {
 }
 
 void ReloadMail() {
-#if defined(PAWMARK_CROSSBREED_HAS_MAIL_PROCESSOR)
     if (MailProcessor* mail = MailProcessor::Instance()) mail->RequestGetMailList();
-#endif
 }
 }  // namespace
 

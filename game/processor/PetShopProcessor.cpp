@@ -12,12 +12,9 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
+#include "game/processor/MailProcessor.h"
 #include "game/resource/ResourceManager.h"
 #include "game/sound/SoundManager.h"
-#if __has_include("game/processor/MailProcessor.h")
-#include "game/processor/MailProcessor.h"
-#define PAWMARK_PETSHOP_HAS_MAIL_PROCESSOR 1
-#endif
 
 namespace Pawmark::Processor {
 
@@ -82,9 +79,7 @@ std::optional<int32_t> TransactionError(const JsonValue& transaction) {
 }
 
 void ReloadMail() {
-#if defined(PAWMARK_PETSHOP_HAS_MAIL_PROCESSOR)
     if (MailProcessor* mail = MailProcessor::Instance()) mail->RequestGetMailList();
-#endif
 }
 }  // namespace
 
