@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TypeInfo.h"
@@ -36,23 +37,49 @@ int UIRoot::activeHeight() const {
 
 float UIRoot::pixelSizeAdjustment() const { return static_cast<float>(activeHeight()) / ScreenHeight(); }
 
+Engine::Camera* UIRoot::interfaceCamera() const {
+    for (Engine::Camera* camera : gameObject()->GetComponentsInChildren<Engine::Camera>())
+        if (camera->enabled() && camera->orthographic()) return camera;
+    return nullptr;
+}
+
 Engine::Rect UIRoot::visibleRect() const {
+    if (const Engine::Camera* camera = interfaceCamera()) {
+        const Engine::Rect pixels = camera->pixelRect();
+        const Engine::Vector2 a = ScreenToRoot({pixels.xMin(), pixels.yMin()});
+        const Engine::Vector2 b = ScreenToRoot({pixels.xMax(), pixels.yMax()});
+        return Engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    }
     const float h = static_cast<float>(activeHeight());
     const float w = h * ScreenWidth() / ScreenHeight();
     return {-w * 0.5f, -h * 0.5f, w, h};
 }
 
 Engine::Vector2 UIRoot::ScreenToRoot(Engine::Vector2 screen) const {
+    if (interfaceCamera()) {
+        const Engine::Vector3 local = transform().InverseTransformPoint(ScreenToWorld(screen));
+        return {local.x, local.y};
+    }
     const float k = pixelSizeAdjustment();
     return {(screen.x - ScreenWidth() * 0.5f) * k, (screen.y - ScreenHeight() * 0.5f) * k};
 }
 
 Engine::Vector3 UIRoot::ScreenToWorld(Engine::Vector2 screen) const {
+    if (const Engine::Camera* camera = interfaceCamera()) {
+        // The camera's point for that pixel, moved along the view onto the root's plane.
+        Engine::Vector3 local = transform().InverseTransformPoint(camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f}));
+        local.z = 0.0f;
+        return transform().TransformPoint(local);
+    }
     const Engine::Vector2 local = ScreenToRoot(screen);
     return transform().TransformPoint(Engine::Vector3(local.x, local.y, 0.0f));
 }
 
 Engine::Vector2 UIRoot::WorldToScreen(Engine::Vector3 world) const {
+    if (const Engine::Camera* camera = interfaceCamera()) {
+        const Engine::Vector3 p = camera->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
     const Engine::Vector3 local = transform().InverseTransformPoint(world);
     const float k = pixelSizeAdjustment();
     return {local.x / k + ScreenWidth() * 0.5f, local.y / k + ScreenHeight() * 0.5f};

@@ -10,7 +10,8 @@
 namespace Engine {
 template <class T>
 class TypeInfo;
-}
+class Camera;
+}  // namespace Engine
 
 namespace Widgets {
 
@@ -19,7 +20,9 @@ namespace Widgets {
 // screen and y points up. The root object itself is scaled by 2 / activeHeight so that an
 // orthographic interface camera of size 1 under it sees exactly the design height.
 // With fitWidth set, a screen narrower than manualWidth : manualHeight grows the active height so
-// that the whole design width stays visible.
+// that the whole design width stays visible. When an orthographic camera sits under the root (the
+// interface camera), screen points are mapped through it, so that pointer events land where that
+// camera draws the widgets even after its size or viewport was changed for the screen's shape.
 class UIRoot : public Engine::Component {
 public:
     static void RegisterMembers(Engine::TypeInfo<UIRoot>& t);
@@ -33,10 +36,12 @@ public:
 
     // The design height that covers the screen now.
     int activeHeight() const;
-    // Design pixels per screen pixel.
+    // Design pixels per screen pixel (without an interface camera).
     float pixelSizeAdjustment() const;
-    // The visible area in root units (centred on the origin).
+    // The visible area in root units.
     Engine::Rect visibleRect() const;
+    // The enabled orthographic camera under the root, or null.
+    Engine::Camera* interfaceCamera() const;
 
     // A screen point (pixels from the bottom left) in root units, and in world space.
     Engine::Vector2 ScreenToRoot(Engine::Vector2 screen) const;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "widgets/EventDelegate.h"
 #include "widgets/UIAnchor.h"
@@ -183,6 +184,34 @@ TEST_F(UIEventSystemTest, RootMapsScreenPixelsToDesignUnits) {
     EXPECT_EQ(root->activeHeight(), 1600);
     root->SetFitWidth(false);
     EXPECT_EQ(root->activeHeight(), 1280);
+}
+
+TEST_F(UIEventSystemTest, AnInterfaceCameraDecidesWherePointsLand) {
+    GameObject* cameraObject = Engine::GameObject::Create("Camera", rootObject);
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);
+    // A camera of size 1 at the root shows the design height, as without one.
+    Engine::Vector2 top = root->ScreenToRoot({360, 1280});
+    EXPECT_NEAR(top.x, 0.0f, 1e-2f);
+    EXPECT_NEAR(top.y, 640.0f, 1e-2f);
+    // Half the size shows half the height, so the screen's top edge is at 320.
+    camera->SetOrthographicSize(0.5f);
+    top = root->ScreenToRoot({360, 1280});
+    EXPECT_NEAR(top.y, 320.0f, 1e-2f);
+    EXPECT_NEAR(root->visibleRect().height, 640.0f, 1e-2f);
+    // A viewport of the middle half of the screen (bars above and below).
+    camera->SetOrthographicSize(1.0f);
+    camera->SetRect({0.0f, 0.25f, 1.0f, 0.5f});
+    EXPECT_NEAR(root->ScreenToRoot({360, 960}).y, 640.0f, 1e-2f);
+    EXPECT_NEAR(root->ScreenToRoot({360, 640}).y, 0.0f, 1e-2f);
+    // Events follow the same mapping, and back again.
+    Button(rootObject, "Top", 100, 100, {0, 600, 0}, 0);
+    UICamera::InjectTap({360, 950});
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Top"}));
+    const Vector2 back = root->WorldToScreen(root->ScreenToWorld({100, 700}));
+    EXPECT_NEAR(back.x, 100.0f, 1e-2f);
+    EXPECT_NEAR(back.y, 700.0f, 1e-2f);
 }
 
 TEST_F(UIEventSystemTest, AnchorsFollowTheEdgesOfTheScreen) {
