@@ -27,6 +27,7 @@ struct EventState {
     int64_t lastProcessedFrame = -1;
     Engine::Vector2 lastMousePos;
     bool mouseKnown = false;
+    int enabledCameras = 0;
 };
 
 EventState& State() {
@@ -337,6 +338,12 @@ void UICamera::NotifyScroll(Engine::GameObject* target, float delta) {
     Send(target, "OnScroll", delta, [delta](UIEventHandler& h) { h.OnPointerScroll(delta); });
 }
 
+void UICamera::ProcessInputWithoutCamera() {
+    if (State().enabledCameras == 0) ProcessInput();
+}
+
+void UICamera::OnEnable() { ++State().enabledCameras; }
+void UICamera::OnDisable() { --State().enabledCameras; }
 void UICamera::Update() { ProcessInput(_useMouse, _useTouch); }
 
 }  // namespace Widgets

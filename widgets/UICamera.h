@@ -20,9 +20,10 @@ namespace Widgets {
 // raycastTarget set or a widget whose object has a component that handles events (a
 // UIEventHandler, or a method named like an event in its method table).
 //
-// A UICamera component (on the interface camera) reads the engine's input once per frame; tests
-// and bots inject pointer events directly with the Inject functions, which work with or without
-// the component. Mouse events use pointer id -1, touches their finger id.
+// The engine's input is read once per frame: by a UICamera component (on the interface camera,
+// with its useMouse and useTouch choices) or, when the scene has none, by every UIRoot. Tests and
+// bots inject pointer events directly with the Inject functions. Mouse events use pointer id -1,
+// touches their finger id.
 class UICamera : public Engine::Component {
 public:
     static constexpr int kMouseId = -1;
@@ -63,6 +64,9 @@ public:
 
     // Reads Engine::Input (touches, else the mouse, and the scroll wheel); runs once per frame.
     static void ProcessInput(bool useMouse = true, bool useTouch = true);
+    // ProcessInput with both mouse and touches, unless an enabled UICamera component reads the
+    // input itself (UIRoot calls this every frame).
+    static void ProcessInputWithoutCamera();
     // Forgets every pointer, the hovered and the selected object.
     static void Reset();
 
@@ -77,6 +81,8 @@ public:
     bool useTouch() const { return _useTouch; }
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

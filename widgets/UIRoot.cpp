@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TypeInfo.h"
+#include "widgets/UICamera.h"
 
 namespace Widgets {
 
@@ -106,7 +107,10 @@ void UIRoot::OnEnable() {
 
 void UIRoot::OnDisable() { std::erase(Roots(), this); }
 
-void UIRoot::Update() { UpdateScale(); }
+void UIRoot::Update() {
+    UpdateScale();
+    UICamera::ProcessInputWithoutCamera();
+}
 
 }  // namespace Widgets
 

@@ -270,20 +270,32 @@ TEST_F(UIEventSystemTest, ADraggedItemIsDroppedOnTheSurfaceUnderThePointer) {
 }
 
 TEST_F(UIEventSystemTest, EngineInputDrivesTheEventSystem) {
-    Engine::GameObject* cameraObject = Engine::GameObject::Create("Camera", rootObject);
-    cameraObject->AddComponent<UICamera>();
     Button(rootObject, "Button", 100, 100, {0, 0, 0}, 0);
-    Engine::Input::SetMousePosition(At(0, 0));
-    Engine::Input::SetMouseButton(0, true);
-    Frames(1);
-    Engine::Input::SetMouseButton(0, false);
-    Frames(1);
-    // A touch that begins and ends on the button.
-    Engine::Input::SetTouches({Engine::Touch{1, At(0, 0), {}, Engine::TouchPhase::Began, 1}});
-    Frames(1);
-    Engine::Input::SetTouches({Engine::Touch{1, At(0, 0), {}, Engine::TouchPhase::Ended, 1}});
-    Frames(1);
-    EXPECT_EQ(clicked, (std::vector<std::string>{"Button", "Button"}));
+    const auto mouseClick = [] {
+        Engine::Input::SetMousePosition(At(0, 0));
+        Engine::Input::SetMouseButton(0, true);
+        Frames(1);
+        Engine::Input::SetMouseButton(0, false);
+        Frames(1);
+    };
+    const auto touchTap = [] {
+        Engine::Input::SetTouches({Engine::Touch{1, At(0, 0), {}, Engine::TouchPhase::Began, 1}});
+        Frames(1);
+        Engine::Input::SetTouches({Engine::Touch{1, At(0, 0), {}, Engine::TouchPhase::Ended, 1}});
+        Frames(1);
+    };
+    // Without a UICamera component the roots read the input.
+    mouseClick();
+    touchTap();
+    EXPECT_EQ(clicked.size(), 2u);
+    // A UICamera component takes over, with its choices: here touches only.
+    auto* camera = Engine::GameObject::Create("Camera", rootObject)->AddComponent<UICamera>();
+    camera->SetEnabled(true);
+    ASSERT_TRUE(camera->SetField("useMouse", Engine::JsonValue(false)));
+    mouseClick();
+    EXPECT_EQ(clicked.size(), 2u);
+    touchTap();
+    EXPECT_EQ(clicked.size(), 3u);
 }
 
 }  // namespace
