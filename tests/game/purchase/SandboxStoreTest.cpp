@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -269,6 +270,29 @@ TEST_F(SandboxStoreSettingsTest, AFileWithoutAKeyChangesNothingAndItsContentIsNo
     EXPECT_FALSE(LoggedAnywhere("cHVibGljS2V5"));
     EXPECT_TRUE(LoggedError("holds no private key"));
 }
+
+#if defined(PAWMARK_HAVE_STOREKEY_TOOL)
+TEST_F(SandboxStoreSettingsTest, AKeyPairFromTheKeyToolSignsReceiptsItsPublicHalfVerifies) {
+    const char* binaryDir = std::getenv("PAWMARK_BINARY_DIR");
+    ASSERT_NE(binaryDir, nullptr);
+    const std::string command = std::string(binaryDir) + "/pawmark-storekey > " + _file.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(SandboxStoreSettings::LoadStorePrivateKeyFile(_file.string()));
+
+    std::string publicKey;
+    std::ifstream file(_file);
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("public_key: ", 0) == 0) publicKey = line.substr(12);
+    }
+    ASSERT_FALSE(publicKey.empty());
+    const auto payload = SandboxStore().MakePayload("pawmark.gem.100", "sandbox-1", "2026-12-23 04:00:00");
+    ASSERT_TRUE(payload.has_value());
+    const JsonValue parsed = JsonValue::Parse(*payload).value_or(JsonValue());
+    std::string result;
+    EXPECT_TRUE(Utils::PawmarkCrypto::CryptoCheckVerify(publicKey, SandboxStore::SignedText(parsed),
+                                                        parsed["signature"].AsString(), result));
+}
+#endif
 
 }  // namespace
 }  // namespace Pawmark::Purchase
