@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/SceneManager.h"
 #include "game/common/BasicConstants.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/DateTime.h"
@@ -28,6 +29,16 @@ using Resource::ResourceManager;
 const JsonValue* Member(const JsonValue& value, std::string_view name) {
     const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
     return member && !member->IsNone() ? member : nullptr;
+}
+
+// The main scene's manager lives in a library above the processors, so it is reached through its
+// method table, as scene objects reach each other by message.
+void SendToGameManager(std::string_view method, Engine::MethodArg arg = {}) {
+    Engine::SceneManager::ForEachComponent(false, [&](Engine::Component* component) {
+        if (component->TypeName() != "GameManager") return true;
+        component->Invoke(method, arg);
+        return false;
+    });
 }
 }  // namespace
 
@@ -168,6 +179,9 @@ void CareCatProcessor::ParsingResultSuccessCatFeed(const JsonValue& transaction)
 
     const uint64_t snacks = player->GetPlayerSnack();
     player->SetPlayerSnack(snacks > 0 ? snacks - 1 : 0);
+
+    // The main cat shows its new mood.
+    SendToGameManager("LoadCatResource", static_cast<int>(_requestCatSerialIndex));
 
     if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) {
         sound->PlaySFX(resource->GetCatAttrPersonalitySound(nature));

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/SceneManager.h"
 #include "game/common/NetworkErrorCode.h"
 #include "game/controller/CatListSorter.h"
 #include "game/gamedata/CatRecordParser.h"
@@ -41,6 +42,16 @@ constexpr int32_t kNoticeOwnCatWasBred = 5008;
 const JsonValue* Member(const JsonValue& value, std::string_view name) {
     const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
     return member && !member->IsNone() ? member : nullptr;
+}
+
+// The main scene's manager lives in a library above the processors, so it is reached through its
+// method table, as scene objects reach each other by message.
+void SendToGameManager(std::string_view method, Engine::MethodArg arg = {}) {
+    Engine::SceneManager::ForEachComponent(false, [&](Engine::Component* component) {
+        if (component->TypeName() != "GameManager") return true;
+        component->Invoke(method, arg);
+        return false;
+    });
 }
 
 // The registration length in seconds; an absurd day count is held at what a countdown can carry.
@@ -268,6 +279,8 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedAddAuction(const JsonVal
     // The cat stays the player's; it is only flagged as on the market with its stud price.
     player->SetOwnedCatCrossBreedState(_requestCatSerial, true, _requestPrice);
     player->SetOwnedCatCrossBreedRemainScheule(_requestCatSerial, DaysToSeconds(_requestDay));
+    // The main cat may be the one now on the market.
+    SendToGameManager("LoadFirstAvailableCat");
 }
 
 void CrossBreedProcessor::ParsingResultFailCrossBreedAddAuction(const JsonValue& transaction) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/SceneManager.h"
 #include "game/common/BasicConstants.h"
 #include "game/common/NetworkErrorCode.h"
 #include "game/gamedata/CatRecordParser.h"
@@ -44,6 +45,16 @@ constexpr int32_t kNoticeGiftReceived = 5015;
 const JsonValue* Member(const JsonValue& value, std::string_view name) {
     const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
     return member && !member->IsNone() ? member : nullptr;
+}
+
+// The main scene's manager lives in a library above the processors, so it is reached through its
+// method table, as scene objects reach each other by message.
+void SendToGameManager(std::string_view method, Engine::MethodArg arg = {}) {
+    Engine::SceneManager::ForEachComponent(false, [&](Engine::Component* component) {
+        if (component->TypeName() != "GameManager") return true;
+        component->Invoke(method, arg);
+        return false;
+    });
 }
 
 // A countdown length in seconds, held within what a countdown can carry.
@@ -258,6 +269,8 @@ void PetShopProcessor::ParsingResultSuccessPetShopAddAuction(const JsonValue& tr
         player->RemoveOwnedCat(_requestCatSerial);
     }
     player->SubPlayerGem(Gems(resource->PetshopRegistrationFee()));
+    // The main cat may be the one that went on sale.
+    SendToGameManager("LoadFirstAvailableCat");
 }
 
 void PetShopProcessor::ParsingResultFailPetShopAddAuction(const JsonValue& transaction) {

@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/net/FakeWebBackend.h"
 #include "engine/net/WebRequest.h"
@@ -41,6 +42,21 @@
 #include "widgets/UIRoot.h"
 
 namespace Pawmark::Processor::Testing {
+
+// Stands in for the main scene's manager, which the processors reach by method name: records what
+// it was asked to load.
+class GameManager : public Engine::Component {
+public:
+    void LoadFirstAvailableCat() { calls.push_back("LoadFirstAvailableCat"); }
+    void LoadCatResource(int32_t serial) { calls.push_back("LoadCatResource " + std::to_string(serial)); }
+
+    static void RegisterMembers(Engine::TypeInfo<GameManager>& info) {
+        info.Method("LoadFirstAvailableCat", &GameManager::LoadFirstAvailableCat)
+            .Method("LoadCatResource", &GameManager::LoadCatResource);
+    }
+
+    std::vector<std::string> calls;
+};
 
 // A fresh game world for the care and market processors: the shipped interface templates and language
 // table, an English device, a widget root, a test clock, web requests answered by the test, a logged-in

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/processor/CareCatProcessor.h"
 #include "tests/game/processor/CareCatMarketTestWorld.h"
@@ -154,7 +155,8 @@ TEST_F(CareCatProcessorTest, FeedingAddsTheFeedSatietyToWhatIsLeftCappedAtTheMax
     }
 }
 
-TEST_F(CareCatProcessorTest, FeedingPlaysThePersonalitySoundAndNeverTakesSnacksBelowZero) {
+TEST_F(CareCatProcessorTest, FeedingReloadsTheMainCatPlaysItsSoundAndNeverTakesSnacksBelowZero) {
+    auto* gameManager = Create<Testing::GameManager>();
     GameData::OwnedCat* cat = AddOwnedCat(7);
     cat->_nature = 2;
     player->SetPlayerSnack(0);
@@ -163,6 +165,7 @@ TEST_F(CareCatProcessorTest, FeedingPlaysThePersonalitySoundAndNeverTakesSnacksB
     EXPECT_EQ(player->GetPlayerSnack(), 0u);
     EXPECT_EQ(cat->_satiety, 8);
     EXPECT_TRUE(SoundPlaying("ef_0102.mp3"));
+    EXPECT_EQ(gameManager->calls, std::vector<std::string>{"LoadCatResource 7"});
 }
 
 TEST_F(CareCatProcessorTest, FeedingACatThatIsGoneChangesNothing) {

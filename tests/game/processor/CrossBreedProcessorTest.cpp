@@ -180,6 +180,7 @@ TEST_F(CrossBreedProcessorTest, NearRelationReplyDecidesThePartnersWithTheOtherR
 
 TEST_F(CrossBreedProcessorTest, RegistrationAppliedFlagsTheCatWithItsPriceAndDaysAndTakesTheFee) {
     player->SetPlayerGem(80);
+    auto* gameManager = Create<Testing::GameManager>();
     AddOwnedCat(3);
     breed->RequestCrossBreedAddAuction(3, 120, 2);
     breed->ParsingResultSuccessCrossBreedAddAuction(Transaction(6));
@@ -190,6 +191,7 @@ TEST_F(CrossBreedProcessorTest, RegistrationAppliedFlagsTheCatWithItsPriceAndDay
     EXPECT_TRUE(cat->_remainScheule._active);
     EXPECT_EQ(cat->_remainScheule.GetRemainTime(), 2 * 86400);
     EXPECT_EQ(player->GetPlayerGem(), 30u);
+    EXPECT_EQ(gameManager->calls, std::vector<std::string>{"LoadFirstAvailableCat"});
 
     breed->RequestCrossBreedCancelAuction(3);
     player->SetCrossBreedCat(*cat);

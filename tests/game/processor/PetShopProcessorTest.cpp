@@ -143,6 +143,7 @@ TEST_F(PetShopProcessorTest, MarketReplySplitsTheOffersByOwnerAndReplacesBothLis
 
 TEST_F(PetShopProcessorTest, RegistrationMovesTheCatIntoTheOffersForItsDaysAndPrice) {
     player->SetPlayerGem(100);
+    auto* gameManager = Create<Testing::GameManager>();
     GameData::OwnedCat* cat = AddOwnedCat(3);
     cat->_satiety = 9;
     shop->RequestPetShopAddAuction(3, 500, 3);
@@ -161,6 +162,7 @@ TEST_F(PetShopProcessorTest, RegistrationMovesTheCatIntoTheOffersForItsDaysAndPr
     shop->ParsingResultSuccessPetShopAddAuction(Transaction(3));
     EXPECT_EQ(player->GetPlayerGem(), 40u);
     EXPECT_EQ(player->GetPetShopMyCatList().size(), 1u);
+    EXPECT_EQ(gameManager->calls, (std::vector<std::string>{"LoadFirstAvailableCat", "LoadFirstAvailableCat"}));
 }
 
 TEST_F(PetShopProcessorTest, CancellationBringsTheCatBackWithoutTheFee) {
