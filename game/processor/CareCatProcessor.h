@@ -25,13 +25,14 @@ public:
 
     // Feeds the cat one snack; a serial of 0 or less sends nothing.
     void RequestCatFeed(int32_t serial);
-    // Buys count snacks; needs count x the snack price in gems, else the not-enough-gem notice.
+    // Buys count snacks (at least one); sends nothing unless the player has count x the snack price.
     void RequestCatFoodBuy(int32_t count);
     // Confirms that the kitten's growth time has run out.
     void RequestGrowthDone(int32_t serial);
-    // Ends the kitten's growth time for price gems (the price stays on the device).
+    // Ends the kitten's growth time for price gems; the price stays on the device, and nothing is sent
+    // unless the player has it.
     void RequestGrowthTimeReduce(int32_t serial, uint64_t price);
-    // Ends the cat's breeding wait for price gems (the price stays on the device).
+    // Ends the cat's breeding wait for price gems, as above.
     void RequestBreedWaitingTimeReduce(int32_t serial, uint64_t price);
 
     // Direct-reply handlers, called by name. The done handlers change nothing.

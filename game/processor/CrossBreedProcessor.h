@@ -32,11 +32,12 @@ public:
     // Unsigned list requests.
     void RequestGetCrossBreedCatList();
     void RequestGetNearRelationCatList(int32_t serial, Common::ListCatType catType);
-    // Signed operations.
+    // Registers an own cat (serial above 0) for day days at a stud price. Sends nothing without the
+    // registration fee in gems; a cat still resting after a breeding only gets a notice.
     void RequestCrossBreedAddAuction(int32_t serial, uint64_t price, int32_t day);
     void RequestCrossBreedCancelAuction(int32_t serial);
     // Breeds the own partner serial with the chosen targetSerial, found in the market list
-    // (CROSSBREED_CAT) or among the owned cats (MY_CAT).
+    // (CROSSBREED_CAT) or among the owned cats (MY_CAT); sends nothing unless the player has its price.
     void RequestCrossBreedBreeding(int32_t serial, int32_t targetSerial, Common::ListCatType catType);
 
     // Direct-reply handlers, called by name.

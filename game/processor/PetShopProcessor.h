@@ -25,11 +25,16 @@ public:
 
     // Unsigned list request: replaces the pet shop's "my" and "user" lists.
     void RequestGetPetShopCatList();
-    // Signed operations.
+    // Offers an own cat (serial above 0) for day days at a price. Sends nothing without the
+    // registration fee in gems; a cat still resting after a breeding only gets a notice.
     void RequestPetShopAddAuction(int32_t serial, uint64_t price, int32_t day);
     void RequestPetShopCancelAuction(int32_t serial);
+    // Buys another player's offer; sends nothing unless it is listed and the player has its price.
     void RequestPetShopBuyAuction(int32_t serial);
+    // Opens, or sends as a gift, a paid box of that table row, when the player has its price. Only the
+    // operation (and the receiver) goes to the server; the row stays here for the deduction.
     void RequestCatBoxOpen(int32_t boxIndex);
+    // Opens the free box; its timer is the server's to check.
     void RequestFreeCatBoxOpen();
     void RequestCatBoxSend(int32_t boxIndex, const std::string& targetUserId);
 
