@@ -8,6 +8,7 @@
 #include "widgets/IReuseCellData.h"
 #include "widgets/SpringPanel.h"
 #include "widgets/UICenterOnChild.h"
+#include "widgets/UIDragDropItem.h"
 #include "widgets/UIDragScrollView.h"
 #include "widgets/UIGrid.h"
 #include "widgets/UIPanel.h"
@@ -331,6 +332,32 @@ TEST_F(UIScrollTest, AFlingNeedsMovementAtTheRelease) {
     const float held = view->transform().localPosition().y;
     Frames(60);
     EXPECT_NEAR(view->transform().localPosition().y, held, 1.0f);
+}
+
+TEST_F(UIScrollTest, ADragInARefusedDirectionScrollsTheViewInstead) {
+    UIScrollView* view = MakeScrollView(Widgets::Movement::Vertical, 400, 300);
+    MakeWidget(view->gameObject(), "Content", 400, 1000, {0, -350, 0});
+    GameObject* item = MakeWidget(view->gameObject(), "Snack", 100, 100, {0, 0, 0}, 2);
+    item->AddComponent<Widgets::UIDragDropItem>()->SetRestriction(Widgets::DragRestriction::Horizontal);
+    Frames(1);
+    // Up and down: the list scrolls and the item rides along with it.
+    UICamera::InjectPress(At(0, 0));
+    for (int y = 10; y <= 80; y += 10) UICamera::InjectMove(At(0, static_cast<float>(y)));
+    Frames(60);  // held still, so no fling carries the item out of view
+    UICamera::InjectRelease(At(0, 80));
+    EXPECT_GT(view->transform().localPosition().y, 50.0f);
+    EXPECT_FLOAT_EQ(item->transform().localPosition().y, 0.0f);
+    Frames(120);
+    const float scrolled = view->transform().localPosition().y;
+    // Sideways: the item is picked up and, dropped on nothing, goes back; the list stays.
+    const Engine::Vector2 onItem = root->WorldToScreen(item->transform().position());
+    UICamera::InjectPress(onItem);
+    for (int x = 10; x <= 150; x += 10) UICamera::InjectMove(onItem + Engine::Vector2(static_cast<float>(x), 0));
+    EXPECT_GT(item->transform().localPosition().x, 100.0f);
+    UICamera::InjectRelease(onItem + Engine::Vector2(150, 0));
+    EXPECT_FLOAT_EQ(item->transform().localPosition().x, 0.0f);
+    Frames(60);
+    EXPECT_NEAR(view->transform().localPosition().y, scrolled, 0.5f);
 }
 
 TEST_F(UIScrollTest, SpringPanelGlidesAndCanBeStopped) {
