@@ -269,6 +269,34 @@ TEST_F(UIEventSystemTest, ADraggedItemIsDroppedOnTheSurfaceUnderThePointer) {
     EXPECT_EQ(dropped.size(), 1u);
 }
 
+TEST_F(UIEventSystemTest, ACloningItemDragsACopyAndKeepsItsPlace) {
+    WriteResource("Prefabs/Test/SnackClone.prefab.json", R"({"name": "SnackClone", "components": [
+        {"type": "UIWidget", "fields": {"width": 100, "height": 100, "depth": 9}}, {"type": "UIDragDropItem"}]})");
+    GameObject* surfaceObject = MakeWidget(rootObject, "Bowl", 200, 200, {0, 300, 0}, 0);
+    auto* surface = surfaceObject->AddComponent<Widgets::UIDragDropSurface>();
+    std::vector<std::string> dropped;
+    EventDelegate::Add(surface->onDrop, EventDelegate([&](const Engine::MethodArg& arg) {
+        if (auto p = arg.AsObject()) dropped.push_back((*p)->name());
+    }));
+    GameObject* item = MakeWidget(rootObject, "Snack", 100, 100, {0, -300, 0}, 1);
+    auto* drag = item->AddComponent<Widgets::UIDragDropItem>();
+    drag->SetCloneOnDrag(true);
+    drag->SetCloneTemplate("Prefabs/Test/SnackClone");
+
+    UICamera::InjectPress(At(0, -300));
+    for (int y = -290; y <= 300; y += 10) UICamera::InjectMove(At(0, static_cast<float>(y)));
+    GameObject* clone = rootObject->FindChild("SnackClone");
+    ASSERT_NE(clone, nullptr);
+    EXPECT_GT(clone->transform().localPosition().y, 200.0f);
+    EXPECT_FLOAT_EQ(item->transform().localPosition().y, -300.0f);
+    UICamera::InjectRelease(At(0, 300));
+    EXPECT_EQ(dropped, (std::vector<std::string>{"SnackClone"}));
+    EXPECT_TRUE(clone->IsDestroyed());
+    Frames(1);
+    EXPECT_EQ(rootObject->FindChild("SnackClone"), nullptr);
+    EXPECT_FLOAT_EQ(item->transform().localPosition().y, -300.0f);
+}
+
 TEST_F(UIEventSystemTest, EngineInputDrivesTheEventSystem) {
     Button(rootObject, "Button", 100, 100, {0, 0, 0}, 0);
     const auto mouseClick = [] {
