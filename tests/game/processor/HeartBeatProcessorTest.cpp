@@ -32,7 +32,8 @@ protected:
     static JsonValue Parse(const std::string& text) {
         std::optional<JsonValue> value = JsonValue::Parse(text);
         EXPECT_TRUE(value) << text;
-        return value.value_or(JsonValue());
+        if (!value) return JsonValue();
+        return std::move(*value);
     }
 
     static JsonValue Transaction(int32_t type, const std::string& userId, const std::string& targetUserId = "") {

@@ -125,7 +125,9 @@ protected:
     }
 
     static Engine::JsonValue BodyOf(const Engine::WebRequest& request) {
-        return Engine::JsonValue::Parse(request.body()).value_or(Engine::JsonValue());
+        std::optional<Engine::JsonValue> body = Engine::JsonValue::Parse(request.body());
+        if (!body) return Engine::JsonValue();
+        return std::move(*body);
     }
 
     // Answers like the game server: the status, the "STATUS" header with the whole status line, the body.
