@@ -73,11 +73,13 @@ void UIButton::SetState(ButtonState state) {
 void UIButton::Apply() {
     UIWidget* w = TargetWidget();
     if (!w) return;
+    // A tint keeps the widget's own transparency: a faint button stays faint when pressed.
+    const auto tint = [this](Engine::Color c) { return Engine::Color(c.r, c.g, c.b, c.a * _defaultColor.a); };
     switch (_state) {
         case ButtonState::Normal: w->SetColor(_defaultColor); break;
-        case ButtonState::Hover: w->SetColor(_hover); break;
-        case ButtonState::Pressed: w->SetColor(_pressed); break;
-        case ButtonState::Disabled: w->SetColor(_disabledColor); break;
+        case ButtonState::Hover: w->SetColor(tint(_hover)); break;
+        case ButtonState::Pressed: w->SetColor(tint(_pressed)); break;
+        case ButtonState::Disabled: w->SetColor(tint(_disabledColor)); break;
     }
     if (auto* sprite = dynamic_cast<UISprite*>(w)) {
         const std::string* name = &_normalSprite;

@@ -81,6 +81,15 @@ TEST_F(UIControlsTest, ATemplateBindsItsButtonToAMethodOfTheScreen) {
     EXPECT_EQ(ok->color(), button->disabledColor());
     button->SetIsEnabled(true);
     EXPECT_EQ(ok->color(), Engine::Color::white());
+
+    // Pressed, a half-transparent button takes the pressed tint and keeps its transparency.
+    ok->SetColor({1, 1, 1, 0.5f});
+    button->SetDefaultColor({1, 1, 1, 0.5f});
+    UICamera::InjectPress(At(0, -100));
+    EXPECT_FLOAT_EQ(ok->color().r, button->pressedColor().r);
+    EXPECT_FLOAT_EQ(ok->color().a, 0.5f);
+    UICamera::InjectRelease(At(0, -100));
+    EXPECT_EQ(ok->color(), Engine::Color(1, 1, 1, 0.5f));
 }
 
 TEST_F(UIControlsTest, ADelegateToAnUnknownMethodOrAGoneTargetDoesNothing) {
