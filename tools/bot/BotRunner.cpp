@@ -1,0 +1,803 @@
+#include "tools/bot/BotRunner.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "game/common/BasicConstants.h"
+#include "game/common/CatSort.h"
+#include "game/common/ListCatType.h"
+#include "game/common/NetworkProtocolType.h"
+#include "game/gamedata/PlayerManager.h"
+#include "game/helper/EnumHelper.h"
+#include "game/helper/FileHelper.h"
+#include "game/helper/JsonHelper.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/interface/NetworkErrorPopup.h"
+#include "game/processor/CareCatProcessor.h"
+#include "game/processor/CrossBreedProcessor.h"
+#include "game/processor/HeartBeatProcessor.h"
+#include "game/processor/LoginProcessor.h"
+#include "game/processor/MailProcessor.h"
+#include "game/processor/PedigreeProcessor.h"
+#include "game/processor/PetShopProcessor.h"
+#include "game/processor/PurchaseProcessor.h"
+#include "game/processor/UserProcessor.h"
+#include "game/purchase/InAppPurchaseService.h"
+#include "game/resource/ResourceManager.h"
+#include "tools/bot/BotLineSource.h"
+#include "tools/bot/BotReport.h"
+#include "widgets/UILabel.h"
+
+namespace PawmarkBot {
+
+namespace {
+using Engine::JsonValue;
+using Pawmark::Common::BasicConstants;
+using Pawmark::Common::NetworkProtocolType;
+using Pawmark::GameData::OwnedCat;
+using Pawmark::GameData::PlayerManager;
+using Pawmark::Interface::InterfaceManager;
+using namespace Pawmark::Processor;
+
+constexpr const char* kTitleScene = "TitleScene";
+constexpr const char* kMainScene = "MainScene";
+// The box row of the paid box in the box table.
+constexpr int32_t kPaidBoxIndex = 1;
+
+int32_t Key(NetworkProtocolType protocol) { return static_cast<int32_t>(protocol); }
+
+// Every label text of a popup, in tree order, without empty ones.
+JsonValue LabelTexts(const Engine::GameObject& popup) {
+    JsonValue texts = JsonValue::MakeArray();
+    for (const Widgets::UILabel* label : popup.GetComponentsInChildren<Widgets::UILabel>(true)) {
+        if (!label->text().empty()) texts.Add(label->text());
+    }
+    return texts;
+}
+
+JsonValue SerialArray(const std::vector<int32_t>& serials) {
+    JsonValue list = JsonValue::MakeArray();
+    for (int32_t serial : serials) list.Add(serial);
+    return list;
+}
+
+std::string ReadAccountFile(std::string_view name) {
+    return Pawmark::Helper::FileHelper::ReadStringFromFileOnStorage(name, BasicConstants::FILE_EXTENSION).value_or("");
+}
+
+bool IsAdultAndFree(const OwnedCat& cat) {
+    return cat._serial > 0 && !cat._growthScheule._active && !cat._crossBreeding && !cat._crossBreedWatingScheule.IsRunning();
+}
+}  // namespace
+
+void BotRunner::RegisterMembers(Engine::TypeInfo<BotRunner>&) {}
+
+void BotRunner::Configure(BotReport* report, std::unique_ptr<BotLineSource> lines, Options options) {
+    _report = report;
+    _lines = std::move(lines);
+    _options = options;
+    _sceneLoadedHook = Engine::SceneManager::sceneLoaded().Add(
+        [this](const Engine::Scene& scene) { OnSceneLoaded(scene.name()); });
+    // Popups shown and replaced within one frame are caught at its end as well as after LateUpdate.
+    _endOfFrameHook = Engine::World::AddFrameHook(Engine::World::Phase::EndOfFrame, [this] { Observe(); });
+}
+
+void BotRunner::OnDestroy() {
+    Engine::SceneManager::sceneLoaded().Remove(_sceneLoadedHook);
+    if (_endOfFrameHook >= 0) Engine::World::RemoveFrameHook(_endOfFrameHook);
+}
+
+// ---- per frame ----------------------------------------------------------------------------------------
+
+void BotRunner::Update() {
+    Observe();
+    if (_running) {
+        if (Clock::now() >= _running->deadline) {
+            EndNow("timeout", "the game did not finish the command in time");
+        } else if (_running->poll && _running->poll() == Progress::Done) {
+            Finish();
+        }
+    }
+    // Commands that end at once run back to back within the frame, so that requests started together
+    // leave together.
+    while (!_running && !_scriptEnded) {
+        const size_t before = _lineNumber;
+        StartNextCommand();
+        if (_lineNumber == before) break;  // no line has arrived yet
+    }
+}
+
+void BotRunner::LateUpdate() { Observe(); }
+
+void BotRunner::Observe() {
+    if (!_report) return;
+    if (InterfaceManager* interface = InterfaceManager::Instance()) {
+        Engine::GameObject* errorPopup = interface->NetworkErrorPopupObject();
+        if (errorPopup && errorPopup != _lastErrorPopup.Get()) {
+            _lastErrorPopup = errorPopup;
+            JsonValue fields = JsonValue::MakeObject();
+            const auto* popup = errorPopup->GetComponent<Pawmark::Interface::NetworkErrorPopup>();
+            const int32_t code = popup ? popup->ErrorCode() : 0;
+            _errorCodes.push_back(code);
+            fields.Set("code", code);
+            fields.Set("texts", LabelTexts(*errorPopup));
+            _report->Emit("error_popup", fields);
+        }
+        Engine::GameObject* notice = interface->ModalessPopupObject();
+        if (notice && notice != _lastNotice.Get()) {
+            _lastNotice = notice;
+            JsonValue texts = LabelTexts(*notice);
+            const std::string text = texts.Count() > 0 ? texts[0].AsString() : "";
+            _notices.push_back(text);
+            JsonValue fields = JsonValue::MakeObject();
+            fields.Set("text", text);
+            _report->Emit("notice", fields);
+        }
+        if (interface->SpinnerKeySet() != _lastSpinnerKeys) {
+            _lastSpinnerKeys = interface->SpinnerKeySet();
+            JsonValue keys = JsonValue::MakeArray();
+            for (int32_t key : _lastSpinnerKeys) keys.Add(key);
+            JsonValue fields = JsonValue::MakeObject();
+            fields.Set("keys", std::move(keys));
+            _report->Emit("spinner", fields);
+        }
+    }
+}
+
+void BotRunner::OnSceneLoaded(const std::string& name) {
+    _sceneLoads.push_back(name);
+    if (HeartBeatProcessor* heartbeat = HeartBeatProcessor::Instance()) {
+        if (_options.heartbeatInterval > 0) heartbeat->SetCallTime(_options.heartbeatInterval);
+        heartbeat->SetTransactionListener([this](int32_t type, const JsonValue& transaction, bool succeeded) {
+            ReportTransaction(type, transaction, succeeded);
+        });
+    }
+    // The gem shop's store wrapper sits beside the purchase processor, which finds it when it starts.
+    if (PurchaseProcessor* purchase = PurchaseProcessor::Instance()) {
+        if (!purchase->gameObject()->GetComponent<Pawmark::Purchase::InAppPurchaseService>()) {
+            purchase->gameObject()->AddComponent<Pawmark::Purchase::InAppPurchaseService>();
+        }
+    }
+    JsonValue fields = JsonValue::MakeObject();
+    fields.Set("name", name);
+    if (_report) _report->Emit("scene", fields);
+}
+
+void BotRunner::ReportTransaction(int32_t type, const JsonValue& transaction, bool succeeded) {
+    const PlayerManager* player = PlayerManager::Instance();
+    const std::string me = player ? player->GetPlayerName() : "";
+    const std::string userId = transaction["user_id"].AsString();
+    const std::string target = transaction["add_data"]["target_user_id"].AsString();
+    bool own = !me.empty() && userId == me;
+    if (type == Key(NetworkProtocolType::CREATE_ACCOUNT)) {
+        const LoginProcessor* login = LoginProcessor::Instance();
+        own = login && !login->CreateUserId().empty() && userId == login->CreateUserId() &&
+              transaction["add_data"]["publickey"].AsString() == login->CreatePublicKey();
+    }
+    const bool concernsMe = own || (!me.empty() && target == me);
+    if (!concernsMe) return;
+    if (own) ++_ownTransactions[type];
+    JsonValue fields = JsonValue::MakeObject();
+    fields.Set("type", type);
+    if (auto protocol = Pawmark::Helper::EnumHelper::ConvertEnum<NetworkProtocolType>(type)) {
+        fields.Set("name", std::string(Pawmark::Helper::EnumHelper::GetEnumName(*protocol)));
+    }
+    fields.Set("succeeded", succeeded);
+    fields.Set("role", own ? "sender" : "target");
+    fields.Set("user_id", userId);
+    if (!target.empty()) fields.Set("target_user_id", target);
+    if (const JsonValue* error = transaction["add_data"].Find("error_result")) fields.Set("error_result", *error);
+    if (const JsonValue* cat = transaction["add_data"].Find("cat_info")) {
+        if (const JsonValue* serial = cat->Find("cat_serial_index")) fields.Set("cat_serial_index", *serial);
+    }
+    if (_report) _report->Emit("transaction", fields);
+}
+
+bool BotRunner::HeldKey(int32_t key) const {
+    const InterfaceManager* interface = InterfaceManager::Instance();
+    return interface && interface->SpinnerKeySet().count(key) > 0;
+}
+
+// ---- facts ------------------------------------------------------------------------------------------
+
+std::optional<long long> BotRunner::Number(const std::string& name) const {
+    if (name == "spinner") {
+        const InterfaceManager* interface = InterfaceManager::Instance();
+        return interface ? static_cast<long long>(interface->SpinnerKeySet().size()) : 0;
+    }
+    if (name == "errors") return static_cast<long long>(_errorCodes.size());
+    if (name == "notices") return static_cast<long long>(_notices.size());
+    const PlayerManager* player = PlayerManager::Instance();
+    if (!player) return std::nullopt;
+    if (name == "gem") return static_cast<long long>(player->GetPlayerGem());
+    if (name == "snack") return static_cast<long long>(player->GetPlayerSnack());
+    if (name == "cats") return static_cast<long long>(player->GetOwnedCatDic().Count());
+    if (name == "kittens") {
+        long long count = 0;
+        for (const auto& cat : player->GetOwnedCatDic()) count += cat->_growthScheule._active ? 1 : 0;
+        return count;
+    }
+    if (name == "shop_my") return static_cast<long long>(player->GetPetShopMyCatList().size());
+    if (name == "shop_user") return static_cast<long long>(player->GetPetShopUserCatList().size());
+    if (name == "breed_market") return static_cast<long long>(player->GetCrossBreedCatList().size());
+    if (name == "received") return static_cast<long long>(player->GetMailReceiveList().size());
+    if (name == "sent") return static_cast<long long>(player->GetMailSendList().size());
+    if (name == "near") return static_cast<long long>(player->GetNearRelationCatList().size());
+    if (name == "free_box_remain") {
+        const auto& schedule = player->GetNextCatBoxOpenSchedule();
+        return schedule._active ? schedule.GetRemainTime() : 0;
+    }
+    const OwnedCat* pedigree = player->GetPedigreeMainCatInfo();
+    if (name == "pedigree_parents") return pedigree ? static_cast<long long>(pedigree->_parentsList->size()) : 0;
+    if (name == "pedigree_children") return pedigree ? static_cast<long long>(pedigree->_childrenList->size()) : 0;
+    return std::nullopt;
+}
+
+std::string BotRunner::SceneName() const { return Engine::SceneManager::GetActiveScene().name(); }
+
+// A cat word: a serial, or one of
+//   newest  the own cat with the highest serial     kitten  the newest own cat still growing
+//   adult   the newest own adult that is free to offer or breed (not the starter cat)
+//   shop    the first other player's offer in the pet shop
+//   stud    the first cat of another player on the breeding market
+std::optional<long long> BotRunner::ResolveCat(const std::string& word) const {
+    if (auto number = BotScript::ParseInteger(word)) return number;
+    const PlayerManager* player = PlayerManager::Instance();
+    if (!player) return std::nullopt;
+    std::optional<long long> found;
+    auto newest = [&](auto accept) {
+        for (const auto& cat : player->GetOwnedCatDic()) {
+            if (accept(*cat) && (!found || cat->_serial > *found)) found = cat->_serial;
+        }
+    };
+    if (word == "newest") newest([](const OwnedCat&) { return true; });
+    if (word == "kitten") newest([](const OwnedCat& cat) { return cat._growthScheule._active; });
+    if (word == "adult") newest(IsAdultAndFree);
+    if (word == "shop" && !player->GetPetShopUserCatList().empty()) {
+        found = player->GetPetShopUserCatList().front()->_serial;
+    }
+    if (word == "stud") {
+        for (const auto& cat : player->GetCrossBreedCatList()) {
+            if (cat->_ownerUserName != player->GetPlayerName()) {
+                found = cat->_serial;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+bool BotRunner::OwnsCat(long long serial) const {
+    const PlayerManager* player = PlayerManager::Instance();
+    return player && player->GetOwnedCatWithSerial(static_cast<int32_t>(serial)) != nullptr;
+}
+
+bool BotRunner::ErrorShown(long long code) const {
+    return std::find(_errorCodes.begin(), _errorCodes.end(), code) != _errorCodes.end();
+}
+
+bool BotRunner::HasReceivedMailOfType(long long type) const {
+    const PlayerManager* player = PlayerManager::Instance();
+    if (!player) return false;
+    for (const auto& mail : player->GetMailReceiveList()) {
+        if (mail->_type == type) return true;
+    }
+    return false;
+}
+
+// ---- arguments --------------------------------------------------------------------------------------
+
+std::optional<int32_t> BotRunner::CatArg(const std::string& word) {
+    const std::optional<long long> serial = ResolveCat(word);
+    if (!serial || *serial < 0 || *serial > INT32_MAX) {
+        EndNow("invalid", "no cat \"" + word + "\"");
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(*serial);
+}
+
+// A mail word: an index, "first" or "last", or "type:N" for the first received mail of type N.
+std::optional<int32_t> BotRunner::ReceivedMailArg(const std::string& word) const {
+    if (auto number = BotScript::ParseInteger(word)) return static_cast<int32_t>(*number);
+    const PlayerManager* player = PlayerManager::Instance();
+    if (!player || player->GetMailReceiveList().empty()) return std::nullopt;
+    const auto& list = player->GetMailReceiveList();
+    if (word == "first") return list.front()->_index;
+    if (word == "last") return list.back()->_index;
+    if (word.rfind("type:", 0) == 0) {
+        const std::optional<long long> type = BotScript::ParseInteger(word.substr(5));
+        for (const auto& mail : list) {
+            if (type && mail->_type == *type) return mail->_index;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> BotRunner::SentMailArg(const std::string& word) const {
+    if (auto number = BotScript::ParseInteger(word)) return static_cast<int32_t>(*number);
+    const PlayerManager* player = PlayerManager::Instance();
+    if (!player || player->GetMailSendList().empty()) return std::nullopt;
+    if (word == "first") return player->GetMailSendList().front()->_index;
+    if (word == "last") return player->GetMailSendList().back()->_index;
+    return std::nullopt;
+}
+
+std::optional<long long> BotRunner::NumberArg(const std::string& word, long long min, long long max) {
+    const std::optional<long long> value = BotScript::ParseInteger(word);
+    if (!value || *value < min || *value > max) {
+        EndNow("invalid", "\"" + word + "\" is not a number from " + std::to_string(min) + " to " + std::to_string(max));
+        return std::nullopt;
+    }
+    return value;
+}
+
+// ---- commands ---------------------------------------------------------------------------------------
+
+void BotRunner::StartNextCommand() {
+    std::optional<std::string> line = _lines ? _lines->Next() : std::nullopt;
+    if (!line) {
+        if (!_lines || _lines->Finished()) {
+            _scriptEnded = true;
+            ReportState();
+            JsonValue fields = JsonValue::MakeObject();
+            fields.Set("failed", _failedCount);
+            if (_report) _report->Emit("end", fields);
+            if (_options.quitAtEnd) Engine::Application::Quit();
+        }
+        return;
+    }
+    ++_lineNumber;
+    std::string error;
+    const std::optional<BotCommand> command = BotScript::ParseLine(*line, _lineNumber, error);
+    if (!command) {
+        // A blank or comment line still counts, so that a driver can match each line it sends.
+        JsonValue fields = JsonValue::MakeObject();
+        fields.Set("line", static_cast<int64_t>(_lineNumber));
+        fields.Set("result", "skipped");
+        if (_report) _report->Emit("done", fields);
+        return;
+    }
+    _running = std::make_unique<Running>();
+    _running->command = *command;
+    _running->started = Clock::now();
+    _running->deadline = _running->started + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(_options.commandTimeout));
+    _running->firstError = _errorCodes.size();
+    _running->firstNotice = _notices.size();
+    _running->sceneLoadsAtStart = _sceneLoads.size();
+    _running->transactionsAtStart = _ownTransactions;
+    JsonValue fields = JsonValue::MakeObject();
+    fields.Set("line", static_cast<int64_t>(_lineNumber));
+    fields.Set("text", command->text);
+    if (_report) _report->Emit("command", fields);
+    if (!error.empty()) {
+        EndNow("invalid", error);
+        return;
+    }
+    Start(*command);
+    if (_running && !_running->poll) Finish();
+}
+
+void BotRunner::EndNow(const std::string& result, const std::string& message) {
+    if (!_running) return;
+    _running->result = result;
+    _running->message = message;
+    Finish();
+}
+
+void BotRunner::Finish() {
+    if (!_running) return;
+    std::unique_ptr<Running> running = std::move(_running);
+    if (running->result == "failed" || running->result == "invalid" || running->result == "timeout") ++_failedCount;
+    Observe();
+    JsonValue fields = JsonValue::MakeObject();
+    fields.Set("line", static_cast<int64_t>(running->command.line));
+    fields.Set("command", running->command.name);
+    fields.Set("result", running->result);
+    if (!running->message.empty()) fields.Set("message", running->message);
+    JsonValue errors = JsonValue::MakeArray();
+    for (size_t i = running->firstError; i < _errorCodes.size(); ++i) errors.Add(_errorCodes[i]);
+    fields.Set("errors", std::move(errors));
+    JsonValue notices = JsonValue::MakeArray();
+    for (size_t i = running->firstNotice; i < _notices.size(); ++i) notices.Add(_notices[i]);
+    fields.Set("notices", std::move(notices));
+    for (const auto& [name, value] : running->extra.Members()) fields.Set(name, value);
+    if (_report) _report->Emit("done", fields);
+    ReportState();
+}
+
+void BotRunner::ReportState() {
+    const PlayerManager* player = PlayerManager::Instance();
+    if (!player || !_report) return;
+    const Pawmark::Resource::ResourceManager* resources = Pawmark::Resource::ResourceManager::Instance();
+    JsonValue state = BotReport::StateJson(*player, resources ? resources->SatietyTime() : 0);
+    state.Set("scene", SceneName());
+    _report->Emit("state", state);
+}
+
+void BotRunner::AwaitKey(int32_t key) {
+    if (!HeldKey(key)) {
+        EndNow("not_sent", "the game sent nothing");
+        return;
+    }
+    _running->poll = [this, key] { return HeldKey(key) ? Progress::Running : Progress::Done; };
+}
+
+void BotRunner::AwaitTransactions(int32_t type, int count) {
+    if (!HeldKey(type)) {
+        EndNow("not_sent", "the game sent nothing");
+        return;
+    }
+    _running->poll = [this, type, count] {
+        const int seen = _ownTransactions[type] - _running->transactionsAtStart[type];
+        // A direct refusal releases the key without a transaction.
+        if (seen >= count || (!HeldKey(type) && seen == 0 && _errorCodes.size() > _running->firstError)) {
+            return Progress::Done;
+        }
+        return Progress::Running;
+    };
+}
+
+void BotRunner::Start(const BotCommand& command) {
+    const std::string& name = command.name;
+    const std::vector<std::string>& args = command.args;
+    PlayerManager* player = PlayerManager::Instance();
+    const Pawmark::Resource::ResourceManager* resources = Pawmark::Resource::ResourceManager::Instance();
+
+    auto need = [this](auto* processor, const char* what) {
+        if (!processor) EndNow("invalid", std::string("no ") + what + " in this scene");
+        return processor != nullptr;
+    };
+
+    if (name == "state") {
+        ReportState();
+        return;
+    }
+    if (name == "quit") {
+        _scriptEnded = true;
+        Engine::Application::Quit();
+        return;
+    }
+    if (name == "wait") {
+        const std::optional<double> seconds = BotScript::ParseSeconds(args[0]);
+        if (!seconds) return EndNow("invalid", "\"" + args[0] + "\" is not a number of seconds");
+        const Clock::time_point until =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
+        _running->deadline = std::max(_running->deadline, until + std::chrono::seconds(1));
+        _running->poll = [until] { return Clock::now() >= until ? Progress::Done : Progress::Running; };
+        return;
+    }
+    if (name == "wait_until" || name == "expect") {
+        std::vector<std::string> words = args;
+        if (name == "wait_until" && words.size() >= 3 && words[words.size() - 2] == "timeout") {
+            const std::optional<double> seconds = BotScript::ParseSeconds(words.back());
+            if (!seconds) return EndNow("invalid", "\"" + words.back() + "\" is not a number of seconds");
+            _running->deadline =
+                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
+            words.resize(words.size() - 2);
+        }
+        std::string error;
+        std::optional<BotCondition> condition = BotCondition::Parse(words, error);
+        if (!condition) return EndNow("invalid", error);
+        if (name == "expect") {
+            if (!condition->Holds(*this)) EndNow("failed", "not so: " + condition->Text());
+            return;
+        }
+        _running->poll = [this, condition = *condition] {
+            return condition.Holds(*this) ? Progress::Done : Progress::Running;
+        };
+        return;
+    }
+    if (name == "press_ok") {
+        InterfaceManager* interface = InterfaceManager::Instance();
+        Engine::GameObject* popup = interface ? interface->NetworkErrorPopupObject() : nullptr;
+        auto* component = popup ? popup->GetComponent<Pawmark::Interface::NetworkErrorPopup>() : nullptr;
+        if (!component) return EndNow("invalid", "no error popup is open");
+        component->OkClickCallback();
+        return;
+    }
+
+    // ---- account ----
+    if (name == "signup") {
+        LoginProcessor* login = LoginProcessor::Instance();
+        if (!need(login, "login processor")) return;
+        if (!login->SignUp(args[0])) return EndNow("not_sent", "the game sent nothing");
+        AwaitKey(Key(NetworkProtocolType::CREATE_ACCOUNT));
+        if (!_running) return;
+        _running->poll = [this] {
+            if (HeldKey(Key(NetworkProtocolType::CREATE_ACCOUNT))) return Progress::Running;
+            const bool saved = !ReadAccountFile(BasicConstants::USER_ID_FILE_NAME).empty() &&
+                               !ReadAccountFile(BasicConstants::PRIVATE_KEY_FILE_NAME).empty();
+            _running->extra.Set("account_saved", saved);
+            return Progress::Done;
+        };
+        return;
+    }
+    if (name == "login") {
+        LoginProcessor* login = LoginProcessor::Instance();
+        if (!need(login, "login processor")) return;
+        std::string userId;
+        if (args.size() == 2) {
+            // The login popup: an id and a key typed by the player.
+            userId = args[0];
+            if (!login->Login(args[0], args[1])) return EndNow("not_sent", "the game sent nothing");
+        } else if (args.size() == 1) {
+            return EndNow("invalid", "usage: login [USER_ID PRIVATE_KEY]");
+        } else {
+            // The title screen's tap with both account files present.
+            userId = ReadAccountFile(BasicConstants::USER_ID_FILE_NAME);
+            const std::string key = ReadAccountFile(BasicConstants::PRIVATE_KEY_FILE_NAME);
+            if (userId.empty() || key.empty()) return EndNow("invalid", "no account files");
+            login->RequestAutoLogin(userId, key);
+        }
+        _running->poll = [this, userId] {
+            for (size_t i = _running->sceneLoadsAtStart; i < _sceneLoads.size(); ++i) {
+                if (_sceneLoads[i] == kMainScene) return Progress::Done;
+            }
+            if (!HeldKey(Key(NetworkProtocolType::LOGIN))) {
+                const PlayerManager* current = PlayerManager::Instance();
+                if (!current || current->GetPlayerName() != userId) {
+                    _running->result = "failed";
+                    _running->message = "login refused";
+                    return Progress::Done;
+                }
+            }
+            return Progress::Running;
+        };
+        return;
+    }
+    if (name == "logout") {
+        // The settings screen's log-out: no request, the account files go and the title comes back.
+        Pawmark::Helper::FileHelper::DeleteFile(BasicConstants::USER_ID_FILE_NAME, BasicConstants::FILE_EXTENSION);
+        Pawmark::Helper::FileHelper::DeleteFile(BasicConstants::PRIVATE_KEY_FILE_NAME, BasicConstants::FILE_EXTENSION);
+        if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ClearSpinnerKeySet();
+        Engine::SceneManager::LoadScene(kTitleScene);
+        _running->poll = [this] {
+            return _sceneLoads.size() > _running->sceneLoadsAtStart ? Progress::Done : Progress::Running;
+        };
+        return;
+    }
+    if (name == "unregister") {
+        UserProcessor* user = UserProcessor::Instance();
+        if (!need(user, "user processor")) return;
+        user->RequestUnregistration();
+        AwaitKey(Key(NetworkProtocolType::UNREGISTRATION));
+        if (!_running) return;
+        _running->poll = [this] {
+            if (HeldKey(Key(NetworkProtocolType::UNREGISTRATION))) return Progress::Running;
+            if (_errorCodes.size() > _running->firstError) return Progress::Done;
+            for (size_t i = _running->sceneLoadsAtStart; i < _sceneLoads.size(); ++i) {
+                if (_sceneLoads[i] == kTitleScene) return Progress::Done;
+            }
+            return Progress::Running;
+        };
+        return;
+    }
+
+    // ---- care ----
+    if (name == "feed" || name == "growth_done" || name == "growth_reduce" || name == "breed_wait_reduce") {
+        CareCatProcessor* care = CareCatProcessor::Instance();
+        if (!need(care, "care processor")) return;
+        const std::optional<int32_t> serial = CatArg(args[0]);
+        if (!serial) return;
+        if (name == "feed") {
+            care->RequestCatFeed(*serial);
+            return AwaitKey(Key(NetworkProtocolType::CAT_FEED));
+        }
+        if (name == "growth_done") {
+            care->RequestGrowthDone(*serial);
+            return AwaitKey(Key(NetworkProtocolType::CAT_GROWTH_DONE));
+        }
+        // The time-reduce popups price the time left of the cat's own schedule.
+        const OwnedCat* cat = player ? player->GetOwnedCatWithSerial(*serial) : nullptr;
+        if (!cat || !resources) return EndNow("invalid", "not an own cat: " + args[0]);
+        if (name == "growth_reduce") {
+            const uint64_t price = resources->GetGrowthReducePrice(cat->_growthScheule.GetRemainTime());
+            _running->extra.Set("price", price);
+            care->RequestGrowthTimeReduce(*serial, price);
+            return AwaitKey(Key(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME));
+        }
+        const uint64_t price = resources->GetBreedCooldownReducePrice(cat->_crossBreedWatingScheule.GetRemainTime());
+        _running->extra.Set("price", price);
+        care->RequestBreedWaitingTimeReduce(*serial, price);
+        return AwaitKey(Key(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME));
+    }
+    if (name == "buy_snack") {
+        CareCatProcessor* care = CareCatProcessor::Instance();
+        if (!need(care, "care processor")) return;
+        const std::optional<long long> count = NumberArg(args[0], 1, 99);
+        if (!count) return;
+        care->RequestCatFoodBuy(static_cast<int32_t>(*count));
+        return AwaitKey(Key(NetworkProtocolType::BUY_SNACK));
+    }
+
+    // ---- pet shop and boxes ----
+    if (name == "free_box" || name == "buy_box" || name == "gift" || name == "shop" || name == "sell" ||
+        name == "sell_cancel" || name == "buy") {
+        PetShopProcessor* shop = PetShopProcessor::Instance();
+        if (!need(shop, "pet shop processor")) return;
+        if (name == "free_box") {
+            shop->RequestFreeCatBoxOpen();
+            return AwaitKey(Key(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
+        }
+        if (name == "buy_box") {
+            // buy_box [INDEX [TIMES]]: the buy button pressed TIMES times in one frame.
+            std::optional<long long> index = kPaidBoxIndex;
+            std::optional<long long> times = 1;
+            if (!args.empty() && !(index = NumberArg(args[0], 1, INT32_MAX))) return;
+            if (args.size() > 1 && !(times = NumberArg(args[1], 1, 20))) return;
+            for (long long i = 0; i < *times; ++i) shop->RequestCatBoxOpen(static_cast<int32_t>(*index));
+            return AwaitTransactions(Key(NetworkProtocolType::PETSHOP_BUY_BOX), static_cast<int>(*times));
+        }
+        if (name == "gift") {
+            std::optional<long long> index = kPaidBoxIndex;
+            if (args.size() > 1 && !(index = NumberArg(args[1], 1, INT32_MAX))) return;
+            shop->RequestCatBoxSend(static_cast<int32_t>(*index), args[0]);
+            return AwaitKey(Key(NetworkProtocolType::PETSHOP_SEND_BOX));
+        }
+        if (name == "shop") {
+            shop->RequestGetPetShopCatList();
+            return AwaitKey(Key(NetworkProtocolType::GET_AUCTION_CAT_LIST));
+        }
+        const std::optional<int32_t> serial = CatArg(args[0]);
+        if (!serial) return;
+        if (name == "sell") {
+            const std::optional<long long> price = NumberArg(args[1], 0, INT64_MAX);
+            if (!price) return;
+            const std::optional<long long> days = NumberArg(args[2], 1, 30);
+            if (!days) return;
+            shop->RequestPetShopAddAuction(*serial, static_cast<uint64_t>(*price), static_cast<int32_t>(*days));
+            return AwaitKey(Key(NetworkProtocolType::PETSHOP_ADD_AUCTION));
+        }
+        if (name == "sell_cancel") {
+            shop->RequestPetShopCancelAuction(*serial);
+            return AwaitKey(Key(NetworkProtocolType::PETSHOP_CANCEL_AUCTION));
+        }
+        _running->extra.Set("cat", *serial);
+        shop->RequestPetShopBuyAuction(*serial);
+        return AwaitKey(Key(NetworkProtocolType::PETSHOP_BUY_AUCTION));
+    }
+
+    // ---- breeding market ----
+    if (name == "market" || name == "breed_register" || name == "breed_cancel" || name == "partners" ||
+        name == "breed") {
+        CrossBreedProcessor* breed = CrossBreedProcessor::Instance();
+        if (!need(breed, "breeding processor")) return;
+        if (name == "market") {
+            breed->RequestGetCrossBreedCatList();
+            return AwaitKey(Key(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST));
+        }
+        if (name == "breed_register") {
+            const std::optional<int32_t> serial = CatArg(args[0]);
+            if (!serial) return;
+            const std::optional<long long> price = NumberArg(args[1], 0, INT64_MAX);
+            if (!price) return;
+            const std::optional<long long> days = NumberArg(args[2], 1, 30);
+            if (!days) return;
+            breed->RequestCrossBreedAddAuction(*serial, static_cast<uint64_t>(*price), static_cast<int32_t>(*days));
+            return AwaitKey(Key(NetworkProtocolType::CROSS_BREED_ADD_AUCTION));
+        }
+        if (name == "breed_cancel") {
+            const std::optional<int32_t> serial = CatArg(args[0]);
+            if (!serial) return;
+            breed->RequestCrossBreedCancelAuction(*serial);
+            return AwaitKey(Key(NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION));
+        }
+        // partners / breed: the breeding popup asks for the chosen cat's near relatives first and then
+        // offers only the own cats that may breed with it.
+        const std::string& targetWord = name == "breed" ? args[1] : args[0];
+        const std::optional<int32_t> target = CatArg(targetWord);
+        if (!target) return;
+        const bool ownTarget = player && player->GetOwnedCatWithSerial(*target) != nullptr &&
+                               !player->GetCrossBreedCatWithSerial(*target);
+        const auto listType = ownTarget ? Pawmark::Common::ListCatType::MY_CAT
+                                        : Pawmark::Common::ListCatType::CROSSBREED_CAT;
+        breed->RequestGetNearRelationCatList(*target, listType);
+        const int32_t nearKey = Key(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
+        if (!HeldKey(nearKey)) return EndNow("not_sent", "the game sent nothing");
+        const std::string partnerWord = name == "breed" ? args[0] : "";
+        auto sent = std::make_shared<bool>(false);
+        _running->poll = [this, nearKey, target = *target, partnerWord, listType, sent, isBreed = name == "breed"] {
+            if (*sent) {
+                return HeldKey(Key(NetworkProtocolType::CROSS_BREED_BREEDING)) ? Progress::Running : Progress::Done;
+            }
+            if (HeldKey(nearKey)) return Progress::Running;
+            CrossBreedProcessor* processor = CrossBreedProcessor::Instance();
+            const PlayerManager* state = PlayerManager::Instance();
+            if (!processor || !state) {
+                _running->result = "invalid";
+                _running->message = "the breeding screen is gone";
+                return Progress::Done;
+            }
+            std::vector<int32_t> candidates;
+            for (const OwnedCat* cat : processor->GetPartnerCandidates(Pawmark::Common::CatSort::ALL, true)) {
+                candidates.push_back(cat->_serial);
+            }
+            _running->extra.Set("target", target);
+            _running->extra.Set("near", SerialArray(state->GetNearRelationCatList()));
+            _running->extra.Set("candidates", SerialArray(candidates));
+            if (!isBreed) return Progress::Done;
+            std::optional<int32_t> partner;
+            if (partnerWord == "auto") {
+                if (!candidates.empty()) partner = candidates.front();
+            } else if (const std::optional<long long> serial = ResolveCat(partnerWord)) {
+                partner = static_cast<int32_t>(*serial);
+            }
+            if (!partner || std::find(candidates.begin(), candidates.end(), *partner) == candidates.end()) {
+                _running->result = "not_offered";
+                _running->message = "the breeding screen does not offer that partner";
+                return Progress::Done;
+            }
+            _running->extra.Set("partner", *partner);
+            processor->RequestCrossBreedBreeding(*partner, target, listType);
+            if (!HeldKey(Key(NetworkProtocolType::CROSS_BREED_BREEDING))) {
+                _running->result = "not_sent";
+                _running->message = "the game sent nothing";
+                return Progress::Done;
+            }
+            *sent = true;
+            return Progress::Running;
+        };
+        return;
+    }
+
+    // ---- mail, pedigree, gems ----
+    if (name == "mail" || name == "collect" || name == "delete_sent") {
+        MailProcessor* mail = MailProcessor::Instance();
+        if (!need(mail, "mail processor")) return;
+        if (name == "mail") {
+            mail->RequestGetMailList();
+            return AwaitKey(Key(NetworkProtocolType::GET_MAIL_LIST));
+        }
+        const std::optional<int32_t> index = name == "collect" ? ReceivedMailArg(args[0]) : SentMailArg(args[0]);
+        if (!index) return EndNow("invalid", "no mail \"" + args[0] + "\"");
+        _running->extra.Set("mail", *index);
+        if (name == "collect") {
+            mail->RequestReceiveMessage(*index);
+            return AwaitKey(Key(NetworkProtocolType::MAIL_RECEIVE_MESSAGE));
+        }
+        mail->RequestDeleteSendMessage(*index);
+        return AwaitKey(Key(NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE));
+    }
+    if (name == "pedigree") {
+        PedigreeProcessor* pedigree = PedigreeProcessor::Instance();
+        if (!need(pedigree, "pedigree processor")) return;
+        const std::optional<int32_t> serial = CatArg(args[0]);
+        if (!serial) return;
+        pedigree->RequestGetPedigreeCatInfo(*serial);
+        return AwaitKey(Key(NetworkProtocolType::GET_PEDIGREE_CAT_INFO));
+    }
+    if (name == "buy_gem") {
+        PurchaseProcessor* purchase = PurchaseProcessor::Instance();
+        if (!need(purchase, "purchase processor")) return;
+        const std::optional<long long> index = NumberArg(args[0], 1, INT32_MAX);
+        if (!index) return;
+        if (!purchase->PurchaseService() || !Pawmark::Purchase::InAppPurchaseService::IsInitialized()) {
+            return EndNow("not_sent", "the store is not ready");
+        }
+        purchase->BuyGem(static_cast<int32_t>(*index));
+        // The store answers in a later frame; the verification then holds its spinner key.
+        const int32_t key = Key(NetworkProtocolType::CASH_VERIFY);
+        auto verifying = std::make_shared<bool>(false);
+        const Clock::time_point storeDeadline = Clock::now() + std::chrono::seconds(5);
+        _running->poll = [this, key, verifying, storeDeadline] {
+            if (!*verifying) {
+                if (HeldKey(key)) {
+                    *verifying = true;
+                } else if (Clock::now() >= storeDeadline) {
+                    _running->result = "not_sent";
+                    _running->message = "the store made no purchase";
+                    return Progress::Done;
+                }
+                return Progress::Running;
+            }
+            return HeldKey(key) ? Progress::Running : Progress::Done;
+        };
+        return;
+    }
+    EndNow("invalid", "unknown command \"" + name + "\"");
+}
+
+}  // namespace PawmarkBot

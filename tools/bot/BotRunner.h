@@ -1,0 +1,130 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/JsonValue.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+#include "tools/bot/BotCondition.h"
+#include "tools/bot/BotScript.h"
+
+namespace Engine {
+struct Scene;
+}
+
+namespace PawmarkBot {
+
+class BotLineSource;
+class BotReport;
+
+// Plays a script against the running game, one command at a time, calling the processors where the
+// screens call them, and reports on the way every notice, error popup, spinner change, scene change and
+// replayed transaction that concerns the player. A command ends when the game shows that its request
+// has ended (its spinner key is released, its transactions have come back, its scene has loaded) or
+// when the command's time limit passes.
+//
+// Lives on an object kept across scene loads; one per program.
+class BotRunner : public Engine::Component, public BotFacts {
+public:
+    struct Options {
+        // The longest a command may wait, in real seconds.
+        double commandTimeout = 20.0;
+        // Seconds between heartbeats in every scene (the scenes' own setting otherwise).
+        float heartbeatInterval = 0.2f;
+        // Ends the program when the script has no more lines.
+        bool quitAtEnd = true;
+    };
+
+    void Configure(BotReport* report, std::unique_ptr<BotLineSource> lines, Options options);
+
+    // Commands that ended "failed", "invalid" or "timeout".
+    int FailedCount() const { return _failedCount; }
+    bool ScriptEnded() const { return _scriptEnded; }
+
+    // BotFacts
+    std::optional<long long> Number(const std::string& name) const override;
+    std::string SceneName() const override;
+    std::optional<long long> ResolveCat(const std::string& word) const override;
+    bool OwnsCat(long long serial) const override;
+    bool ErrorShown(long long code) const override;
+    bool HasReceivedMailOfType(long long type) const override;
+
+    static void RegisterMembers(Engine::TypeInfo<BotRunner>& info);
+
+protected:
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class Progress { Running, Done };
+    // The state of the command being played.
+    struct Running {
+        BotCommand command;
+        Clock::time_point started;
+        Clock::time_point deadline;
+        std::function<Progress()> poll;
+        std::string result = "completed";
+        std::string message;
+        size_t firstError = 0;
+        size_t firstNotice = 0;
+        size_t sceneLoadsAtStart = 0;
+        std::map<int32_t, int> transactionsAtStart;
+        Engine::JsonValue extra = Engine::JsonValue::MakeObject();
+    };
+
+    void StartNextCommand();
+    void Start(const BotCommand& command);
+    void Finish();
+    // Ends the command at once with this result.
+    void EndNow(const std::string& result, const std::string& message = "");
+
+    // Waits until the spinner key of the request is released; "not_sent" when the request did not take
+    // the key (the processor sent nothing).
+    void AwaitKey(int32_t key);
+    void AwaitTransactions(int32_t type, int count);
+
+    // Watches the interface and the scenes once per frame and reports what changed.
+    void Observe();
+    void OnSceneLoaded(const std::string& name);
+    void ReportTransaction(int32_t type, const Engine::JsonValue& transaction, bool succeeded);
+    bool HeldKey(int32_t key) const;
+    std::optional<int32_t> CatArg(const std::string& word);
+    std::optional<int32_t> ReceivedMailArg(const std::string& word) const;
+    std::optional<int32_t> SentMailArg(const std::string& word) const;
+    std::optional<long long> NumberArg(const std::string& word, long long min, long long max);
+    void ReportState();
+
+    BotReport* _report = nullptr;
+    std::unique_ptr<BotLineSource> _lines;
+    Options _options;
+    std::unique_ptr<Running> _running;
+    size_t _lineNumber = 0;
+    int _failedCount = 0;
+    bool _scriptEnded = false;
+    int _sceneLoadedHook = 0;
+    int _endOfFrameHook = -1;
+
+    // What the observer has seen.
+    std::vector<int32_t> _errorCodes;
+    std::vector<std::string> _notices;
+    std::vector<std::string> _sceneLoads;
+    std::map<int32_t, int> _ownTransactions;
+    Engine::Ref<Engine::GameObject> _lastErrorPopup;
+    Engine::Ref<Engine::GameObject> _lastNotice;
+    std::set<int32_t> _lastSpinnerKeys;
+    std::string _lastScene;
+};
+
+}  // namespace PawmarkBot

@@ -1,0 +1,135 @@
+#include "tools/bot/BotScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace PawmarkBot {
+
+const std::vector<BotCommandSpec>& BotScript::Commands() {
+    static const std::vector<BotCommandSpec> commands = {
+        {"signup", 1, 1, "signup USER_ID"},
+        {"login", 0, 2, "login [USER_ID PRIVATE_KEY]"},
+        {"logout", 0, 0, "logout"},
+        {"unregister", 0, 0, "unregister"},
+        {"free_box", 0, 0, "free_box"},
+        {"buy_box", 0, 1, "buy_box [BOX_INDEX]"},
+        {"gift", 1, 2, "gift USER_ID [BOX_INDEX]"},
+        {"feed", 1, 1, "feed CAT"},
+        {"buy_snack", 1, 1, "buy_snack COUNT"},
+        {"growth_reduce", 1, 1, "growth_reduce CAT"},
+        {"growth_done", 1, 1, "growth_done CAT"},
+        {"breed_wait_reduce", 1, 1, "breed_wait_reduce CAT"},
+        {"shop", 0, 0, "shop"},
+        {"sell", 3, 3, "sell CAT PRICE DAYS"},
+        {"sell_cancel", 1, 1, "sell_cancel CAT"},
+        {"buy", 1, 1, "buy SHOP_CAT"},
+        {"market", 0, 0, "market"},
+        {"breed_register", 3, 3, "breed_register CAT PRICE DAYS"},
+        {"breed_cancel", 1, 1, "breed_cancel CAT"},
+        {"partners", 1, 1, "partners MARKET_CAT"},
+        {"breed", 2, 2, "breed MY_CAT MARKET_CAT"},
+        {"mail", 0, 0, "mail"},
+        {"collect", 1, 1, "collect MAIL"},
+        {"delete_sent", 1, 1, "delete_sent MAIL"},
+        {"pedigree", 1, 1, "pedigree CAT"},
+        {"buy_gem", 1, 1, "buy_gem GEM_SHOP_INDEX"},
+        {"press_ok", 0, 0, "press_ok"},
+        {"wait", 1, 1, "wait SECONDS"},
+        {"wait_until", 1, 5, "wait_until CONDITION [timeout SECONDS]"},
+        {"expect", 1, 3, "expect CONDITION"},
+        {"state", 0, 0, "state"},
+        {"quit", 0, 0, "quit"},
+    };
+    return commands;
+}
+
+const BotCommandSpec* BotScript::FindCommand(const std::string& name) {
+    for (const BotCommandSpec& spec : Commands()) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+bool BotScript::SplitWords(const std::string& text, std::vector<std::string>& words) {
+    words.clear();
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : text) {
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else {
+                word += c;
+            }
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            quoted = true;
+            inWord = true;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        word += c;
+        inWord = true;
+    }
+    if (quoted) return false;
+    if (inWord) words.push_back(word);
+    return true;
+}
+
+std::optional<BotCommand> BotScript::ParseLine(const std::string& text, size_t line, std::string& error) {
+    error.clear();
+    std::vector<std::string> words;
+    BotCommand command;
+    command.line = line;
+    // The command as written, for the report: without its comment and surrounding blanks.
+    std::string body = text.substr(0, text.find('#'));
+    const size_t first = body.find_first_not_of(" \t\r\n");
+    command.text = first == std::string::npos ? "" : body.substr(first, body.find_last_not_of(" \t\r\n") - first + 1);
+    if (!SplitWords(text, words)) {
+        error = "unclosed quote";
+        return command;
+    }
+    if (words.empty()) return std::nullopt;
+    const BotCommandSpec* spec = FindCommand(words.front());
+    if (!spec) {
+        error = "unknown command \"" + words.front() + "\"";
+        return command;
+    }
+    const size_t count = words.size() - 1;
+    if (count < spec->minArgs || count > spec->maxArgs) {
+        error = std::string("usage: ") + spec->usage;
+        return command;
+    }
+    command.name = words.front();
+    command.args.assign(words.begin() + 1, words.end());
+    return command;
+}
+
+std::optional<long long> BotScript::ParseInteger(const std::string& word) {
+    long long value = 0;
+    const char* begin = word.data();
+    const char* end = begin + word.size();
+    if (begin != end && *begin == '+') ++begin;
+    auto [last, status] = std::from_chars(begin, end, value);
+    if (begin == end || status != std::errc() || last != end) return std::nullopt;
+    return value;
+}
+
+std::optional<double> BotScript::ParseSeconds(const std::string& word) {
+    if (word.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(value) || value < 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace PawmarkBot

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace PawmarkBot {
+
+// One line of a bot script: a command name and its words. Words are separated by blanks; a word may
+// be quoted with double quotes to hold blanks. Everything from an unquoted '#' on is a comment.
+struct BotCommand {
+    size_t line = 0;
+    std::string text;   // the line as written, without the comment
+    std::string name;
+    std::vector<std::string> args;
+};
+
+// What a command needs: its name, how many words it takes, and a short usage text for errors.
+struct BotCommandSpec {
+    const char* name;
+    size_t minArgs;
+    size_t maxArgs;
+    const char* usage;
+};
+
+class BotScript {
+public:
+    // Every command the bot knows.
+    static const std::vector<BotCommandSpec>& Commands();
+    static const BotCommandSpec* FindCommand(const std::string& name);
+
+    // Nothing for a blank or comment line. A line with an unknown command, the wrong number of words or
+    // an unclosed quote gives a command with the name "" and the error in `error`.
+    static std::optional<BotCommand> ParseLine(const std::string& text, size_t line, std::string& error);
+
+    // Splits a line into words (quotes and comments as above); false for an unclosed quote.
+    static bool SplitWords(const std::string& text, std::vector<std::string>& words);
+
+    // An integer word (decimal, optional sign); nothing when the word is not wholly a number in range.
+    static std::optional<long long> ParseInteger(const std::string& word);
+    // A number of seconds ("2", "0.5"); nothing for negative or malformed values.
+    static std::optional<double> ParseSeconds(const std::string& word);
+};
+
+}  // namespace PawmarkBot

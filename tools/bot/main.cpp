@@ -1,0 +1,128 @@
+// pawmark-bot: the game client without screens, played by a script.
+//
+//   pawmark-bot --server-host localhost --server-port 8443 --ca-file DATA/tls/ca.pem --data-dir BOTDIR
+//               [--store-key-file KEYFILE] [--script FILE | --script -] [--command-timeout 20]
+//               [--heartbeat-interval 0.2] [--verbose]
+//
+// Every event is a JSON line on standard output; the game's log goes to pawmark-bot.log in the data
+// directory (and to standard error with --verbose). The exit status is 0 when no command failed.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "game/purchase/SandboxStoreSettings.h"
+#include "game/scene/ClientSettings.h"
+#include "game/scene/SceneComponents.h"
+#include "tools/bot/BotLineSource.h"
+#include "tools/bot/BotReport.h"
+#include "tools/bot/BotRunner.h"
+#include "tools/bot/BotScript.h"
+
+namespace {
+
+void PrintUsage() {
+    std::cout << "usage: pawmark-bot [client settings] [--script FILE|-] [--store-key-file FILE]\n"
+                 "                   [--command-timeout SECONDS] [--heartbeat-interval SECONDS] [--verbose]\n"
+                 "client settings: --settings FILE --server-host HOST --server-port N --ca-file FILE\n"
+                 "                 --resource-root DIR --data-dir DIR\n"
+                 "script commands:\n";
+    for (const PawmarkBot::BotCommandSpec& spec : PawmarkBot::BotScript::Commands()) {
+        std::cout << "  " << spec.usage << "\n";
+    }
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "pawmark-bot: " << message << "\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage();
+            return 0;
+        }
+    }
+    Pawmark::Scene::ClientSettings settings;
+    std::string error;
+    const std::optional<std::vector<std::string>> rest = settings.ParseArguments(args, error);
+    if (!rest) return Fail(error);
+    settings.headless = true;
+
+    std::string scriptPath = "-";
+    std::string storeKeyFile;
+    bool verbose = false;
+    PawmarkBot::BotRunner::Options options;
+    for (size_t i = 0; i < rest->size(); ++i) {
+        const std::string& arg = (*rest)[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= rest->size()) return false;
+            out = (*rest)[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--script") {
+            if (!value(scriptPath)) return Fail("--script needs a file or -");
+        } else if (arg == "--store-key-file") {
+            if (!value(storeKeyFile)) return Fail("--store-key-file needs a file");
+        } else if (arg == "--command-timeout" || arg == "--heartbeat-interval") {
+            if (!value(text)) return Fail(arg + " needs a number of seconds");
+            const std::optional<double> seconds = PawmarkBot::BotScript::ParseSeconds(text);
+            if (!seconds || *seconds <= 0) return Fail(arg + " needs a positive number of seconds");
+            if (arg == "--command-timeout") options.commandTimeout = *seconds;
+            if (arg == "--heartbeat-interval") options.heartbeatInterval = static_cast<float>(*seconds);
+        } else if (arg == "--verbose") {
+            verbose = true;
+        } else {
+            return Fail("unknown argument \"" + arg + "\" (see --help)");
+        }
+    }
+
+    std::unique_ptr<PawmarkBot::BotLineSource> lines;
+    if (scriptPath == "-") {
+        lines = PawmarkBot::BotLineSource::FromStream(std::cin);
+    } else {
+        std::ifstream file(scriptPath);
+        if (!file) return Fail("cannot read the script " + scriptPath);
+        std::vector<std::string> scriptLines;
+        for (std::string line; std::getline(file, line);) scriptLines.push_back(line);
+        lines = PawmarkBot::BotLineSource::FromLines(std::move(scriptLines));
+    }
+
+    settings.Apply();
+    // Each bot keeps its account files, preferences and log in its own data directory.
+    const std::string dataDir = Engine::Application::persistentDataPath();
+    Engine::PlayerPrefs::SetFilePath(dataDir + "/prefs.json");
+    Engine::Debug::SetLogFile(dataDir + "/pawmark-bot.log");
+    Engine::Debug::SetQuiet(!verbose);
+    Engine::Application::SetSystemLanguage(Engine::SystemLanguage::English);
+    if (!storeKeyFile.empty() && !Pawmark::Purchase::SandboxStoreSettings::LoadStorePrivateKeyFile(storeKeyFile)) {
+        return Fail("cannot read a store key from " + storeKeyFile);
+    }
+    settings.InstallWebBackend();
+    Pawmark::Scene::SceneComponents::Register();
+
+    PawmarkBot::BotReport report(std::cout);
+    Engine::GameObject* botObject = Engine::GameObject::Create("PawmarkBot");
+    Engine::GameObject::DontDestroyOnLoad(botObject);
+    auto* runner = botObject->AddComponent<PawmarkBot::BotRunner>();
+    runner->Configure(&report, std::move(lines), options);
+
+    // The splash video has no place without a screen; the bot starts at the title.
+    if (!Engine::SceneManager::LoadScene("TitleScene")) return Fail("cannot load the title scene");
+    Engine::World::Run(100);
+    const int failed = runner->FailedCount();
+    std::cout.flush();
+    // The standard-input reader may still be blocked in a read: leave without waiting for it.
+    std::_Exit(failed > 0 ? 1 : 0);
+}
