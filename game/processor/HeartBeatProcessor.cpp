@@ -45,9 +45,8 @@ void HeartBeatProcessor::Awake() {
     if (NetworkManager* network = NetworkManager::Instance()) _blockHash = network->BlockHash();
     // A heartbeat that got no status at all reaches no handler; release the processor that sent it.
     NetworkManager::SetTimeOutListener(NetworkProtocolType::HEART_BEAT, [](const Network::NetworkInfo& info) {
-        auto* sender = dynamic_cast<HeartBeatProcessor*>(info.Callback().Component());
-        if (!sender) sender = HeartBeatProcessor::Instance();
-        if (sender) sender->SetSending(false);
+        // A sender that is gone (its scene was unloaded) has nothing to release.
+        if (auto* sender = dynamic_cast<HeartBeatProcessor*>(info.Callback().Component())) sender->SetSending(false);
     });
 }
 
