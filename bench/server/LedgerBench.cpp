@@ -36,7 +36,7 @@ struct BenchLedger {
             const auto keys = Signing::GenerateKeyPair();
             players.push_back({"bench" + std::to_string(i), keys.privateKey, keys.publicKey});
             JournalEntry entry;
-            entry.type = static_cast<int32_t>(Operation::CREATE_ACCOUNT);
+            entry.type = static_cast<int32_t>(NetworkProtocolType::CREATE_ACCOUNT);
             entry.userId = players.back().id;
             entry.data = "{\"user_id\":\"" + entry.userId + "\"}";
             entry.signature = Signing::Sign(keys.privateKey, entry.data);
@@ -56,7 +56,7 @@ struct BenchLedger {
         for (int i = 0; i < count; ++i) {
             const Player& player = players[static_cast<size_t>(i) % players.size()];
             JournalEntry entry;
-            entry.type = static_cast<int32_t>(Operation::BUY_SNACK);
+            entry.type = static_cast<int32_t>(NetworkProtocolType::BUY_SNACK);
             entry.userId = player.id;
             entry.data = "{\"count\":1}";
             entry.signature = Signing::Sign(player.privateKey, entry.data);

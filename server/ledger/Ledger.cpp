@@ -154,29 +154,29 @@ bool Ledger::MakeBlock() {
     auto refused = Engine::JsonValue::MakeArray();
     for (const auto& entry : entries) {
         PendingOperation op;
-        op.type = static_cast<Operation>(entry.type);
+        op.type = static_cast<NetworkProtocolType>(entry.type);
         op.userId = entry.userId;
         op.publicKey = entry.publicKey;
         auto addData = Engine::JsonValue::MakeObject();
-        ErrorCode code = ErrorCode::NONE;
+        NetworkErrorCode code = NO_ERROR_CODE;
         const auto parsed = Engine::JsonValue::Parse(entry.data);
         tx->Savepoint();
         if (!parsed || !OperationShape::Matches(op.type, *parsed) || !IsLedgerOperation(op.type)) {
-            code = ErrorCode::PARAMETER_ERROR;
+            code = NetworkErrorCode::PARAMETER_ERROR;
         } else {
             op.data = *parsed;
-            if (op.type != Operation::CREATE_ACCOUNT) {
+            if (op.type != NetworkProtocolType::CREATE_ACCOUNT) {
                 // The key may have changed since the request was answered (an id freed and taken again).
                 const auto account = tx->GetAccount(op.userId);
                 if (!account) {
-                    code = ErrorCode::NOT_EXISTS_USER;
+                    code = NetworkErrorCode::NOT_EXISTS_USER;
                 } else if (!Signing::Verify(account->publicKey, entry.data, entry.signature)) {
-                    code = ErrorCode::KEY_ERROR;
+                    code = NetworkErrorCode::KEY_ERROR;
                 }
             }
-            if (code == ErrorCode::NONE) code = RuleBook::Decide(ctx, op, addData);
+            if (code == NO_ERROR_CODE) code = RuleBook::Decide(ctx, op, addData);
         }
-        if (code == ErrorCode::NONE) {
+        if (code == NO_ERROR_CODE) {
             tx->ReleaseSavepoint();
         } else {
             tx->RollbackToSavepoint();
@@ -187,9 +187,9 @@ bool Ledger::MakeBlock() {
         transaction.Set("time", FormatDateText(entry.time));
         transaction.Set("data", entry.data);
         transaction.Set("signature", entry.signature);
-        if (code != ErrorCode::NONE) addData.Set("error_result", static_cast<int32_t>(code));
+        if (code != NO_ERROR_CODE) addData.Set("error_result", static_cast<int32_t>(code));
         transaction.Set("add_data", std::move(addData));
-        (code == ErrorCode::NONE ? done : refused).Add(std::move(transaction));
+        (code == NO_ERROR_CODE ? done : refused).Add(std::move(transaction));
     }
     BlockRow block;
     {

@@ -5,11 +5,11 @@
 
 namespace PawmarkServer::AccountRules {
 
-ErrorCode CreateAccount(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
+NetworkErrorCode CreateAccount(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
     addData.Set("publickey", op.publicKey);
     const auto userId = OperationShape::Text(op.data, "user_id");
-    if (!userId || !OperationShape::IsValidUserId(*userId)) return ErrorCode::PARAMETER_ERROR;
-    if (ctx.tx.GetAccount(*userId)) return ErrorCode::ALREADY_EXISTS_USER;
+    if (!userId || !OperationShape::IsValidUserId(*userId)) return NetworkErrorCode::PARAMETER_ERROR;
+    if (ctx.tx.GetAccount(*userId)) return NetworkErrorCode::ALREADY_EXISTS_USER;
     Account account;
     account.userId = *userId;
     account.publicKey = op.publicKey;
@@ -17,12 +17,12 @@ ErrorCode CreateAccount(RuleContext& ctx, const PendingOperation& op, Engine::Js
     account.food = ctx.config.startFood;
     account.nextBoxTime = ctx.now;  // the first free box is ready at once
     ctx.tx.PutAccount(account);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode Unregistration(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode Unregistration(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     ctx.tx.DeleteAccount(op.userId);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
 }  // namespace PawmarkServer::AccountRules

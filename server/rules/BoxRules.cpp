@@ -22,35 +22,35 @@ void GiveBoxCat(RuleContext& ctx, const std::string& owner, Engine::JsonValue& a
 
 }  // namespace
 
-ErrorCode BuyBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
+NetworkErrorCode BuyBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
     auto account = ctx.tx.GetAccount(op.userId);
     const uint64_t price = PaidBoxPrice(ctx);
-    if (account->gem < price) return ErrorCode::NOT_ENOUGH_GEM;
+    if (account->gem < price) return NetworkErrorCode::NOT_ENOUGH_GEM;
     account->gem -= price;
     ctx.tx.PutAccount(*account);
     GiveBoxCat(ctx, op.userId, addData);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode TimerBoxOpen(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
+NetworkErrorCode TimerBoxOpen(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
     auto account = ctx.tx.GetAccount(op.userId);
-    if (ctx.now < account->nextBoxTime) return ErrorCode::NOT_YET_COOLTIME;
-    const auto freeBox = ctx.economy.Box(FREE_BOX_INDEX);
+    if (ctx.now < account->nextBoxTime) return NetworkErrorCode::NOT_YET_COOLTIME;
+    const auto freeBox = ctx.economy.Box(BasicConstants::FREE_BOX_INDEX);
     account->nextBoxTime = ctx.now + (freeBox ? static_cast<int64_t>(freeBox->timerCatBoxMinute) * 60 : 0);
     ctx.tx.PutAccount(*account);
     GiveBoxCat(ctx, op.userId, addData);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode SendBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
+NetworkErrorCode SendBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
     const auto receiverId = OperationShape::Text(op.data, "target_user_id");
-    if (!receiverId) return ErrorCode::PARAMETER_ERROR;
+    if (!receiverId) return NetworkErrorCode::PARAMETER_ERROR;
     addData.Set("target_user_id", *receiverId);
-    if (!ctx.tx.GetAccount(*receiverId)) return ErrorCode::NOT_EXISTS_USER;
-    if (*receiverId == op.userId) return ErrorCode::ITS_ME;
+    if (!ctx.tx.GetAccount(*receiverId)) return NetworkErrorCode::NOT_EXISTS_USER;
+    if (*receiverId == op.userId) return NetworkErrorCode::ITS_ME;
     auto sender = ctx.tx.GetAccount(op.userId);
     const uint64_t price = PaidBoxPrice(ctx);
-    if (sender->gem < price) return ErrorCode::NOT_ENOUGH_GEM;
+    if (sender->gem < price) return NetworkErrorCode::NOT_ENOUGH_GEM;
     sender->gem -= price;
     ctx.tx.PutAccount(*sender);
 
@@ -68,7 +68,7 @@ ErrorCode SendBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValu
     sent.targetUserId = *receiverId;
     sent.time = ctx.now;
     ctx.tx.PutSentMail(sent);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
 }  // namespace PawmarkServer::BoxRules

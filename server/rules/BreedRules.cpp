@@ -23,50 +23,51 @@ void StartCooldown(RuleContext& ctx, Cat& cat) {
 
 }  // namespace
 
-ErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     const auto serial = OperationShape::Int(op.data, "cat_serial_index");
     const auto price = OperationShape::UInt64(op.data, "price");
     const auto days = OperationShape::Int(op.data, "reg_day");
     if (!price || !days || *price < kMinimumPrice || *days < 1 || *days > kMaximumDays) {
-        return ErrorCode::PARAMETER_ERROR;
+        return NetworkErrorCode::PARAMETER_ERROR;
     }
     auto cat = FindOwnCat(ctx, op.userId, serial);
-    if (!cat) return ErrorCode::NOT_MY_CAT;
-    if (ctx.tx.GetOffer(OfferKind::BREED, cat->serial)) return ErrorCode::IN_BREED_AUCTION;
-    if (cat->breedWaitEnd > ctx.now) return ErrorCode::NOT_BREED_COOLTIME;
-    if (cat->growthEnd != 0) return ErrorCode::NOT_GROWTH_CAT;
+    if (!cat) return NetworkErrorCode::NOT_MY_CAT;
+    if (ctx.tx.GetOffer(OfferKind::BREED, cat->serial)) return NetworkErrorCode::IN_BREED_AUCTION;
+    if (cat->breedWaitEnd > ctx.now) return NetworkErrorCode::NOT_BREED_COOLTIME;
+    if (cat->growthEnd != 0) return NetworkErrorCode::NOT_GROWTH_CAT;
     auto account = ctx.tx.GetAccount(op.userId);
     const uint64_t fee = ctx.economy.BreedRegistrationFee();
-    if (account->gem < fee) return ErrorCode::NOT_ENOUGH_GEM;
+    if (account->gem < fee) return NetworkErrorCode::NOT_ENOUGH_GEM;
     account->gem -= fee;
     ctx.tx.PutAccount(*account);
     ctx.tx.PutOffer({OfferKind::BREED, cat->serial, op.userId, *price, ctx.now + *days * ctx.config.daySeconds});
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     const auto serial = OperationShape::Int(op.data, "cat_serial_index");
     const auto offer = serial ? ctx.tx.GetOffer(OfferKind::BREED, *serial) : std::nullopt;
-    if (!offer || offer->owner != op.userId) return ErrorCode::NOT_IN_BREED_AUCTION;
+    if (!offer || offer->owner != op.userId) return NetworkErrorCode::NOT_IN_BREED_AUCTION;
     ctx.tx.DeleteOffer(OfferKind::BREED, offer->serial);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode Breeding(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
+NetworkErrorCode Breeding(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
     auto partner = FindOwnCat(ctx, op.userId, OperationShape::Int(op.data, "cat_serial_index"));
-    if (!partner) return ErrorCode::NOT_MY_CAT;
-    if (ctx.tx.GetOffer(OfferKind::BREED, partner->serial)) return ErrorCode::IN_BREED_AUCTION;
-    if (partner->breedWaitEnd > ctx.now) return ErrorCode::NOT_BREED_COOLTIME;
-    if (partner->growthEnd != 0) return ErrorCode::NOT_GROWTH_CAT;
+    if (!partner) return NetworkErrorCode::NOT_MY_CAT;
+    if (ctx.tx.GetOffer(OfferKind::BREED, partner->serial)) return NetworkErrorCode::IN_BREED_AUCTION;
+    if (partner->breedWaitEnd > ctx.now) return NetworkErrorCode::NOT_BREED_COOLTIME;
+    if (partner->growthEnd != 0) return NetworkErrorCode::NOT_GROWTH_CAT;
     const auto targetSerial = OperationShape::Int(op.data, "target_cat_serial_index");
     const auto offer = targetSerial ? ctx.tx.GetOffer(OfferKind::BREED, *targetSerial) : std::nullopt;
     auto target = offer ? ctx.tx.GetCat(offer->serial) : std::nullopt;
-    if (!offer || !target) return ErrorCode::NOT_IN_BREED_AUCTION;
-    if (offer->expires <= ctx.now) return ErrorCode::EXPIRED_DATE;
+    if (!offer || !target) return NetworkErrorCode::NOT_IN_BREED_AUCTION;
+    if (offer->expires <= ctx.now) return NetworkErrorCode::EXPIRED_DATE;
     const auto kin = NearRelations(ctx.tx, *target);
-    if (std::find(kin.begin(), kin.end(), partner->serial) != kin.end()) return ErrorCode::NEAR_RELATION_CAT;
+    if (std::find(kin.begin(), kin.end(), partner->serial) != kin.end())
+        return NetworkErrorCode::NEAR_RELATION_CAT;
     auto breeder = ctx.tx.GetAccount(op.userId);
-    if (breeder->gem < offer->price) return ErrorCode::NOT_ENOUGH_GEM;
+    if (breeder->gem < offer->price) return NetworkErrorCode::NOT_ENOUGH_GEM;
 
     breeder->gem -= offer->price;
     ctx.tx.PutAccount(*breeder);
@@ -92,7 +93,7 @@ ErrorCode Breeding(RuleContext& ctx, const PendingOperation& op, Engine::JsonVal
     addData.Set("target_user_id", offer->owner);
     addData.Set("target_cat_serial_index", offer->serial);
     addData.Set("cat_info", CatRecords::OwnCat(ctx.tx, kitten));
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
 }  // namespace PawmarkServer::BreedRules

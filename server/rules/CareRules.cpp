@@ -30,75 +30,76 @@ uint64_t WaitPrice(int64_t remaining, int64_t stepSeconds, uint64_t perStep) {
     return steps * perStep;
 }
 
-ErrorCode BuySnack(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode BuySnack(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     const auto count = OperationShape::Int(op.data, "count");
-    if (!count || *count < 1 || *count > 99) return ErrorCode::PARAMETER_ERROR;
+    if (!count || *count < 1 || *count > 99) return NetworkErrorCode::PARAMETER_ERROR;
     auto account = ctx.tx.GetAccount(op.userId);
     const uint64_t price = static_cast<uint64_t>(*count) * ctx.economy.CatFeedBuyValue();
     if (ctx.economy.CatFeedBuyValue() != 0 && price / ctx.economy.CatFeedBuyValue() != static_cast<uint64_t>(*count)) {
-        return ErrorCode::NOT_ENOUGH_GEM;
+        return NetworkErrorCode::NOT_ENOUGH_GEM;
     }
-    if (account->gem < price) return ErrorCode::NOT_ENOUGH_GEM;
+    if (account->gem < price) return NetworkErrorCode::NOT_ENOUGH_GEM;
     account->gem -= price;
     account->food = Gems::AddSaturating(account->food, static_cast<uint64_t>(*count));
     ctx.tx.PutAccount(*account);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode CatFeed(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode CatFeed(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     auto cat = OwnCat(ctx, op);
-    if (!cat) return ErrorCode::NOT_MY_CAT;
+    if (!cat) return NetworkErrorCode::NOT_MY_CAT;
     auto account = ctx.tx.GetAccount(op.userId);
-    if (account->food == 0) return ErrorCode::NOT_ENOUGH_FOOD;
+    if (account->food == 0) return NetworkErrorCode::NOT_ENOUGH_FOOD;
     const int32_t current = CurrentSatiety(ctx, cat->satiety, cat->lastFeedTime);
-    cat->satiety = std::min<int32_t>(CAT_SATIETY_MAX, current + std::max(0, ctx.economy.CatFeedSatiety()));
+    cat->satiety = std::min<int32_t>(BasicConstants::CAT_SATIETY_MAX,
+                                     current + std::max(0, ctx.economy.CatFeedSatiety()));
     cat->lastFeedTime = ctx.now;
     account->food -= 1;
     ctx.tx.PutCat(*cat);
     ctx.tx.PutAccount(*account);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode DecreaseBreedCooltime(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode DecreaseBreedCooltime(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     auto cat = OwnCat(ctx, op);
-    if (!cat) return ErrorCode::NOT_MY_CAT;
+    if (!cat) return NetworkErrorCode::NOT_MY_CAT;
     const int64_t remaining = cat->breedWaitEnd - ctx.now;
-    if (remaining <= 0) return ErrorCode::BREED_COOLTIME_DONE;
+    if (remaining <= 0) return NetworkErrorCode::BREED_COOLTIME_DONE;
     const uint64_t price =
         WaitPrice(remaining, ctx.economy.BreedCooldownSec(), ctx.economy.BreedCooldownSecPerValue());
     auto account = ctx.tx.GetAccount(op.userId);
-    if (account->gem < price) return ErrorCode::NOT_ENOUGH_GEM;
+    if (account->gem < price) return NetworkErrorCode::NOT_ENOUGH_GEM;
     account->gem -= price;
     cat->breedWaitEnd = 0;
     ctx.tx.PutCat(*cat);
     ctx.tx.PutAccount(*account);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode DecreaseGrowthCooltime(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode DecreaseGrowthCooltime(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     auto cat = OwnCat(ctx, op);
-    if (!cat) return ErrorCode::NOT_MY_CAT;
-    if (cat->growthEnd == 0) return ErrorCode::NOT_GROWTH_CAT;
+    if (!cat) return NetworkErrorCode::NOT_MY_CAT;
+    if (cat->growthEnd == 0) return NetworkErrorCode::NOT_GROWTH_CAT;
     const int64_t remaining = cat->growthEnd - ctx.now;
-    if (remaining <= 0) return ErrorCode::GROWTH_COOLTIME_DONE;
+    if (remaining <= 0) return NetworkErrorCode::GROWTH_COOLTIME_DONE;
     const uint64_t price = WaitPrice(remaining, ctx.economy.GrowthSec(), ctx.economy.GrowthSecPerValue());
     auto account = ctx.tx.GetAccount(op.userId);
-    if (account->gem < price) return ErrorCode::NOT_ENOUGH_GEM;
+    if (account->gem < price) return NetworkErrorCode::NOT_ENOUGH_GEM;
     account->gem -= price;
     cat->growthEnd = ctx.now;  // grown, still to be confirmed with the growth-done request
     ctx.tx.PutCat(*cat);
     ctx.tx.PutAccount(*account);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode GrowthDone(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode GrowthDone(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     auto cat = OwnCat(ctx, op);
-    if (!cat) return ErrorCode::NOT_MY_CAT;
-    if (cat->growthEnd == 0) return ErrorCode::NOT_GROWTH_CAT;
-    if (cat->growthEnd > ctx.now) return ErrorCode::NOT_GROWTH_COOLTIME;
+    if (!cat) return NetworkErrorCode::NOT_MY_CAT;
+    if (cat->growthEnd == 0) return NetworkErrorCode::NOT_GROWTH_CAT;
+    if (cat->growthEnd > ctx.now) return NetworkErrorCode::NOT_GROWTH_COOLTIME;
     cat->growthEnd = 0;
     ctx.tx.PutCat(*cat);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
 }  // namespace PawmarkServer::CareRules

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "game/common/Grade.h"
 #include "server/config/ServerConfig.h"
 #include "server/rules/Economy.h"
 #include "server/rules/GameRandom.h"
@@ -13,16 +14,19 @@
 namespace PawmarkServer {
 namespace {
 
-enum Slot : int {
-    GRADE = 0, BREED, BASE_TEXTURE, BASE_COLOR, MAIN_PATTERN, MAIN_PATTERN_COLOR, SUB_PATTERN,
-    SUB_PATTERN_COLOR, LEFT_EYE, RIGHT_EYE, NATURE, ACCESSARY_1, ACCESSARY_2
-};
-constexpr int32_t GRADE_A = 4;
-constexpr int32_t GRADE_S = 5;
+using Pawmark::Common::CatGeneType;
+using Pawmark::Common::Grade;
+
+using enum CatGeneType;
+
+// The place of a slot in Genes.
+constexpr size_t Slot(CatGeneType type) { return static_cast<size_t>(type); }
+constexpr int32_t GRADE_A = static_cast<int32_t>(Grade::A);
+constexpr int32_t GRADE_S = static_cast<int32_t>(Grade::S);
 
 // The content table a gene slot indexes.
-const std::vector<int32_t>& SlotTable(const Economy& economy, int slot) {
-    switch (slot) {
+const std::vector<int32_t>& SlotTable(const Economy& economy, size_t slot) {
+    switch (static_cast<CatGeneType>(slot)) {
         case BREED: return economy.FurIndexes();
         case BASE_TEXTURE: case MAIN_PATTERN: case SUB_PATTERN: return economy.PatternIndexes();
         case BASE_COLOR: return economy.BaseColorIndexes();
@@ -33,7 +37,7 @@ const std::vector<int32_t>& SlotTable(const Economy& economy, int slot) {
     }
 }
 
-int32_t DrawRow(RuleContext& ctx, int slot) {
+int32_t DrawRow(RuleContext& ctx, size_t slot) {
     const auto& table = SlotTable(ctx.economy, slot);
     if (table.empty()) return 0;
     return table[ctx.random.Below(table.size())];
@@ -60,13 +64,13 @@ const PurebredRow* FindPurebred(const Economy& economy, int32_t kind) {
 void MakePurebred(RuleContext& ctx, Genes& genes, const PurebredRow& row) {
     const int32_t number = ctx.tx.PurebredIssued(row.index) + 1;
     ctx.tx.SetPurebredIssued(row.index, number);
-    genes[GRADE] = GRADE_S;
-    genes[BASE_TEXTURE] = row.index;
-    genes[BASE_COLOR] = number;
-    genes[MAIN_PATTERN] = row.pattern;
-    genes[LEFT_EYE] = row.eyeColorL;
-    genes[RIGHT_EYE] = row.eyeColorR;
-    genes[NATURE] = row.personality;
+    genes[Slot(GRADE)] = GRADE_S;
+    genes[Slot(BASE_TEXTURE)] = row.index;
+    genes[Slot(BASE_COLOR)] = number;
+    genes[Slot(MAIN_PATTERN)] = row.pattern;
+    genes[Slot(LEFT_EYE)] = row.eyeColorL;
+    genes[Slot(RIGHT_EYE)] = row.eyeColorR;
+    genes[Slot(NATURE)] = row.personality;
 }
 
 Cat NewCatShell(RuleContext& ctx, const std::string& owner, int32_t generation) {
@@ -74,7 +78,7 @@ Cat NewCatShell(RuleContext& ctx, const std::string& owner, int32_t generation) 
     cat.serial = static_cast<int32_t>(ctx.tx.NextSequence("cat"));
     cat.owner = owner;
     cat.generation = generation;
-    cat.satiety = CAT_SATIETY_MAX;
+    cat.satiety = BasicConstants::CAT_SATIETY_MAX;
     cat.lastFeedTime = ctx.now;
     cat.cooltimeIndex = CatFactory::CooldownRowFor(ctx, generation);
     return cat;
@@ -90,7 +94,7 @@ int32_t CatFactory::CooldownRowFor(const RuleContext& ctx, int32_t generation) {
 
 Cat CatFactory::NewBoxCat(RuleContext& ctx, const std::string& owner) {
     Genes genes{};
-    for (int slot = BREED; slot < GENE_SLOT_COUNT; ++slot) genes[slot] = DrawRow(ctx, slot);
+    for (size_t slot = Slot(BREED); slot < GENE_SLOT_COUNT; ++slot) genes[slot] = DrawRow(ctx, slot);
     const auto roll = static_cast<int>(ctx.random.Below(100));
     int32_t grade = 1;
     for (int share = 0, limit = 0; share < 5; ++share) {
@@ -100,12 +104,12 @@ Cat CatFactory::NewBoxCat(RuleContext& ctx, const std::string& owner) {
             break;
         }
     }
-    genes[GRADE] = grade;
+    genes[Slot(GRADE)] = grade;
     if (grade == GRADE_S) {
         if (const PurebredRow* row = DrawPurebredKind(ctx)) {
             MakePurebred(ctx, genes, *row);
         } else {
-            genes[GRADE] = GRADE_A;  // every purebred copy has been given out
+            genes[Slot(GRADE)] = GRADE_A;  // every purebred copy has been given out
         }
     }
     Cat cat = NewCatShell(ctx, owner, 0);
@@ -117,22 +121,23 @@ Cat CatFactory::NewKitten(RuleContext& ctx, const std::string& owner, const Cat&
     const Genes a = ParseGenes(first.genes);
     const Genes b = ParseGenes(second.genes);
     const bool pickFirstGrade = ctx.random.Below(2) == 0;
-    int32_t grade = pickFirstGrade ? a[GRADE] : b[GRADE];
+    int32_t grade = pickFirstGrade ? a[Slot(GRADE)] : b[Slot(GRADE)];
     const PurebredRow* purebred = nullptr;
     if (grade >= GRADE_S) {
-        const bool sameKind = a[GRADE] == GRADE_S && b[GRADE] == GRADE_S && a[BASE_TEXTURE] == b[BASE_TEXTURE];
-        purebred = sameKind ? FindPurebred(ctx.economy, a[BASE_TEXTURE]) : nullptr;
+        const bool sameKind = a[Slot(GRADE)] == GRADE_S && b[Slot(GRADE)] == GRADE_S &&
+                              a[Slot(BASE_TEXTURE)] == b[Slot(BASE_TEXTURE)];
+        purebred = sameKind ? FindPurebred(ctx.economy, a[Slot(BASE_TEXTURE)]) : nullptr;
         if (purebred != nullptr && ctx.tx.PurebredIssued(purebred->index) >= purebred->count) purebred = nullptr;
         if (purebred == nullptr) grade = GRADE_A;
     }
     Genes genes{};
-    genes[GRADE] = grade;
-    for (int slot = BREED; slot < GENE_SLOT_COUNT; ++slot) {
+    genes[Slot(GRADE)] = grade;
+    for (size_t slot = Slot(BREED); slot < GENE_SLOT_COUNT; ++slot) {
         const bool fromFirst = ctx.random.Below(2) == 0;
         const Genes& parent = fromFirst ? a : b;
-        const bool parentPurebred = parent[GRADE] == GRADE_S;
+        const bool parentPurebred = parent[Slot(GRADE)] == GRADE_S;
         // A purebred's kind and number are no pattern or colour rows: another cat draws those afresh.
-        const bool purebredOnly = parentPurebred && (slot == BASE_TEXTURE || slot == BASE_COLOR);
+        const bool purebredOnly = parentPurebred && (slot == Slot(BASE_TEXTURE) || slot == Slot(BASE_COLOR));
         genes[slot] = parent[slot];
         if (purebredOnly || ctx.random.Chance(kMutationChance)) genes[slot] = DrawRow(ctx, slot);
     }
@@ -149,7 +154,7 @@ Genes CatFactory::ParseGenes(const std::string& text) {
     Genes genes{};
     std::stringstream stream(text);
     std::string piece;
-    for (int slot = 0; slot < GENE_SLOT_COUNT && std::getline(stream, piece, '|'); ++slot) {
+    for (size_t slot = 0; slot < GENE_SLOT_COUNT && std::getline(stream, piece, '|'); ++slot) {
         genes[slot] = static_cast<int32_t>(std::strtol(piece.c_str(), nullptr, 10));
     }
     return genes;
@@ -157,7 +162,7 @@ Genes CatFactory::ParseGenes(const std::string& text) {
 
 std::string CatFactory::FormatGenes(const Genes& genes) {
     std::string text;
-    for (int slot = 0; slot < GENE_SLOT_COUNT; ++slot) {
+    for (size_t slot = 0; slot < GENE_SLOT_COUNT; ++slot) {
         if (slot > 0) text += '|';
         text += std::to_string(genes[slot]);
     }

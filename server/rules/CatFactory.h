@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "game/common/CatGeneType.h"
+
 #include "server/rules/RuleContext.h"
 #include "server/store/Records.h"
 
 namespace PawmarkServer {
 
+// One number per CatGeneType slot, in slot order.
+constexpr size_t GENE_SLOT_COUNT = Pawmark::Common::EnumTraits<Pawmark::Common::CatGeneType>::entries.size();
 using Genes = std::array<int32_t, GENE_SLOT_COUNT>;
 
 // Makes new cats: box cats drawn from the tables, kittens inherited from two parents.

@@ -6,10 +6,10 @@
 
 namespace PawmarkServer::MailRules {
 
-ErrorCode ReceiveMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
+NetworkErrorCode ReceiveMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
     const auto index = OperationShape::Int(op.data, "message_index");
     const auto mail = index ? ctx.tx.GetReceivedMail(*index) : std::nullopt;
-    if (!mail || mail->owner != op.userId) return ErrorCode::NOT_EXISTS_MESSAGE;
+    if (!mail || mail->owner != op.userId) return NetworkErrorCode::NOT_EXISTS_MESSAGE;
     auto account = ctx.tx.GetAccount(op.userId);
     account->gem = Gems::AddSaturating(account->gem, mail->gem);
     ctx.tx.PutAccount(*account);
@@ -20,15 +20,15 @@ ErrorCode ReceiveMessage(RuleContext& ctx, const PendingOperation& op, Engine::J
         addData.Set("cat_info", CatRecords::OwnCat(ctx.tx, cat));
     }
     ctx.tx.DeleteReceivedMail(mail->index);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode DeleteSentMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode DeleteSentMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     const auto index = OperationShape::Int(op.data, "message_index");
     const auto mail = index ? ctx.tx.GetSentMail(*index) : std::nullopt;
-    if (!mail || mail->owner != op.userId) return ErrorCode::NOT_EXISTS_MESSAGE;
+    if (!mail || mail->owner != op.userId) return NetworkErrorCode::NOT_EXISTS_MESSAGE;
     ctx.tx.DeleteSentMail(mail->index);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
 }  // namespace PawmarkServer::MailRules

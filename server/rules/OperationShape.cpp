@@ -37,54 +37,54 @@ bool OperationShape::IsValidUserId(const std::string& userId) {
     return true;
 }
 
-bool OperationShape::Matches(Operation operation, const Engine::JsonValue& data) {
+bool OperationShape::Matches(NetworkProtocolType operation, const Engine::JsonValue& data) {
     if (!data.IsObject()) return false;
     switch (operation) {
-        case Operation::CREATE_ACCOUNT: {
+        case NetworkProtocolType::CREATE_ACCOUNT: {
             const auto id = Text(data, "user_id");
             return id && IsValidUserId(*id);
         }
-        case Operation::LOGIN:
-        case Operation::PETSHOP_BUY_BOX:
-        case Operation::UNREGISTRATION:
-        case Operation::CAT_TIMER_BOX_OPEN: {
+        case NetworkProtocolType::LOGIN:
+        case NetworkProtocolType::PETSHOP_BUY_BOX:
+        case NetworkProtocolType::UNREGISTRATION:
+        case NetworkProtocolType::CAT_TIMER_BOX_OPEN: {
             // The signed text names its own operation, so a signed login cannot be replayed as another one.
             const auto path = Text(data, "default_check_data");
             return path && *path == OperationPath(operation);
         }
-        case Operation::PETSHOP_ADD_AUCTION:
-        case Operation::CROSS_BREED_ADD_AUCTION:
+        case NetworkProtocolType::PETSHOP_ADD_AUCTION:
+        case NetworkProtocolType::CROSS_BREED_ADD_AUCTION:
             return Int(data, "cat_serial_index") && UInt64(data, "price") && Int(data, "reg_day");
-        case Operation::PETSHOP_CANCEL_AUCTION:
-        case Operation::PETSHOP_BUY_AUCTION:
-        case Operation::CROSS_BREED_CANCEL_AUCTION:
-        case Operation::CAT_FEED:
-        case Operation::DECREASE_CAT_BREED_COOLTIME:
-        case Operation::DECREASE_CAT_GROWTH_COOLTIME:
-        case Operation::CAT_GROWTH_DONE:
-        case Operation::GET_PEDIGREE_CAT_INFO:
-        case Operation::GET_NEAR_RELATION_CAT_INFO:
+        case NetworkProtocolType::PETSHOP_CANCEL_AUCTION:
+        case NetworkProtocolType::PETSHOP_BUY_AUCTION:
+        case NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION:
+        case NetworkProtocolType::CAT_FEED:
+        case NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME:
+        case NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME:
+        case NetworkProtocolType::CAT_GROWTH_DONE:
+        case NetworkProtocolType::GET_PEDIGREE_CAT_INFO:
+        case NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO:
             return Int(data, "cat_serial_index").has_value();
-        case Operation::CROSS_BREED_BREEDING:
+        case NetworkProtocolType::CROSS_BREED_BREEDING:
             return Int(data, "cat_serial_index") && Int(data, "target_cat_serial_index");
-        case Operation::BUY_SNACK:
+        case NetworkProtocolType::BUY_SNACK:
             return Int(data, "count").has_value();
-        case Operation::PETSHOP_SEND_BOX:
+        case NetworkProtocolType::PETSHOP_SEND_BOX:
             return Text(data, "target_user_id").has_value();
-        case Operation::MAIL_RECEIVE_MESSAGE:
-        case Operation::MAIL_SEND_MESSAGE_DELETE:
+        case NetworkProtocolType::MAIL_RECEIVE_MESSAGE:
+        case NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE:
             return Int(data, "message_index").has_value();
-        case Operation::CASH_VERIFY: {
+        case NetworkProtocolType::CASH_VERIFY: {
             const auto& time = data["purchase_time"];
             return Text(data, "product_id") && Text(data, "transaction_id") && Text(data, "signature") &&
                    (time.IsString() || time.IsInt() || time.IsLong());
         }
-        case Operation::CHECK_BLOCK_HASH_RESULT:
+        case NetworkProtocolType::CHECK_BLOCK_HASH_RESULT:
             return Text(data, "hash") && Text(data, "result_hash");
-        case Operation::GET_AUCTION_CAT_LIST:
-        case Operation::GET_BREED_AUCTION_CAT_LIST:
-        case Operation::GET_MAIL_LIST:
-        case Operation::HEART_BEAT:
+        case NetworkProtocolType::GET_AUCTION_CAT_LIST:
+        case NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST:
+        case NetworkProtocolType::GET_MAIL_LIST:
+        case NetworkProtocolType::HEART_BEAT:
             return true;
     }
     return false;

@@ -14,7 +14,7 @@ namespace PawmarkServer {
 class OperationShape {
 public:
     // Whether data has the members (and member types) of the operation.
-    static bool Matches(Operation operation, const Engine::JsonValue& data);
+    static bool Matches(NetworkProtocolType operation, const Engine::JsonValue& data);
 
     // Typed members; nothing when absent or of another JSON type.
     static std::optional<int32_t> Int(const Engine::JsonValue& data, const char* name);

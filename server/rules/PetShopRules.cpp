@@ -10,55 +10,56 @@ namespace PawmarkServer::PetShopRules {
 constexpr uint64_t kMinimumPrice = 10;
 constexpr int32_t kMaximumDays = 30;
 
-ErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     const auto serial = OperationShape::Int(op.data, "cat_serial_index");
     const auto price = OperationShape::UInt64(op.data, "price");
     const auto days = OperationShape::Int(op.data, "reg_day");
     if (!price || !days || *price < kMinimumPrice || *days < 1 || *days > kMaximumDays) {
-        return ErrorCode::PARAMETER_ERROR;
+        return NetworkErrorCode::PARAMETER_ERROR;
     }
     auto cat = FindOwnCat(ctx, op.userId, serial);
-    if (!cat) return ErrorCode::NOT_MY_CAT;
-    if (ctx.tx.GetOffer(OfferKind::BREED, cat->serial)) return ErrorCode::IN_BREED_AUCTION;
-    if (cat->breedWaitEnd > ctx.now) return ErrorCode::NOT_BREED_COOLTIME;
-    if (cat->growthEnd != 0) return ErrorCode::NOT_GROWTH_CAT;
+    if (!cat) return NetworkErrorCode::NOT_MY_CAT;
+    if (ctx.tx.GetOffer(OfferKind::BREED, cat->serial)) return NetworkErrorCode::IN_BREED_AUCTION;
+    if (cat->breedWaitEnd > ctx.now) return NetworkErrorCode::NOT_BREED_COOLTIME;
+    if (cat->growthEnd != 0) return NetworkErrorCode::NOT_GROWTH_CAT;
     auto account = ctx.tx.GetAccount(op.userId);
     const uint64_t fee = ctx.economy.PetshopRegistrationFee();
-    if (account->gem < fee) return ErrorCode::NOT_ENOUGH_GEM;
+    if (account->gem < fee) return NetworkErrorCode::NOT_ENOUGH_GEM;
     account->gem -= fee;
     cat->inPetShop = true;
     cat->sold = false;
     ctx.tx.PutOffer({OfferKind::PET_SHOP, cat->serial, op.userId, *price, ctx.now + *days * ctx.config.daySeconds});
     ctx.tx.PutCat(*cat);
     ctx.tx.PutAccount(*account);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
+NetworkErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     const auto serial = OperationShape::Int(op.data, "cat_serial_index");
     const auto offer = serial ? ctx.tx.GetOffer(OfferKind::PET_SHOP, *serial) : std::nullopt;
-    if (!offer || offer->owner != op.userId) return ErrorCode::NOT_IN_AUCTION;
+    if (!offer || offer->owner != op.userId) return NetworkErrorCode::NOT_IN_AUCTION;
     ctx.tx.DeleteOffer(OfferKind::PET_SHOP, offer->serial);
     if (auto cat = ctx.tx.GetCat(offer->serial)) {
         cat->inPetShop = false;
         ctx.tx.PutCat(*cat);
     }
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
-ErrorCode BuyAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
+NetworkErrorCode BuyAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
     const auto serial = OperationShape::Int(op.data, "cat_serial_index");
-    if (!serial) return ErrorCode::PARAMETER_ERROR;
+    if (!serial) return NetworkErrorCode::PARAMETER_ERROR;
     const auto offer = ctx.tx.GetOffer(OfferKind::PET_SHOP, *serial);
     auto cat = ctx.tx.GetCat(*serial);
     if (!offer || !cat) {
         // Sold since it was offered (an earlier transaction won it) tells the buyer someone was faster.
-        return cat && cat->sold && cat->owner != op.userId ? ErrorCode::OTHER_USER_DONE : ErrorCode::NOT_IN_AUCTION;
+        return cat && cat->sold && cat->owner != op.userId ? NetworkErrorCode::OTHER_USER_DONE
+                                                           : NetworkErrorCode::NOT_IN_AUCTION;
     }
-    if (offer->owner == op.userId) return ErrorCode::MY_CAT;
-    if (offer->expires <= ctx.now) return ErrorCode::EXPIRED_DATE;
+    if (offer->owner == op.userId) return NetworkErrorCode::MY_CAT;
+    if (offer->expires <= ctx.now) return NetworkErrorCode::EXPIRED_DATE;
     auto buyer = ctx.tx.GetAccount(op.userId);
-    if (buyer->gem < offer->price) return ErrorCode::NOT_ENOUGH_GEM;
+    if (buyer->gem < offer->price) return NetworkErrorCode::NOT_ENOUGH_GEM;
     buyer->gem -= offer->price;
     ctx.tx.PutAccount(*buyer);
     ctx.tx.DeleteOffer(OfferKind::PET_SHOP, offer->serial);
@@ -79,7 +80,7 @@ ErrorCode BuyAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonV
 
     addData.Set("target_user_id", offer->owner);
     addData.Set("target_cat_serial_index", offer->serial);
-    return ErrorCode::NONE;
+    return NO_ERROR_CODE;
 }
 
 }  // namespace PawmarkServer::PetShopRules

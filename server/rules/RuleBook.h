@@ -13,21 +13,23 @@ namespace PawmarkServer {
 // and addData holds the operation's results; on a refusal nothing was changed and the code is returned.
 class RuleBook {
 public:
-    static ErrorCode Decide(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+    static NetworkErrorCode Decide(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
 };
 
 // The operation families; each checks every rule before it changes anything.
 namespace AccountRules {
-ErrorCode CreateAccount(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode Unregistration(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode CreateAccount(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode Unregistration(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
 }  // namespace AccountRules
 
 namespace CareRules {
-ErrorCode BuySnack(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode CatFeed(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode DecreaseBreedCooltime(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode DecreaseGrowthCooltime(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode GrowthDone(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode BuySnack(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode CatFeed(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode DecreaseBreedCooltime(RuleContext& ctx, const PendingOperation& op,
+                                       Engine::JsonValue& addData);
+NetworkErrorCode DecreaseGrowthCooltime(RuleContext& ctx, const PendingOperation& op,
+                                        Engine::JsonValue& addData);
+NetworkErrorCode GrowthDone(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
 // Satiety of a cat at a moment: one point lost per SatietyTime seconds since its last feeding.
 int32_t CurrentSatiety(const RuleContext& ctx, int32_t satiety, int64_t lastFeedTime);
 // Gems for ending a wait of remaining seconds early: each started step costs perStep.
@@ -35,30 +37,30 @@ uint64_t WaitPrice(int64_t remaining, int64_t stepSeconds, uint64_t perStep);
 }  // namespace CareRules
 
 namespace PetShopRules {
-ErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode BuyAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode BuyAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
 }  // namespace PetShopRules
 
 namespace BreedRules {
-ErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode Breeding(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode Breeding(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
 }  // namespace BreedRules
 
 namespace BoxRules {
-ErrorCode BuyBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode TimerBoxOpen(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode SendBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode BuyBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode TimerBoxOpen(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode SendBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
 }  // namespace BoxRules
 
 namespace MailRules {
-ErrorCode ReceiveMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
-ErrorCode DeleteSentMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode ReceiveMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode DeleteSentMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
 }  // namespace MailRules
 
 namespace CashRules {
-ErrorCode CashVerify(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
+NetworkErrorCode CashVerify(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData);
 }  // namespace CashRules
 
 // The user's own cat of that serial, not one offered in the pet shop; nothing otherwise.

@@ -25,7 +25,7 @@ struct RuleContext {
 
 // One transaction being decided: who sent it and its parsed operation data.
 struct PendingOperation {
-    Operation type = Operation::CREATE_ACCOUNT;
+    NetworkProtocolType type = NetworkProtocolType::CREATE_ACCOUNT;
     std::string userId;
     std::string publicKey;   // account creation only
     Engine::JsonValue data;  // the parsed text of "data"

@@ -15,11 +15,11 @@
 namespace PawmarkServer {
 namespace {
 
-GameService::Reply Error(ErrorCode code, std::string userId = {}) {
+GameService::Reply Error(NetworkErrorCode code, std::string userId = {}) {
     GameService::Reply reply;
-    reply.status = code == ErrorCode::SERVER_CHECKING ? 503 : 400;
+    reply.status = code == NetworkErrorCode::SERVER_CHECKING ? 503 : 400;
     reply.code = code;
-    reply.body = "{\"error_code\":" + std::to_string(static_cast<int32_t>(code)) + "}";
+    reply.body = GameService::ErrorBody(code);
     reply.userId = std::move(userId);
     return reply;
 }
@@ -38,6 +38,10 @@ const std::string* TextMember(const Engine::JsonValue& object, const char* name)
 
 }  // namespace
 
+std::string GameService::ErrorBody(NetworkErrorCode code) {
+    return "{\"error_code\":" + std::to_string(static_cast<int32_t>(code)) + "}";
+}
+
 GameService::GameService(Store& store, Ledger& ledger, DirectReads& reads, const ServerConfig& config)
     : _store(store), _ledger(ledger), _reads(reads), _config(config), _maintenance(config.maintenance) {}
 
@@ -47,60 +51,65 @@ bool GameService::Maintenance() const {
     return ::stat(_config.MaintenanceFlagPath().c_str(), &info) == 0;
 }
 
-GameService::Reply GameService::Handle(Operation operation, const std::string& body) {
-    if (Maintenance()) return Error(ErrorCode::SERVER_CHECKING);
-    if (body.size() > MAX_BODY_BYTES) return Error(ErrorCode::PARAMETER_ERROR);
+GameService::Reply GameService::Handle(NetworkProtocolType operation, const std::string& body) {
+    if (Maintenance()) return Error(NetworkErrorCode::SERVER_CHECKING);
+    if (body.size() > MAX_BODY_BYTES) return Error(NetworkErrorCode::PARAMETER_ERROR);
     const auto parsed = Engine::JsonValue::Parse(body);
-    if (!parsed || !parsed->IsObject()) return Error(ErrorCode::PARAMETER_ERROR);
+    if (!parsed || !parsed->IsObject()) return Error(NetworkErrorCode::PARAMETER_ERROR);
     const Engine::JsonValue& request = *parsed;
 
     // Every envelope but the near-relation query names the client version.
-    if (operation != Operation::GET_NEAR_RELATION_CAT_INFO) {
+    if (operation != NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO) {
         const std::string* version = TextMember(request, "version_info");
-        if (version == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
-        if (CompareVersions(*version, _config.minClientVersion) < 0) return Error(ErrorCode::VERSION_NEED_UPDATE);
+        if (version == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
+        if (CompareVersions(*version, _config.minClientVersion) < 0)
+            return Error(NetworkErrorCode::VERSION_NEED_UPDATE);
     }
 
     if (auto reply = HandleUnsigned(operation, request)) return std::move(*reply);
-    if (operation == Operation::CREATE_ACCOUNT) return HandleCreateAccount(request);
+    if (operation == NetworkProtocolType::CREATE_ACCOUNT) return HandleCreateAccount(request);
     return HandleSigned(operation, request);
 }
 
-std::optional<GameService::Reply> GameService::HandleUnsigned(Operation operation, const Engine::JsonValue& request) {
+std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolType operation,
+                                                              const Engine::JsonValue& request) {
     switch (operation) {
-        case Operation::GET_AUCTION_CAT_LIST:
-        case Operation::GET_BREED_AUCTION_CAT_LIST:
-        case Operation::GET_MAIL_LIST: {
+        case NetworkProtocolType::GET_AUCTION_CAT_LIST:
+        case NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST:
+        case NetworkProtocolType::GET_MAIL_LIST: {
             const std::string* userId = TextMember(request, "user_id");
-            if (userId == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
-            if (operation == Operation::GET_AUCTION_CAT_LIST) return Ok(_reads.PetShopList(), *userId);
-            if (operation == Operation::GET_BREED_AUCTION_CAT_LIST) return Ok(_reads.BreedList(), *userId);
+            if (userId == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
+            if (operation == NetworkProtocolType::GET_AUCTION_CAT_LIST)
+                return Ok(_reads.PetShopList(), *userId);
+            if (operation == NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST)
+                return Ok(_reads.BreedList(), *userId);
             return Ok(_reads.MailList(*userId), *userId);
         }
-        case Operation::GET_NEAR_RELATION_CAT_INFO: {
+        case NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO: {
             const std::string* data = TextMember(request, "data");
             const auto inner = data ? Engine::JsonValue::Parse(*data) : std::nullopt;
-            if (!inner || !OperationShape::Matches(operation, *inner)) return Error(ErrorCode::PARAMETER_ERROR);
+            if (!inner || !OperationShape::Matches(operation, *inner))
+                return Error(NetworkErrorCode::PARAMETER_ERROR);
             return Ok(_reads.NearRelations(*OperationShape::Int(*inner, "cat_serial_index")));
         }
-        case Operation::HEART_BEAT: {
+        case NetworkProtocolType::HEART_BEAT: {
             const std::string* last = TextMember(request, "last_block_hash");
-            if (last == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+            if (last == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
             const std::string* checking = TextMember(request, "last_checking_block_hash");
             Reply reply;
             reply.body = _ledger.HeartbeatReply(*last, checking ? *checking : std::string());
             return reply;
         }
-        case Operation::CHECK_BLOCK_HASH_RESULT: {
+        case NetworkProtocolType::CHECK_BLOCK_HASH_RESULT: {
             const std::string* userId = TextMember(request, "user_id");
             const std::string* data = TextMember(request, "data");
             const auto inner = data ? Engine::JsonValue::Parse(*data) : std::nullopt;
             if (userId == nullptr || !inner || !OperationShape::Matches(operation, *inner)) {
-                return Error(ErrorCode::PARAMETER_ERROR);
+                return Error(NetworkErrorCode::PARAMETER_ERROR);
             }
             const std::string hash = (*inner)["hash"].AsString();
             const std::string result = (*inner)["result_hash"].AsString();
-            if (!_ledger.IsKnownHash(hash)) return Error(ErrorCode::PARAMETER_ERROR, *userId);
+            if (!_ledger.IsKnownHash(hash)) return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
             const bool matches = hash == result;
             _store.RecordAttestation({*userId, hash, result, matches, NowSeconds()});
             if (!matches) {
@@ -118,19 +127,19 @@ GameService::Reply GameService::HandleCreateAccount(const Engine::JsonValue& req
     // The creation is signed with the key that comes with it.
     const std::string* signature = TextMember(request, "signature");
     const std::string* data = TextMember(request, "data");
-    if (signature == nullptr || data == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+    if (signature == nullptr || data == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
     JournalEntry entry;
-    entry.type = static_cast<int32_t>(Operation::CREATE_ACCOUNT);
+    entry.type = static_cast<int32_t>(NetworkProtocolType::CREATE_ACCOUNT);
     entry.time = NowSeconds();
     entry.data = *data;
     entry.signature = *signature;
 
     const std::string* publicKey = TextMember(request, "publickey");
-    if (publicKey == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
-    if (!Signing::Verify(*publicKey, *data, *signature)) return Error(ErrorCode::KEY_ERROR);
+    if (publicKey == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
+    if (!Signing::Verify(*publicKey, *data, *signature)) return Error(NetworkErrorCode::KEY_ERROR);
     const auto inner = Engine::JsonValue::Parse(*data);
-    if (!inner || !OperationShape::Matches(Operation::CREATE_ACCOUNT, *inner)) {
-        return Error(ErrorCode::PARAMETER_ERROR);
+    if (!inner || !OperationShape::Matches(NetworkProtocolType::CREATE_ACCOUNT, *inner)) {
+        return Error(NetworkErrorCode::PARAMETER_ERROR);
     }
     entry.userId = (*inner)["user_id"].AsString();
     entry.publicKey = *publicKey;
@@ -141,11 +150,12 @@ GameService::Reply GameService::HandleCreateAccount(const Engine::JsonValue& req
     return Ok(reply, entry.userId);
 }
 
-GameService::Reply GameService::HandleSigned(Operation operation, const Engine::JsonValue& request) {
+GameService::Reply GameService::HandleSigned(NetworkProtocolType operation,
+                                             const Engine::JsonValue& request) {
     // The signature over exactly the "data" text, with the key registered for the user id.
     const std::string* signature = TextMember(request, "signature");
     const std::string* data = TextMember(request, "data");
-    if (signature == nullptr || data == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
+    if (signature == nullptr || data == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
     JournalEntry entry;
     entry.type = static_cast<int32_t>(operation);
     entry.time = NowSeconds();
@@ -153,26 +163,27 @@ GameService::Reply GameService::HandleSigned(Operation operation, const Engine::
     entry.signature = *signature;
 
     const std::string* userId = TextMember(request, "user_id");
-    if (userId == nullptr) return Error(ErrorCode::PARAMETER_ERROR);
-    if (!OperationShape::IsValidUserId(*userId)) return Error(ErrorCode::NOT_EXISTS_USER);
+    if (userId == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
+    if (!OperationShape::IsValidUserId(*userId)) return Error(NetworkErrorCode::NOT_EXISTS_USER);
     std::string publicKey;
     {
         auto tx = _store.BeginRead();
         const auto account = tx->GetAccount(*userId);
-        if (!account) return Error(ErrorCode::NOT_EXISTS_USER, *userId);
+        if (!account) return Error(NetworkErrorCode::NOT_EXISTS_USER, *userId);
         publicKey = account->publicKey;
     }
-    if (!Signing::Verify(publicKey, *data, *signature)) return Error(ErrorCode::KEY_ERROR, *userId);
+    if (!Signing::Verify(publicKey, *data, *signature)) return Error(NetworkErrorCode::KEY_ERROR, *userId);
     const auto inner = Engine::JsonValue::Parse(*data);
-    if (!inner || !OperationShape::Matches(operation, *inner)) return Error(ErrorCode::PARAMETER_ERROR, *userId);
+    if (!inner || !OperationShape::Matches(operation, *inner))
+        return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
 
-    if (operation == Operation::LOGIN) return Ok(_reads.Login(*userId), *userId);
-    if (operation == Operation::GET_PEDIGREE_CAT_INFO) {
+    if (operation == NetworkProtocolType::LOGIN) return Ok(_reads.Login(*userId), *userId);
+    if (operation == NetworkProtocolType::GET_PEDIGREE_CAT_INFO) {
         const auto pedigree = _reads.Pedigree(*OperationShape::Int(*inner, "cat_serial_index"));
-        if (!pedigree) return Error(ErrorCode::PARAMETER_ERROR, *userId);
+        if (!pedigree) return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
         return Ok(*pedigree, *userId);
     }
-    if (!IsLedgerOperation(operation)) return Error(ErrorCode::PARAMETER_ERROR, *userId);
+    if (!IsLedgerOperation(operation)) return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
     entry.userId = *userId;
     _ledger.Submit(entry);
     return Ok(Engine::JsonValue::MakeObject(), *userId);

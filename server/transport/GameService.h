@@ -24,13 +24,16 @@ public:
     struct Reply {
         int status = 200;
         std::string body = "{}";
-        ErrorCode code = ErrorCode::NONE;
+        NetworkErrorCode code = NO_ERROR_CODE;
         std::string userId;  // for the request log
     };
 
     GameService(Store& store, Ledger& ledger, DirectReads& reads, const ServerConfig& config);
 
-    Reply Handle(Operation operation, const std::string& body);
+    // The body of a failed reply: {"error_code": code}.
+    static std::string ErrorBody(NetworkErrorCode code);
+
+    Reply Handle(NetworkProtocolType operation, const std::string& body);
 
     // Maintenance switched at run time (signal); the config value and the admin file also count.
     void SetMaintenance(bool on) { _maintenance = on; }
@@ -38,9 +41,9 @@ public:
 
 private:
     // Unsigned requests (lists, near relations, heartbeat, hash results); nothing for a signed operation.
-    std::optional<Reply> HandleUnsigned(Operation operation, const Engine::JsonValue& request);
+    std::optional<Reply> HandleUnsigned(NetworkProtocolType operation, const Engine::JsonValue& request);
     Reply HandleCreateAccount(const Engine::JsonValue& request);
-    Reply HandleSigned(Operation operation, const Engine::JsonValue& request);
+    Reply HandleSigned(NetworkProtocolType operation, const Engine::JsonValue& request);
 
     Store& _store;
     Ledger& _ledger;

@@ -40,22 +40,6 @@ std::string LogSafe(const std::string& text) {
     return safe;
 }
 
-std::string ErrorBody(ErrorCode code) {
-    return "{\"error_code\":" + std::to_string(static_cast<int32_t>(code)) + "}";
-}
-
-constexpr Operation kAllOperations[] = {
-    Operation::CREATE_ACCOUNT, Operation::LOGIN, Operation::PETSHOP_ADD_AUCTION, Operation::PETSHOP_CANCEL_AUCTION,
-    Operation::PETSHOP_BUY_AUCTION, Operation::CROSS_BREED_ADD_AUCTION, Operation::CROSS_BREED_CANCEL_AUCTION,
-    Operation::CROSS_BREED_BREEDING, Operation::BUY_SNACK, Operation::CAT_FEED, Operation::PETSHOP_BUY_BOX,
-    Operation::PETSHOP_SEND_BOX, Operation::MAIL_RECEIVE_MESSAGE, Operation::MAIL_SEND_MESSAGE_DELETE,
-    Operation::DECREASE_CAT_BREED_COOLTIME, Operation::DECREASE_CAT_GROWTH_COOLTIME, Operation::CAT_GROWTH_DONE,
-    Operation::CASH_VERIFY, Operation::UNREGISTRATION, Operation::CAT_TIMER_BOX_OPEN,
-    Operation::GET_AUCTION_CAT_LIST, Operation::GET_BREED_AUCTION_CAT_LIST, Operation::GET_MAIL_LIST,
-    Operation::GET_PEDIGREE_CAT_INFO, Operation::GET_NEAR_RELATION_CAT_INFO, Operation::HEART_BEAT,
-    Operation::CHECK_BLOCK_HASH_RESULT,
-};
-
 }  // namespace
 
 HttpsServer::HttpsServer(GameService& service, const ServerConfig& config, const std::string& certPath,
@@ -84,8 +68,10 @@ void HttpsServer::InstallRoutes() {
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    for (const Operation operation : kAllOperations) {
-        const std::string path(OperationPath(operation));
+    // One route per operation of the shared vocabulary, at the path the client posts to.
+    for (const auto& entry : Pawmark::Common::EnumTraits<NetworkProtocolType>::entries) {
+        const NetworkProtocolType operation = entry.value;
+        const std::string path(entry.stringValue);
         _server->Post(path, [this, operation](const httplib::Request& request, httplib::Response& response) {
             const GameService::Reply reply = _service.Handle(operation, request.body);
             tTrace.userId = reply.userId;
@@ -94,10 +80,11 @@ void HttpsServer::InstallRoutes() {
             response.set_content(reply.body, "application/json");
         });
         const auto postOnly = [](const httplib::Request&, httplib::Response& response) {
-            tTrace.errorCode = static_cast<int32_t>(ErrorCode::PARAMETER_ERROR);
+            tTrace.errorCode = static_cast<int32_t>(NetworkErrorCode::PARAMETER_ERROR);
             response.status = 405;
             response.set_header("Allow", "POST");
-            response.set_content(ErrorBody(ErrorCode::PARAMETER_ERROR), "application/json");
+            response.set_content(GameService::ErrorBody(NetworkErrorCode::PARAMETER_ERROR),
+                                 "application/json");
         };
         _server->Get(path, postOnly);
         _server->Put(path, postOnly);
@@ -114,8 +101,8 @@ void HttpsServer::InstallRoutes() {
                                                                         httplib::Response& response) {
         if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         if (response.status == 413) response.status = 400;
-        tTrace.errorCode = static_cast<int32_t>(ErrorCode::PARAMETER_ERROR);
-        response.set_content(ErrorBody(ErrorCode::PARAMETER_ERROR), "application/json");
+        tTrace.errorCode = static_cast<int32_t>(NetworkErrorCode::PARAMETER_ERROR);
+        response.set_content(GameService::ErrorBody(NetworkErrorCode::PARAMETER_ERROR), "application/json");
         return httplib::Server::HandlerResponse::Handled;
     }));
     _server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
@@ -128,7 +115,7 @@ void HttpsServer::InstallRoutes() {
         }
         Engine::Debug::LogError("request failed: " + what);
         response.status = 500;
-        response.set_content(ErrorBody(ErrorCode::PARAMETER_ERROR), "application/json");
+        response.set_content(GameService::ErrorBody(NetworkErrorCode::PARAMETER_ERROR), "application/json");
     });
     _server->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         response.set_header("STATUS", "HTTP/1.1 " + std::to_string(response.status) + " " +

@@ -38,7 +38,7 @@ TEST_F(AccountProtocolTest, CreateLoginAndUnregister) {
     // The same id again is refused in its block, and the refusal still names the key it came with.
     Player twin = NewPlayer("twin");
     twin.id = player.id;
-    const Outcome again = client->Apply(twin, Operation::CREATE_ACCOUNT, {});
+    const Outcome again = client->Apply(twin, NetworkProtocolType::CREATE_ACCOUNT, {});
     ASSERT_TRUE(again.found);
     EXPECT_FALSE(again.done);
     EXPECT_EQ(again.ErrorResult(), 4);
@@ -58,14 +58,15 @@ TEST_F(AccountProtocolTest, CreateLoginAndUnregister) {
     EXPECT_EQ(Names(result["message_info"]), (Names_t{"receive_message_list", "send_message_list"}));
     EXPECT_EQ(login["date"].AsString().size(), 19u);
 
-    ExpectDone(player, Operation::UNREGISTRATION, CheckData(Operation::UNREGISTRATION));
-    const Reply gone = client->Signed(player, Operation::LOGIN, CheckData(Operation::LOGIN));
+    ExpectDone(player, NetworkProtocolType::UNREGISTRATION, CheckData(NetworkProtocolType::UNREGISTRATION));
+    const Reply gone =
+        client->Signed(player, NetworkProtocolType::LOGIN, CheckData(NetworkProtocolType::LOGIN));
     EXPECT_EQ(gone.status, 400);
     EXPECT_EQ(gone.ErrorCodeValue(), 3);
     // The id is free again.
     Player next = NewPlayer("next");
     next.id = player.id;
-    EXPECT_TRUE(client->Apply(next, Operation::CREATE_ACCOUNT, {}).done);
+    EXPECT_TRUE(client->Apply(next, NetworkProtocolType::CREATE_ACCOUNT, {}).done);
     EXPECT_EQ(Gems(next), 1000u);
 }
 
@@ -73,16 +74,17 @@ TEST_F(AccountProtocolTest, LoginRefusalsAreDirect) {
     const Player player = MakeAccount();
     Player impostor = NewPlayer("imp");
     impostor.id = player.id;  // someone else's key for this id
-    Reply reply = client->Signed(impostor, Operation::LOGIN, CheckData(Operation::LOGIN));
+    Reply reply = client->Signed(impostor, NetworkProtocolType::LOGIN, CheckData(NetworkProtocolType::LOGIN));
     EXPECT_EQ(reply.status, 400);
     EXPECT_EQ(reply.statusHeader, "HTTP/1.1 400 Bad Request");
     EXPECT_EQ(Names(reply.json), (Names_t{"error_code"}));
     EXPECT_EQ(reply.ErrorCodeValue(), 2);
-    reply = client->Signed(NewPlayer("nobody"), Operation::LOGIN, CheckData(Operation::LOGIN));
+    reply = client->Signed(NewPlayer("nobody"), NetworkProtocolType::LOGIN,
+                           CheckData(NetworkProtocolType::LOGIN));
     EXPECT_EQ(reply.ErrorCodeValue(), 3);
     // A signed login cannot be replayed as another operation of the same shape.
-    const std::string loginData = CheckData(Operation::LOGIN).ToJson();
-    reply = client->SignedText(player, Operation::UNREGISTRATION, loginData);
+    const std::string loginData = CheckData(NetworkProtocolType::LOGIN).ToJson();
+    reply = client->SignedText(player, NetworkProtocolType::UNREGISTRATION, loginData);
     EXPECT_EQ(reply.ErrorCodeValue(), 1);
     // An id that breaks the id rules is refused before it reaches a block.
     Player bad = NewPlayer("x");
@@ -99,11 +101,13 @@ TEST_F(AccountProtocolTest, LoginRefusalsAreDirect) {
 TEST_F(AccountProtocolTest, VersionAndMaintenance) {
     const Player player = MakeAccount();
     client->version = "0.9.9";
-    Reply reply = client->Signed(player, Operation::LOGIN, CheckData(Operation::LOGIN));
+    Reply reply = client->Signed(player, NetworkProtocolType::LOGIN, CheckData(NetworkProtocolType::LOGIN));
     EXPECT_EQ(reply.status, 400);
     EXPECT_EQ(reply.ErrorCodeValue(), 23);
     client->version = "1.0.10";
-    EXPECT_EQ(client->Signed(player, Operation::LOGIN, CheckData(Operation::LOGIN)).status, 200);
+    EXPECT_EQ(
+        client->Signed(player, NetworkProtocolType::LOGIN, CheckData(NetworkProtocolType::LOGIN)).status,
+        200);
     client->version = "1.0.0";
 
     { std::ofstream(server->DataDir() + "/maintenance") << "on\n"; }
@@ -146,38 +150,45 @@ TEST(ServerBinary, HelpListsTheSettings) {
 TEST_F(AccountProtocolTest, SnacksAndFeeding) {
     const Player player = MakeAccount();
     const Player other = MakeAccount();
-    ExpectDone(player, Operation::BUY_SNACK, [] { auto d = JsonValue::MakeObject(); d.Set("count", 2); return d; }());
+    ExpectDone(player, NetworkProtocolType::BUY_SNACK, [] {
+        auto d = JsonValue::MakeObject();
+        d.Set("count", 2);
+        return d;
+    }());
     EXPECT_EQ(Gems(player), 990u);  // 2 x 5
     EXPECT_EQ(Food(player), 5u);
     for (const int32_t count : {0, 100, -1}) {
         auto data = JsonValue::MakeObject();
         data.Set("count", count);
-        ExpectRefused(player, Operation::BUY_SNACK, data, ErrorCode::PARAMETER_ERROR);
+        ExpectRefused(player, NetworkProtocolType::BUY_SNACK, data, NetworkErrorCode::PARAMETER_ERROR);
     }
 
-    const Outcome box = ExpectDone(player, Operation::CAT_TIMER_BOX_OPEN, CheckData(Operation::CAT_TIMER_BOX_OPEN));
+    const Outcome box = ExpectDone(player, NetworkProtocolType::CAT_TIMER_BOX_OPEN,
+                                   CheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
     const int32_t cat = box.AddData()["cat_info"]["cat_serial_index"].AsInt();
     ASSERT_GT(cat, 0);
-    ExpectRefused(other, Operation::CAT_FEED, CatData(cat), ErrorCode::NOT_MY_CAT);
-    for (int i = 0; i < 5; ++i) ExpectDone(player, Operation::CAT_FEED, CatData(cat));
+    ExpectRefused(other, NetworkProtocolType::CAT_FEED, CatData(cat), NetworkErrorCode::NOT_MY_CAT);
+    for (int i = 0; i < 5; ++i) ExpectDone(player, NetworkProtocolType::CAT_FEED, CatData(cat));
     EXPECT_EQ(Food(player), 0u);
-    ExpectRefused(player, Operation::CAT_FEED, CatData(cat), ErrorCode::NOT_ENOUGH_FOOD);
+    ExpectRefused(player, NetworkProtocolType::CAT_FEED, CatData(cat), NetworkErrorCode::NOT_ENOUGH_FOOD);
     const JsonValue fed = OwnCat(player, cat);
     EXPECT_EQ(fed["satiety"].AsInt(), 24);  // capped
 
     // Spending everything: 990 gems buy nine paid boxes, the tenth is refused.
     for (int i = 0; i < 9; ++i) BuyBoxCat(player);
     EXPECT_EQ(Gems(player), 90u);
-    ExpectRefused(player, Operation::PETSHOP_BUY_BOX, CheckData(Operation::PETSHOP_BUY_BOX), ErrorCode::NOT_ENOUGH_GEM);
+    ExpectRefused(player, NetworkProtocolType::PETSHOP_BUY_BOX,
+                  CheckData(NetworkProtocolType::PETSHOP_BUY_BOX), NetworkErrorCode::NOT_ENOUGH_GEM);
     auto many = JsonValue::MakeObject();
     many.Set("count", 19);  // 95 gems
-    ExpectRefused(player, Operation::BUY_SNACK, many, ErrorCode::NOT_ENOUGH_GEM);
+    ExpectRefused(player, NetworkProtocolType::BUY_SNACK, many, NetworkErrorCode::NOT_ENOUGH_GEM);
     EXPECT_EQ(Gems(player), 90u);
 }
 
 TEST_F(AccountProtocolTest, FreeBoxTimer) {
     const Player player = MakeAccount();
-    const Outcome box = ExpectDone(player, Operation::CAT_TIMER_BOX_OPEN, CheckData(Operation::CAT_TIMER_BOX_OPEN));
+    const Outcome box = ExpectDone(player, NetworkProtocolType::CAT_TIMER_BOX_OPEN,
+                                   CheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
     const JsonValue& cat = box.AddData()["cat_info"];
     EXPECT_EQ(Names(cat), (Names_t{"cat_serial_index", "generation", "genes", "owner_user_id", "last_feed_time",
                                    "satiety", "cooltime_index", "next_available_breed_time", "growth_done_time",
@@ -187,8 +198,8 @@ TEST_F(AccountProtocolTest, FreeBoxTimer) {
     EXPECT_EQ(cat["growth_done_time"].AsString(), "");
     EXPECT_EQ(cat["next_available_breed_time"].AsString(), "");
     EXPECT_EQ(cat["cooltime_index"].AsInt(), 1);
-    ExpectRefused(player, Operation::CAT_TIMER_BOX_OPEN, CheckData(Operation::CAT_TIMER_BOX_OPEN),
-                  ErrorCode::NOT_YET_COOLTIME);
+    ExpectRefused(player, NetworkProtocolType::CAT_TIMER_BOX_OPEN,
+                  CheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN), NetworkErrorCode::NOT_YET_COOLTIME);
     EXPECT_EQ(Gems(player), 1000u);  // the free box costs nothing
     const JsonValue login = Login(player);
     const JsonValue& cats = login["result"]["cat_info"]["cat_list"];

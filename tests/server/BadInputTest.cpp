@@ -33,18 +33,29 @@ protected:
     }
 };
 
-const Operation kGamePaths[] = {
-    Operation::CREATE_ACCOUNT, Operation::LOGIN, Operation::PETSHOP_ADD_AUCTION, Operation::PETSHOP_BUY_AUCTION,
-    Operation::CROSS_BREED_BREEDING, Operation::BUY_SNACK, Operation::CAT_FEED, Operation::PETSHOP_SEND_BOX,
-    Operation::MAIL_RECEIVE_MESSAGE, Operation::CASH_VERIFY, Operation::GET_AUCTION_CAT_LIST,
-    Operation::GET_MAIL_LIST, Operation::GET_PEDIGREE_CAT_INFO, Operation::GET_NEAR_RELATION_CAT_INFO,
-    Operation::HEART_BEAT, Operation::CHECK_BLOCK_HASH_RESULT,
+const NetworkProtocolType kGamePaths[] = {
+    NetworkProtocolType::CREATE_ACCOUNT,
+    NetworkProtocolType::LOGIN,
+    NetworkProtocolType::PETSHOP_ADD_AUCTION,
+    NetworkProtocolType::PETSHOP_BUY_AUCTION,
+    NetworkProtocolType::CROSS_BREED_BREEDING,
+    NetworkProtocolType::BUY_SNACK,
+    NetworkProtocolType::CAT_FEED,
+    NetworkProtocolType::PETSHOP_SEND_BOX,
+    NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
+    NetworkProtocolType::CASH_VERIFY,
+    NetworkProtocolType::GET_AUCTION_CAT_LIST,
+    NetworkProtocolType::GET_MAIL_LIST,
+    NetworkProtocolType::GET_PEDIGREE_CAT_INFO,
+    NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO,
+    NetworkProtocolType::HEART_BEAT,
+    NetworkProtocolType::CHECK_BLOCK_HASH_RESULT,
 };
 
 TEST_F(BadInputTest, RandomAndMutatedBodies) {
     const Player player = MakeAccount("fuzz");
     std::mt19937 random(12345);
-    for (const Operation operation : kGamePaths) {
+    for (const NetworkProtocolType operation : kGamePaths) {
         const std::string path(PawmarkServer::OperationPath(operation));
         for (int i = 0; i < 15; ++i) {
             std::string body(random() % 300, '\0');
@@ -55,12 +66,14 @@ TEST_F(BadInputTest, RandomAndMutatedBodies) {
         }
     }
     // Valid bodies with bytes changed, dropped or repeated: answered (200 or an error), never a crash.
-    std::vector<std::pair<Operation, std::string>> valid = {
-        {Operation::CAT_FEED, Envelope(player, CatData(1).ToJson()).ToJson()},
-        {Operation::LOGIN, Envelope(player, CheckData(Operation::LOGIN).ToJson()).ToJson()},
-        {Operation::PETSHOP_ADD_AUCTION, Envelope(player, AuctionData(1, 50, 3).ToJson()).ToJson()},
-        {Operation::HEART_BEAT, "{\"last_block_hash\":\"" + client->CursorHash() +
-                                    "\",\"last_checking_block_hash\":\"\",\"version_info\":\"1.0.0\",\"protocol\":26}"},
+    std::vector<std::pair<NetworkProtocolType, std::string>> valid = {
+        {NetworkProtocolType::CAT_FEED, Envelope(player, CatData(1).ToJson()).ToJson()},
+        {NetworkProtocolType::LOGIN,
+         Envelope(player, CheckData(NetworkProtocolType::LOGIN).ToJson()).ToJson()},
+        {NetworkProtocolType::PETSHOP_ADD_AUCTION, Envelope(player, AuctionData(1, 50, 3).ToJson()).ToJson()},
+        {NetworkProtocolType::HEART_BEAT,
+         "{\"last_block_hash\":\"" + client->CursorHash() +
+             "\",\"last_checking_block_hash\":\"\",\"version_info\":\"1.0.0\",\"protocol\":26}"},
     };
     for (const auto& [operation, text] : valid) {
         for (int i = 0; i < 40; ++i) {
@@ -82,37 +95,48 @@ TEST_F(BadInputTest, RandomAndMutatedBodies) {
 TEST_F(BadInputTest, WrongMemberTypesAndShapes) {
     const Player player = MakeAccount("type");
     struct Case {
-        Operation operation;
+        NetworkProtocolType operation;
         std::string body;
         int32_t code;
     };
     const std::string sig = PawmarkServer::Signing::Sign(player.privateKey, "{\"cat_serial_index\":1}");
     auto signedBody = [&](const std::string& data) { return Envelope(player, data).ToJson(); };
     const std::vector<Case> cases = {
-        {Operation::CAT_FEED, "[]", 1},
-        {Operation::CAT_FEED, "\"text\"", 1},
-        {Operation::CAT_FEED, "{\"user_id\":5,\"signature\":\"" + sig + "\",\"version_info\":\"1.0.0\",\"data\":\"{}\"}", 1},
-        {Operation::CAT_FEED, "{\"user_id\":\"" + player.id + "\",\"signature\":[],\"version_info\":\"1.0.0\",\"data\":\"{}\"}", 1},
-        {Operation::CAT_FEED, "{\"user_id\":\"" + player.id + "\",\"signature\":\"" + sig +
-                                  "\",\"version_info\":\"1.0.0\",\"data\":{\"cat_serial_index\":1}}", 1},
-        {Operation::CAT_FEED, "{\"user_id\":\"" + player.id + "\",\"signature\":\"" + sig +
-                                  "\",\"version_info\":1,\"data\":\"{\\\"cat_serial_index\\\":1}\"}", 1},
-        {Operation::CAT_FEED, signedBody("{\"cat_serial_index\":\"7\"}"), 1},
-        {Operation::CAT_FEED, signedBody("{\"cat_serial_index\":7.5}"), 1},
-        {Operation::CAT_FEED, signedBody("{\"cat_serial_index\":99999999999}"), 1},
-        {Operation::CAT_FEED, signedBody("not json"), 1},
-        {Operation::PETSHOP_ADD_AUCTION, signedBody("{\"cat_serial_index\":1,\"price\":-5,\"reg_day\":1}"), 1},
-        {Operation::PETSHOP_ADD_AUCTION, signedBody("{\"cat_serial_index\":1,\"price\":1.5,\"reg_day\":1}"), 1},
-        {Operation::BUY_SNACK, signedBody("{\"count\":\"2\"}"), 1},
-        {Operation::PETSHOP_SEND_BOX, signedBody("{\"target_user_id\":7}"), 1},
-        {Operation::PETSHOP_BUY_BOX, signedBody("{\"default_check_data\":3}"), 1},
-        {Operation::PETSHOP_BUY_BOX, signedBody("{\"default_check_data\":\"/login\"}"), 1},
-        {Operation::HEART_BEAT, "{\"last_block_hash\":7,\"version_info\":\"1.0.0\"}", 1},
-        {Operation::HEART_BEAT, "{\"last_block_hash\":\"\"}", 1},
-        {Operation::GET_MAIL_LIST, "{\"user_id\":[],\"version_info\":\"1.0.0\"}", 1},
-        {Operation::GET_NEAR_RELATION_CAT_INFO, "{\"data\":7}", 1},
-        {Operation::CHECK_BLOCK_HASH_RESULT, "{\"user_id\":\"" + player.id + "\",\"version_info\":\"1.0.0\",\"data\":\"{}\"}", 1},
-        {Operation::CREATE_ACCOUNT, "{\"publickey\":1,\"signature\":\"x\",\"version_info\":\"1.0.0\",\"data\":\"{}\"}", 1},
+        {NetworkProtocolType::CAT_FEED, "[]", 1},
+        {NetworkProtocolType::CAT_FEED, "\"text\"", 1},
+        {NetworkProtocolType::CAT_FEED,
+         "{\"user_id\":5,\"signature\":\"" + sig + "\",\"version_info\":\"1.0.0\",\"data\":\"{}\"}", 1},
+        {NetworkProtocolType::CAT_FEED,
+         "{\"user_id\":\"" + player.id + "\",\"signature\":[],\"version_info\":\"1.0.0\",\"data\":\"{}\"}",
+         1},
+        {NetworkProtocolType::CAT_FEED,
+         "{\"user_id\":\"" + player.id + "\",\"signature\":\"" + sig +
+             "\",\"version_info\":\"1.0.0\",\"data\":{\"cat_serial_index\":1}}",
+         1},
+        {NetworkProtocolType::CAT_FEED,
+         "{\"user_id\":\"" + player.id + "\",\"signature\":\"" + sig +
+             "\",\"version_info\":1,\"data\":\"{\\\"cat_serial_index\\\":1}\"}",
+         1},
+        {NetworkProtocolType::CAT_FEED, signedBody("{\"cat_serial_index\":\"7\"}"), 1},
+        {NetworkProtocolType::CAT_FEED, signedBody("{\"cat_serial_index\":7.5}"), 1},
+        {NetworkProtocolType::CAT_FEED, signedBody("{\"cat_serial_index\":99999999999}"), 1},
+        {NetworkProtocolType::CAT_FEED, signedBody("not json"), 1},
+        {NetworkProtocolType::PETSHOP_ADD_AUCTION,
+         signedBody("{\"cat_serial_index\":1,\"price\":-5,\"reg_day\":1}"), 1},
+        {NetworkProtocolType::PETSHOP_ADD_AUCTION,
+         signedBody("{\"cat_serial_index\":1,\"price\":1.5,\"reg_day\":1}"), 1},
+        {NetworkProtocolType::BUY_SNACK, signedBody("{\"count\":\"2\"}"), 1},
+        {NetworkProtocolType::PETSHOP_SEND_BOX, signedBody("{\"target_user_id\":7}"), 1},
+        {NetworkProtocolType::PETSHOP_BUY_BOX, signedBody("{\"default_check_data\":3}"), 1},
+        {NetworkProtocolType::PETSHOP_BUY_BOX, signedBody("{\"default_check_data\":\"/login\"}"), 1},
+        {NetworkProtocolType::HEART_BEAT, "{\"last_block_hash\":7,\"version_info\":\"1.0.0\"}", 1},
+        {NetworkProtocolType::HEART_BEAT, "{\"last_block_hash\":\"\"}", 1},
+        {NetworkProtocolType::GET_MAIL_LIST, "{\"user_id\":[],\"version_info\":\"1.0.0\"}", 1},
+        {NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO, "{\"data\":7}", 1},
+        {NetworkProtocolType::CHECK_BLOCK_HASH_RESULT,
+         "{\"user_id\":\"" + player.id + "\",\"version_info\":\"1.0.0\",\"data\":\"{}\"}", 1},
+        {NetworkProtocolType::CREATE_ACCOUNT,
+         "{\"publickey\":1,\"signature\":\"x\",\"version_info\":\"1.0.0\",\"data\":\"{}\"}", 1},
     };
     for (const auto& test : cases) {
         const Reply reply = client->Post(std::string(PawmarkServer::OperationPath(test.operation)), test.body);
@@ -128,20 +152,20 @@ TEST_F(BadInputTest, ForgedAndReplayedSignatures) {
     // Alice's signed request sent as Bob's.
     JsonValue replayed = Envelope(alice, data);
     replayed.Set("user_id", bob.id);
-    EXPECT_EQ(client->Post(Operation::CAT_FEED, replayed).ErrorCodeValue(), 2);
+    EXPECT_EQ(client->Post(NetworkProtocolType::CAT_FEED, replayed).ErrorCodeValue(), 2);
     // A signature of other data, a made-up signature, an empty one.
     JsonValue other = Envelope(alice, CatData(2).ToJson());
     other.Set("data", data);
-    EXPECT_EQ(client->Post(Operation::CAT_FEED, other).ErrorCodeValue(), 2);
+    EXPECT_EQ(client->Post(NetworkProtocolType::CAT_FEED, other).ErrorCodeValue(), 2);
     for (const std::string& fake : {std::string(88, 'A'), std::string("not base64!"), std::string()}) {
         JsonValue forged = Envelope(alice, data);
         forged.Set("signature", fake);
-        EXPECT_EQ(client->Post(Operation::CAT_FEED, forged).ErrorCodeValue(), 2) << fake;
+        EXPECT_EQ(client->Post(NetworkProtocolType::CAT_FEED, forged).ErrorCodeValue(), 2) << fake;
     }
     // A user id that cannot exist is not looked up at all.
     JsonValue odd = Envelope(alice, data);
     odd.Set("user_id", "x'; DROP TABLE accounts; --");
-    EXPECT_EQ(client->Post(Operation::CAT_FEED, odd).ErrorCodeValue(), 3);
+    EXPECT_EQ(client->Post(NetworkProtocolType::CAT_FEED, odd).ErrorCodeValue(), 3);
     EXPECT_EQ(Gems(alice), 1000u);
 }
 

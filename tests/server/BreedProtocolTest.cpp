@@ -16,7 +16,8 @@ protected:
     void SetUp() override { StartServer({"--growth-seconds", "30", "--day-seconds", "2"}); }
 
     JsonValue Pedigree(const Player& player, int32_t serial) {
-        const Reply reply = client->Signed(player, Operation::GET_PEDIGREE_CAT_INFO, CatData(serial));
+        const Reply reply =
+            client->Signed(player, NetworkProtocolType::GET_PEDIGREE_CAT_INFO, CatData(serial));
         EXPECT_EQ(reply.status, 200) << reply.body;
         return reply.json;
     }
@@ -24,7 +25,7 @@ protected:
     std::vector<int32_t> NearRelations(int32_t serial) {
         auto body = JsonValue::MakeObject();
         body.Set("data", CatData(serial).ToJson());
-        const Reply reply = client->Post(Operation::GET_NEAR_RELATION_CAT_INFO, body);
+        const Reply reply = client->Post(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO, body);
         EXPECT_EQ(reply.status, 200) << reply.body;
         EXPECT_EQ(Names(reply.json), (Names_t{"near_relation_cat_serial_index_list"}));
         std::vector<int32_t> serials;
@@ -38,7 +39,8 @@ protected:
         auto body = JsonValue::MakeObject();
         body.Set("user_id", "anyone");
         body.Set("version_info", "1.0.0");
-        return client->Post(Operation::GET_BREED_AUCTION_CAT_LIST, body).json["result"]["cat_info"]["cat_list"];
+        return client->Post(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST, body)
+            .json["result"]["cat_info"]["cat_list"];
     }
 };
 
@@ -49,12 +51,16 @@ TEST_F(BreedProtocolTest, RegisterBreedAndRaiseAKitten) {
     const int32_t other = BuyBoxCat(owner);
     const int32_t mate = BuyBoxCat(breeder);
 
-    ExpectRefused(breeder, Operation::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30), ErrorCode::NOT_MY_CAT);
-    ExpectRefused(owner, Operation::CROSS_BREED_CANCEL_AUCTION, CatData(stud), ErrorCode::NOT_IN_BREED_AUCTION);
-    ExpectDone(owner, Operation::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30));
+    ExpectRefused(breeder, NetworkProtocolType::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30),
+                  NetworkErrorCode::NOT_MY_CAT);
+    ExpectRefused(owner, NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION, CatData(stud),
+                  NetworkErrorCode::NOT_IN_BREED_AUCTION);
+    ExpectDone(owner, NetworkProtocolType::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30));
     EXPECT_EQ(Gems(owner), 1000u - 200 - 20);
-    ExpectRefused(owner, Operation::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30), ErrorCode::IN_BREED_AUCTION);
-    ExpectRefused(owner, Operation::PETSHOP_ADD_AUCTION, AuctionData(stud, 50, 30), ErrorCode::IN_BREED_AUCTION);
+    ExpectRefused(owner, NetworkProtocolType::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30),
+                  NetworkErrorCode::IN_BREED_AUCTION);
+    ExpectRefused(owner, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(stud, 50, 30),
+                  NetworkErrorCode::IN_BREED_AUCTION);
 
     // Registered cats stay the owner's and are listed with their price and end.
     const JsonValue login = Login(owner);
@@ -68,9 +74,12 @@ TEST_F(BreedProtocolTest, RegisterBreedAndRaiseAKitten) {
     EXPECT_EQ(Names(list[0]), (Names_t{"cat_serial_index", "generation", "genes", "owner_user_id", "last_feed_time",
                                        "cooltime_index", "price", "expired_date", "parents", "children"}));
 
-    ExpectRefused(breeder, Operation::CROSS_BREED_BREEDING, BreedData(mate, other), ErrorCode::NOT_IN_BREED_AUCTION);
-    ExpectRefused(breeder, Operation::CROSS_BREED_BREEDING, BreedData(stud, stud), ErrorCode::NOT_MY_CAT);
-    const Outcome bred = ExpectDone(breeder, Operation::CROSS_BREED_BREEDING, BreedData(mate, stud));
+    ExpectRefused(breeder, NetworkProtocolType::CROSS_BREED_BREEDING, BreedData(mate, other),
+                  NetworkErrorCode::NOT_IN_BREED_AUCTION);
+    ExpectRefused(breeder, NetworkProtocolType::CROSS_BREED_BREEDING, BreedData(stud, stud),
+                  NetworkErrorCode::NOT_MY_CAT);
+    const Outcome bred =
+        ExpectDone(breeder, NetworkProtocolType::CROSS_BREED_BREEDING, BreedData(mate, stud));
     EXPECT_EQ(bred.AddData()["target_user_id"].AsString(), owner.id);
     EXPECT_EQ(bred.AddData()["target_cat_serial_index"].AsInt(), stud);
     const JsonValue& kittenRecord = bred.AddData()["cat_info"];
@@ -93,7 +102,7 @@ TEST_F(BreedProtocolTest, RegisterBreedAndRaiseAKitten) {
     auto mailBody = JsonValue::MakeObject();
     mailBody.Set("user_id", owner.id);
     mailBody.Set("version_info", "1.0.0");
-    const JsonValue mails = client->Post(Operation::GET_MAIL_LIST, mailBody).json;
+    const JsonValue mails = client->Post(NetworkProtocolType::GET_MAIL_LIST, mailBody).json;
     const JsonValue& fee = mails["result"]["message_info"]["receive_message_list"][0];
     EXPECT_EQ(fee["type"].AsInt(), 3);
     EXPECT_EQ(fee["gem"].AsULong(), 45u);
@@ -109,41 +118,57 @@ TEST_F(BreedProtocolTest, RegisterBreedAndRaiseAKitten) {
     EXPECT_EQ(parentPedigree["add_cat_genes_info"][std::to_string(kitten)].AsString(), kittenRecord["genes"].AsString());
     const JsonValue kittenPedigree = Pedigree(owner, kitten)["result"];
     EXPECT_EQ(Names(kittenPedigree["add_cat_genes_info"]), (Names_t{std::to_string(mate), std::to_string(stud)}));
-    EXPECT_EQ(client->Signed(NewPlayer("ghost"), Operation::GET_PEDIGREE_CAT_INFO, CatData(stud)).ErrorCodeValue(), 3);
+    EXPECT_EQ(client->Signed(NewPlayer("ghost"), NetworkProtocolType::GET_PEDIGREE_CAT_INFO, CatData(stud))
+                  .ErrorCodeValue(),
+              3);
     std::vector<int32_t> family{mate, stud, kitten};
     std::sort(family.begin(), family.end());
     EXPECT_EQ(NearRelations(kitten), family);
 
     // A kitten can be fed but neither offered nor bred; its growth ends by payment, then confirmation.
-    ExpectRefused(owner, Operation::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30), ErrorCode::NOT_BREED_COOLTIME);
-    ExpectRefused(owner, Operation::PETSHOP_ADD_AUCTION, AuctionData(stud, 50, 30), ErrorCode::NOT_BREED_COOLTIME);
-    ExpectRefused(breeder, Operation::CROSS_BREED_ADD_AUCTION, AuctionData(kitten, 50, 30), ErrorCode::NOT_GROWTH_CAT);
-    ExpectRefused(breeder, Operation::PETSHOP_ADD_AUCTION, AuctionData(kitten, 50, 30), ErrorCode::NOT_GROWTH_CAT);
-    ExpectDone(breeder, Operation::CAT_FEED, CatData(kitten));
-    ExpectRefused(breeder, Operation::CAT_GROWTH_DONE, CatData(kitten), ErrorCode::NOT_GROWTH_COOLTIME);
-    ExpectRefused(breeder, Operation::DECREASE_CAT_GROWTH_COOLTIME, CatData(mate), ErrorCode::NOT_GROWTH_CAT);
-    ExpectRefused(owner, Operation::DECREASE_CAT_GROWTH_COOLTIME, CatData(kitten), ErrorCode::NOT_MY_CAT);
+    ExpectRefused(owner, NetworkProtocolType::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30),
+                  NetworkErrorCode::NOT_BREED_COOLTIME);
+    ExpectRefused(owner, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(stud, 50, 30),
+                  NetworkErrorCode::NOT_BREED_COOLTIME);
+    ExpectRefused(breeder, NetworkProtocolType::CROSS_BREED_ADD_AUCTION, AuctionData(kitten, 50, 30),
+                  NetworkErrorCode::NOT_GROWTH_CAT);
+    ExpectRefused(breeder, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(kitten, 50, 30),
+                  NetworkErrorCode::NOT_GROWTH_CAT);
+    ExpectDone(breeder, NetworkProtocolType::CAT_FEED, CatData(kitten));
+    ExpectRefused(breeder, NetworkProtocolType::CAT_GROWTH_DONE, CatData(kitten),
+                  NetworkErrorCode::NOT_GROWTH_COOLTIME);
+    ExpectRefused(breeder, NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME, CatData(mate),
+                  NetworkErrorCode::NOT_GROWTH_CAT);
+    ExpectRefused(owner, NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME, CatData(kitten),
+                  NetworkErrorCode::NOT_MY_CAT);
     const uint64_t before = Gems(breeder);
-    ExpectDone(breeder, Operation::DECREASE_CAT_GROWTH_COOLTIME, CatData(kitten));
+    ExpectDone(breeder, NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME, CatData(kitten));
     EXPECT_EQ(before - Gems(breeder), 3u);  // under 60 s left: one step of 3 gems
     EXPECT_NE(OwnCat(breeder, kitten)["growth_done_time"].AsString(), "");  // grown, not yet confirmed
-    ExpectRefused(breeder, Operation::DECREASE_CAT_GROWTH_COOLTIME, CatData(kitten), ErrorCode::GROWTH_COOLTIME_DONE);
-    ExpectDone(breeder, Operation::CAT_GROWTH_DONE, CatData(kitten));
+    ExpectRefused(breeder, NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME, CatData(kitten),
+                  NetworkErrorCode::GROWTH_COOLTIME_DONE);
+    ExpectDone(breeder, NetworkProtocolType::CAT_GROWTH_DONE, CatData(kitten));
     EXPECT_EQ(OwnCat(breeder, kitten)["growth_done_time"].AsString(), "");
-    ExpectRefused(breeder, Operation::CAT_GROWTH_DONE, CatData(kitten), ErrorCode::NOT_GROWTH_CAT);
-    ExpectRefused(breeder, Operation::DECREASE_CAT_BREED_COOLTIME, CatData(kitten), ErrorCode::BREED_COOLTIME_DONE);
-    ExpectRefused(owner, Operation::DECREASE_CAT_BREED_COOLTIME, CatData(mate), ErrorCode::NOT_MY_CAT);
+    ExpectRefused(breeder, NetworkProtocolType::CAT_GROWTH_DONE, CatData(kitten),
+                  NetworkErrorCode::NOT_GROWTH_CAT);
+    ExpectRefused(breeder, NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME, CatData(kitten),
+                  NetworkErrorCode::BREED_COOLTIME_DONE);
+    ExpectRefused(owner, NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME, CatData(mate),
+                  NetworkErrorCode::NOT_MY_CAT);
 
     // Ending the stud's wait (600 s at row 1: ten steps of 2 gems), then a second registration.
     const uint64_t ownerBefore = Gems(owner);
-    ExpectDone(owner, Operation::DECREASE_CAT_BREED_COOLTIME, CatData(stud));
+    ExpectDone(owner, NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME, CatData(stud));
     EXPECT_EQ(ownerBefore - Gems(owner), 20u);
     EXPECT_EQ(OwnCat(owner, stud)["next_available_breed_time"].AsString(), "");
-    ExpectDone(owner, Operation::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30));
-    ExpectRefused(breeder, Operation::CROSS_BREED_BREEDING, BreedData(kitten, stud), ErrorCode::NEAR_RELATION_CAT);
-    ExpectRefused(breeder, Operation::CROSS_BREED_BREEDING, BreedData(mate, stud), ErrorCode::NOT_BREED_COOLTIME);
-    ExpectDone(owner, Operation::CROSS_BREED_CANCEL_AUCTION, CatData(stud));
-    ExpectRefused(owner, Operation::CROSS_BREED_CANCEL_AUCTION, CatData(stud), ErrorCode::NOT_IN_BREED_AUCTION);
+    ExpectDone(owner, NetworkProtocolType::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 30));
+    ExpectRefused(breeder, NetworkProtocolType::CROSS_BREED_BREEDING, BreedData(kitten, stud),
+                  NetworkErrorCode::NEAR_RELATION_CAT);
+    ExpectRefused(breeder, NetworkProtocolType::CROSS_BREED_BREEDING, BreedData(mate, stud),
+                  NetworkErrorCode::NOT_BREED_COOLTIME);
+    ExpectDone(owner, NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION, CatData(stud));
+    ExpectRefused(owner, NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION, CatData(stud),
+                  NetworkErrorCode::NOT_IN_BREED_AUCTION);
 }
 
 TEST_F(BreedProtocolTest, ExpiredRegistrationAndEmptyPurses) {
@@ -153,12 +178,16 @@ TEST_F(BreedProtocolTest, ExpiredRegistrationAndEmptyPurses) {
     int32_t last = 0;
     for (int i = 0; i < 10; ++i) last = BuyBoxCat(poor);  // every gem spent
     EXPECT_EQ(Gems(poor), 0u);
-    ExpectDone(owner, Operation::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 1));
-    ExpectRefused(poor, Operation::CROSS_BREED_BREEDING, BreedData(last, stud), ErrorCode::NOT_ENOUGH_GEM);
-    ExpectRefused(poor, Operation::CROSS_BREED_ADD_AUCTION, AuctionData(last, 50, 1), ErrorCode::NOT_ENOUGH_GEM);
-    ExpectRefused(poor, Operation::PETSHOP_ADD_AUCTION, AuctionData(last, 50, 1), ErrorCode::NOT_ENOUGH_GEM);
+    ExpectDone(owner, NetworkProtocolType::CROSS_BREED_ADD_AUCTION, AuctionData(stud, 50, 1));
+    ExpectRefused(poor, NetworkProtocolType::CROSS_BREED_BREEDING, BreedData(last, stud),
+                  NetworkErrorCode::NOT_ENOUGH_GEM);
+    ExpectRefused(poor, NetworkProtocolType::CROSS_BREED_ADD_AUCTION, AuctionData(last, 50, 1),
+                  NetworkErrorCode::NOT_ENOUGH_GEM);
+    ExpectRefused(poor, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(last, 50, 1),
+                  NetworkErrorCode::NOT_ENOUGH_GEM);
     std::this_thread::sleep_for(std::chrono::milliseconds(2600));  // one 2 s day has surely ended
-    ExpectRefused(poor, Operation::CROSS_BREED_BREEDING, BreedData(last, stud), ErrorCode::EXPIRED_DATE);
+    ExpectRefused(poor, NetworkProtocolType::CROSS_BREED_BREEDING, BreedData(last, stud),
+                  NetworkErrorCode::EXPIRED_DATE);
     EXPECT_EQ(BreedList().Count(), 1u);  // listed until cancelled
 }
 

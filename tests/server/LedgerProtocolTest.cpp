@@ -42,7 +42,7 @@ TEST_F(LedgerProtocolTest, BlocksArriveOldestFirstAndInPages) {
     for (int i = 0; i < 4; ++i) {
         auto data = JsonValue::MakeObject();
         data.Set("count", i + 1);
-        ExpectDone(player, Operation::BUY_SNACK, data);  // one block each
+        ExpectDone(player, NetworkProtocolType::BUY_SNACK, data);  // one block each
     }
     const auto& blocks = client->Blocks();
     ASSERT_EQ(blocks.size(), 5u);
@@ -94,7 +94,7 @@ TEST_F(LedgerProtocolTest, HashOrdersAndAttestations) {
         body.Set("user_id", player.id);
         body.Set("version_info", "1.0.0");
         body.Set("data", data.ToJson());
-        return client->Post(Operation::CHECK_BLOCK_HASH_RESULT, body);
+        return client->Post(NetworkProtocolType::CHECK_BLOCK_HASH_RESULT, body);
     };
     const std::string checked = *ordered.begin();
     EXPECT_EQ(result(checked, checked).status, 200);
@@ -137,7 +137,8 @@ TEST_F(LedgerProtocolTest, AnsweredTransactionsSurviveAHardKill) {
                 auto data = JsonValue::MakeObject();
                 data.Set("count", round + 1);
                 Ticket ticket;
-                if (sender.Signed(players[p], Operation::BUY_SNACK, data, &ticket).status != 200) ++failures;
+                if (sender.Signed(players[p], NetworkProtocolType::BUY_SNACK, data, &ticket).status != 200)
+                    ++failures;
                 perPlayer[p].push_back(ticket);
             }
         });
@@ -177,7 +178,7 @@ TEST_F(LedgerProtocolTest, TwoBuyersOfOneCatInOneBlock) {
     const Player first = MakeAccount("fst");
     const Player second = MakeAccount("snd");
     const int32_t cat = BuyBoxCat(seller);
-    ExpectDone(seller, Operation::PETSHOP_ADD_AUCTION, AuctionData(cat, 300, 30));
+    ExpectDone(seller, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(cat, 300, 30));
     const std::string before = client->CursorHash();
     client.reset();
     ASSERT_EQ(server->Stop(), 0);
@@ -187,8 +188,8 @@ TEST_F(LedgerProtocolTest, TwoBuyersOfOneCatInOneBlock) {
     server->Start();
     client = std::make_unique<GameClient>(server->Port(), server->CaPath());
     Ticket a, b;
-    ASSERT_EQ(client->Signed(first, Operation::PETSHOP_BUY_AUCTION, CatData(cat), &a).status, 200);
-    ASSERT_EQ(client->Signed(second, Operation::PETSHOP_BUY_AUCTION, CatData(cat), &b).status, 200);
+    ASSERT_EQ(client->Signed(first, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(cat), &a).status, 200);
+    ASSERT_EQ(client->Signed(second, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(cat), &b).status, 200);
     client.reset();
     ASSERT_EQ(server->Stop(), 0);
     server->SetFlags({});
@@ -211,7 +212,7 @@ TEST_F(LedgerProtocolTest, TwoBuyersOfOneCatInOneBlock) {
     auto body = JsonValue::MakeObject();
     body.Set("user_id", seller.id);
     body.Set("version_info", "1.0.0");
-    const JsonValue mail = client->Post(Operation::GET_MAIL_LIST, body).json;
+    const JsonValue mail = client->Post(NetworkProtocolType::GET_MAIL_LIST, body).json;
     const uint64_t proceeds = mail["result"]["message_info"]["receive_message_list"][0]["gem"].AsULong();
     EXPECT_EQ(buyerLoss, 300u);
     EXPECT_EQ(buyerLoss, proceeds + 30u);  // 10 % commission
@@ -230,13 +231,17 @@ TEST_F(LedgerProtocolTest, AKeyReplacedBeforeTheBlockVoidsOlderRequests) {
     server->Start();
     client = std::make_unique<GameClient>(server->Port(), server->CaPath());
     Ticket leave, retake, stale;
-    ASSERT_EQ(client->Signed(owner, Operation::UNREGISTRATION, CheckData(Operation::UNREGISTRATION), &leave).status, 200);
+    ASSERT_EQ(client
+                  ->Signed(owner, NetworkProtocolType::UNREGISTRATION,
+                           CheckData(NetworkProtocolType::UNREGISTRATION), &leave)
+                  .status,
+              200);
     Player heir = NewPlayer("heir");
     heir.id = owner.id;
     ASSERT_EQ(client->CreateAccount(heir, &retake).status, 200);
     auto data = JsonValue::MakeObject();
     data.Set("count", 1);
-    ASSERT_EQ(client->Signed(owner, Operation::BUY_SNACK, data, &stale).status, 200);
+    ASSERT_EQ(client->Signed(owner, NetworkProtocolType::BUY_SNACK, data, &stale).status, 200);
     client.reset();
     ASSERT_EQ(server->Stop(), 0);
 

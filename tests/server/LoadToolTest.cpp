@@ -31,7 +31,9 @@ TEST_F(LoadToolTest, ReportsRatesAndLatencies) {
     // The accounts it made exist.
     Player probe;
     probe.id = "smoke0";
-    EXPECT_EQ(client->Signed(probe, Operation::LOGIN, CheckData(Operation::LOGIN)).ErrorCodeValue(), 2);
+    EXPECT_EQ(client->Signed(probe, NetworkProtocolType::LOGIN, CheckData(NetworkProtocolType::LOGIN))
+                  .ErrorCodeValue(),
+              2);
 }
 
 }  // namespace

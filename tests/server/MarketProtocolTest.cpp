@@ -31,7 +31,7 @@ protected:
 
     Outcome Purchase(const Player& player, const std::string& payload) {
         Ticket ticket;
-        const Reply reply = client->SignedText(player, Operation::CASH_VERIFY, payload, &ticket);
+        const Reply reply = client->SignedText(player, NetworkProtocolType::CASH_VERIFY, payload, &ticket);
         EXPECT_EQ(reply.status, 200) << reply.body;
         return client->Wait(ticket);
     }
@@ -40,7 +40,7 @@ protected:
         auto body = JsonValue::MakeObject();
         body.Set("user_id", player.id);
         body.Set("version_info", "1.0.0");
-        const Reply reply = client->Post(Operation::GET_MAIL_LIST, body);
+        const Reply reply = client->Post(NetworkProtocolType::GET_MAIL_LIST, body);
         EXPECT_EQ(reply.status, 200);
         return reply.json;
     }
@@ -49,7 +49,7 @@ protected:
         auto body = JsonValue::MakeObject();
         body.Set("user_id", "anyone");
         body.Set("version_info", "1.0.0");
-        return client->Post(Operation::GET_AUCTION_CAT_LIST, body).json;
+        return client->Post(NetworkProtocolType::GET_AUCTION_CAT_LIST, body).json;
     }
 
     PawmarkServer::Signing::KeyPair storeKeys;
@@ -60,20 +60,25 @@ TEST_F(MarketProtocolTest, OfferCancelAndSell) {
     const Player buyer = MakeAccount("buy");
     const Player late = MakeAccount("late");
     const int32_t cat = BuyBoxCat(seller);
-    ExpectRefused(buyer, Operation::PETSHOP_ADD_AUCTION, AuctionData(cat, 100, 30), ErrorCode::NOT_MY_CAT);
-    ExpectRefused(seller, Operation::PETSHOP_ADD_AUCTION, AuctionData(cat, 9, 30), ErrorCode::PARAMETER_ERROR);
-    ExpectRefused(seller, Operation::PETSHOP_ADD_AUCTION, AuctionData(cat, 100, 31), ErrorCode::PARAMETER_ERROR);
-    ExpectRefused(seller, Operation::PETSHOP_CANCEL_AUCTION, CatData(cat), ErrorCode::NOT_IN_AUCTION);
-    ExpectRefused(buyer, Operation::PETSHOP_BUY_AUCTION, CatData(cat), ErrorCode::NOT_IN_AUCTION);
+    ExpectRefused(buyer, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(cat, 100, 30),
+                  NetworkErrorCode::NOT_MY_CAT);
+    ExpectRefused(seller, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(cat, 9, 30),
+                  NetworkErrorCode::PARAMETER_ERROR);
+    ExpectRefused(seller, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(cat, 100, 31),
+                  NetworkErrorCode::PARAMETER_ERROR);
+    ExpectRefused(seller, NetworkProtocolType::PETSHOP_CANCEL_AUCTION, CatData(cat),
+                  NetworkErrorCode::NOT_IN_AUCTION);
+    ExpectRefused(buyer, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(cat),
+                  NetworkErrorCode::NOT_IN_AUCTION);
 
     // Offer, cancel (the cat comes back), offer again.
-    ExpectDone(seller, Operation::PETSHOP_ADD_AUCTION, AuctionData(cat, 200, 30));
+    ExpectDone(seller, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(cat, 200, 30));
     EXPECT_EQ(Gems(seller), 1000u - 100 - 30);
     EXPECT_TRUE(OwnCat(seller, cat).IsNone());  // out of the owner's cats while offered
-    ExpectRefused(seller, Operation::CAT_FEED, CatData(cat), ErrorCode::NOT_MY_CAT);
-    ExpectDone(seller, Operation::PETSHOP_CANCEL_AUCTION, CatData(cat));
+    ExpectRefused(seller, NetworkProtocolType::CAT_FEED, CatData(cat), NetworkErrorCode::NOT_MY_CAT);
+    ExpectDone(seller, NetworkProtocolType::PETSHOP_CANCEL_AUCTION, CatData(cat));
     EXPECT_FALSE(OwnCat(seller, cat).IsNone());
-    ExpectDone(seller, Operation::PETSHOP_ADD_AUCTION, AuctionData(cat, 200, 30));
+    ExpectDone(seller, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(cat, 200, 30));
     EXPECT_EQ(Gems(seller), 1000u - 100 - 60);
 
     const JsonValue list = PetShopList();
@@ -84,11 +89,12 @@ TEST_F(MarketProtocolTest, OfferCancelAndSell) {
     EXPECT_EQ(entry["price"].AsULong(), 200u);
     EXPECT_EQ(entry["owner_user_id"].AsString(), seller.id);
 
-    ExpectRefused(seller, Operation::PETSHOP_BUY_AUCTION, CatData(cat), ErrorCode::MY_CAT);
-    const Outcome sale = ExpectDone(buyer, Operation::PETSHOP_BUY_AUCTION, CatData(cat));
+    ExpectRefused(seller, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(cat), NetworkErrorCode::MY_CAT);
+    const Outcome sale = ExpectDone(buyer, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(cat));
     EXPECT_EQ(sale.AddData()["target_user_id"].AsString(), seller.id);
     EXPECT_EQ(sale.AddData()["target_cat_serial_index"].AsInt(), cat);
-    ExpectRefused(late, Operation::PETSHOP_BUY_AUCTION, CatData(cat), ErrorCode::OTHER_USER_DONE);
+    ExpectRefused(late, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(cat),
+                  NetworkErrorCode::OTHER_USER_DONE);
     EXPECT_EQ(Gems(buyer), 800u);
     EXPECT_EQ(OwnCat(buyer, cat)["owner_user_id"].AsString(), buyer.id);
     EXPECT_EQ(PetShopList()["result"]["cat_info"]["cat_list"].Count(), 0u);
@@ -105,11 +111,14 @@ TEST_F(MarketProtocolTest, OfferCancelAndSell) {
     EXPECT_EQ(Names(received[0]["cat_info"]),
               (Names_t{"cat_serial_index", "generation", "cooltime_index", "genes", "parents", "children"}));
     const int32_t index = received[0]["message_index"].AsInt();
-    ExpectRefused(buyer, Operation::MAIL_RECEIVE_MESSAGE, MessageData(index), ErrorCode::NOT_EXISTS_MESSAGE);
-    const Outcome collected = ExpectDone(seller, Operation::MAIL_RECEIVE_MESSAGE, MessageData(index));
+    ExpectRefused(buyer, NetworkProtocolType::MAIL_RECEIVE_MESSAGE, MessageData(index),
+                  NetworkErrorCode::NOT_EXISTS_MESSAGE);
+    const Outcome collected =
+        ExpectDone(seller, NetworkProtocolType::MAIL_RECEIVE_MESSAGE, MessageData(index));
     EXPECT_TRUE(collected.AddData()["cat_info"].IsNone());  // proceeds carry no new cat
     EXPECT_EQ(Gems(seller), 1000u - 100 - 60 + 180);
-    ExpectRefused(seller, Operation::MAIL_RECEIVE_MESSAGE, MessageData(index), ErrorCode::NOT_EXISTS_MESSAGE);
+    ExpectRefused(seller, NetworkProtocolType::MAIL_RECEIVE_MESSAGE, MessageData(index),
+                  NetworkErrorCode::NOT_EXISTS_MESSAGE);
 }
 
 TEST_F(MarketProtocolTest, ExpiredAndUnaffordableOffers) {
@@ -117,15 +126,17 @@ TEST_F(MarketProtocolTest, ExpiredAndUnaffordableOffers) {
     const Player buyer = MakeAccount("buy");
     const int32_t cheap = BuyBoxCat(seller);
     const int32_t dear = BuyBoxCat(seller);
-    ExpectDone(seller, Operation::PETSHOP_ADD_AUCTION, AuctionData(cheap, 10, 1));
-    ExpectDone(seller, Operation::PETSHOP_ADD_AUCTION, AuctionData(dear, 5000, 30));
-    ExpectRefused(buyer, Operation::PETSHOP_BUY_AUCTION, CatData(dear), ErrorCode::NOT_ENOUGH_GEM);
+    ExpectDone(seller, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(cheap, 10, 1));
+    ExpectDone(seller, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(dear, 5000, 30));
+    ExpectRefused(buyer, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(dear),
+                  NetworkErrorCode::NOT_ENOUGH_GEM);
     // One day is 2 s on this server: wait until the first offer has surely ended.
     std::this_thread::sleep_for(std::chrono::milliseconds(2600));
-    ExpectRefused(buyer, Operation::PETSHOP_BUY_AUCTION, CatData(cheap), ErrorCode::EXPIRED_DATE);
+    ExpectRefused(buyer, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(cheap),
+                  NetworkErrorCode::EXPIRED_DATE);
     // Ended offers stay listed until their owner cancels them.
     EXPECT_EQ(PetShopList()["result"]["cat_info"]["cat_list"].Count(), 2u);
-    ExpectDone(seller, Operation::PETSHOP_CANCEL_AUCTION, CatData(cheap));
+    ExpectDone(seller, NetworkProtocolType::PETSHOP_CANCEL_AUCTION, CatData(cheap));
     EXPECT_EQ(Gems(buyer), 1000u);
 }
 
@@ -137,9 +148,10 @@ TEST_F(MarketProtocolTest, GiftBoxesAndSentMail) {
         data.Set("target_user_id", id);
         return data;
     };
-    ExpectRefused(sender, Operation::PETSHOP_SEND_BOX, to("nobody99"), ErrorCode::NOT_EXISTS_USER);
-    ExpectRefused(sender, Operation::PETSHOP_SEND_BOX, to(sender.id), ErrorCode::ITS_ME);
-    const Outcome sent = ExpectDone(sender, Operation::PETSHOP_SEND_BOX, to(receiver.id));
+    ExpectRefused(sender, NetworkProtocolType::PETSHOP_SEND_BOX, to("nobody99"),
+                  NetworkErrorCode::NOT_EXISTS_USER);
+    ExpectRefused(sender, NetworkProtocolType::PETSHOP_SEND_BOX, to(sender.id), NetworkErrorCode::ITS_ME);
+    const Outcome sent = ExpectDone(sender, NetworkProtocolType::PETSHOP_SEND_BOX, to(receiver.id));
     EXPECT_EQ(sent.AddData()["target_user_id"].AsString(), receiver.id);
     EXPECT_EQ(Gems(sender), 900u);
 
@@ -154,20 +166,23 @@ TEST_F(MarketProtocolTest, GiftBoxesAndSentMail) {
     EXPECT_EQ(present[0]["target_user_id"].AsString(), sender.id);
 
     // The present opens into a new cat of the receiver.
-    const Outcome opened =
-        ExpectDone(receiver, Operation::MAIL_RECEIVE_MESSAGE, MessageData(present[0]["message_index"].AsInt()));
+    const Outcome opened = ExpectDone(receiver, NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
+                                      MessageData(present[0]["message_index"].AsInt()));
     const int32_t cat = opened.AddData()["cat_info"]["cat_serial_index"].AsInt();
     EXPECT_EQ(OwnCat(receiver, cat)["owner_user_id"].AsString(), receiver.id);
 
     const int32_t sentIndex = senderMail[0]["message_index"].AsInt();
-    ExpectRefused(receiver, Operation::MAIL_SEND_MESSAGE_DELETE, MessageData(sentIndex), ErrorCode::NOT_EXISTS_MESSAGE);
-    ExpectDone(sender, Operation::MAIL_SEND_MESSAGE_DELETE, MessageData(sentIndex));
-    ExpectRefused(sender, Operation::MAIL_SEND_MESSAGE_DELETE, MessageData(sentIndex), ErrorCode::NOT_EXISTS_MESSAGE);
+    ExpectRefused(receiver, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE, MessageData(sentIndex),
+                  NetworkErrorCode::NOT_EXISTS_MESSAGE);
+    ExpectDone(sender, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE, MessageData(sentIndex));
+    ExpectRefused(sender, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE, MessageData(sentIndex),
+                  NetworkErrorCode::NOT_EXISTS_MESSAGE);
     EXPECT_EQ(MailList(sender)["result"]["message_info"]["send_message_list"].Count(), 0u);
 
     // Sending what one cannot pay for.
     for (int i = 0; i < 9; ++i) BuyBoxCat(sender);
-    ExpectRefused(sender, Operation::PETSHOP_SEND_BOX, to(receiver.id), ErrorCode::NOT_ENOUGH_GEM);
+    ExpectRefused(sender, NetworkProtocolType::PETSHOP_SEND_BOX, to(receiver.id),
+                  NetworkErrorCode::NOT_ENOUGH_GEM);
 }
 
 TEST_F(MarketProtocolTest, GemPurchases) {
@@ -185,7 +200,9 @@ TEST_F(MarketProtocolTest, GemPurchases) {
         EXPECT_FALSE(refused.done);
         EXPECT_EQ(refused.ErrorResult(), 22);
     }
-    EXPECT_EQ(client->SignedText(player, Operation::CASH_VERIFY, "{\"product_id\":1}").ErrorCodeValue(), 1);
+    EXPECT_EQ(
+        client->SignedText(player, NetworkProtocolType::CASH_VERIFY, "{\"product_id\":1}").ErrorCodeValue(),
+        1);
     EXPECT_EQ(Gems(player), 1500u);
 }
 

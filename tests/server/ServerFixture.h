@@ -29,20 +29,22 @@ protected:
     // A new account, created through a block.
     Player MakeAccount(const std::string& prefix = "cat") {
         Player player = NewPlayer(prefix);
-        const Outcome outcome = client->Apply(player, Operation::CREATE_ACCOUNT, {});
+        const Outcome outcome = client->Apply(player, NetworkProtocolType::CREATE_ACCOUNT, {});
         EXPECT_TRUE(outcome.found && outcome.done) << player.id;
         return player;
     }
 
     // A cat from the paid box (100 gems in the test tables).
     int32_t BuyBoxCat(const Player& player) {
-        const Outcome outcome = client->Apply(player, Operation::PETSHOP_BUY_BOX, CheckData(Operation::PETSHOP_BUY_BOX));
+        const Outcome outcome = client->Apply(player, NetworkProtocolType::PETSHOP_BUY_BOX,
+                                              CheckData(NetworkProtocolType::PETSHOP_BUY_BOX));
         EXPECT_TRUE(outcome.done) << outcome.transaction.ToJson();
         return outcome.AddData()["cat_info"]["cat_serial_index"].AsInt();
     }
 
     JsonValue Login(const Player& player) {
-        const Reply reply = client->Signed(player, Operation::LOGIN, CheckData(Operation::LOGIN));
+        const Reply reply =
+            client->Signed(player, NetworkProtocolType::LOGIN, CheckData(NetworkProtocolType::LOGIN));
         EXPECT_EQ(reply.status, 200) << reply.body;
         return reply.json;
     }
@@ -60,14 +62,15 @@ protected:
     }
 
     // Expects a refusal with the code, returning the outcome for more checks.
-    void ExpectRefused(const Player& player, Operation operation, const JsonValue& data, ErrorCode code) {
+    void ExpectRefused(const Player& player, NetworkProtocolType operation, const JsonValue& data,
+                       NetworkErrorCode code) {
         const Outcome outcome = client->Apply(player, operation, data);
         ASSERT_TRUE(outcome.found) << "not in a block: " << outcome.transaction.ToJson();
         EXPECT_FALSE(outcome.done) << outcome.transaction.ToJson();
         EXPECT_EQ(outcome.ErrorResult(), static_cast<int32_t>(code)) << outcome.transaction.ToJson();
     }
 
-    Outcome ExpectDone(const Player& player, Operation operation, const JsonValue& data) {
+    Outcome ExpectDone(const Player& player, NetworkProtocolType operation, const JsonValue& data) {
         const Outcome outcome = client->Apply(player, operation, data);
         EXPECT_TRUE(outcome.found && outcome.done) << outcome.transaction.ToJson();
         return outcome;

@@ -187,7 +187,7 @@ Reply GameClient::Post(const std::string& path, const std::string& body) {
     return ToReply(_client->Post(path.c_str(), body, "application/json"));
 }
 
-Reply GameClient::Post(Operation operation, const JsonValue& body) {
+Reply GameClient::Post(NetworkProtocolType operation, const JsonValue& body) {
     return Post(std::string(PawmarkServer::OperationPath(operation)), body.ToJson());
 }
 
@@ -205,25 +205,27 @@ Reply GameClient::CreateAccount(const Player& player, Ticket* ticket) {
     body.Set("signature", signature);
     body.Set("version_info", version);
     body.Set("data", data);
-    Reply reply = Post(Operation::CREATE_ACCOUNT, body);
+    Reply reply = Post(NetworkProtocolType::CREATE_ACCOUNT, body);
     if (ticket != nullptr && reply.status == 200) *ticket = MakeTicket(signature);
     return reply;
 }
 
-Reply GameClient::SignedText(const Player& player, Operation operation, const std::string& data, Ticket* ticket) {
+Reply GameClient::SignedText(const Player& player, NetworkProtocolType operation, const std::string& data,
+                             Ticket* ticket) {
     const std::string signature = PawmarkServer::Signing::Sign(player.privateKey, data);
     auto body = JsonValue::MakeObject();
     body.Set("user_id", player.id);
     body.Set("signature", signature);
     body.Set("version_info", version);
     body.Set("data", data);
-    if (operation != Operation::LOGIN) body.Set("protocol", static_cast<int32_t>(operation));
+    if (operation != NetworkProtocolType::LOGIN) body.Set("protocol", static_cast<int32_t>(operation));
     Reply reply = Post(operation, body);
     if (ticket != nullptr && reply.status == 200) *ticket = MakeTicket(signature);
     return reply;
 }
 
-Reply GameClient::Signed(const Player& player, Operation operation, const JsonValue& inner, Ticket* ticket) {
+Reply GameClient::Signed(const Player& player, NetworkProtocolType operation, const JsonValue& inner,
+                         Ticket* ticket) {
     return SignedText(player, operation, inner.ToJson(), ticket);
 }
 
@@ -232,8 +234,8 @@ Reply GameClient::Heartbeat(const std::string& lastBlockHash, const std::string&
     body.Set("last_block_hash", lastBlockHash);
     body.Set("last_checking_block_hash", lastCheckingBlockHash);
     body.Set("version_info", version);
-    body.Set("protocol", static_cast<int32_t>(Operation::HEART_BEAT));
-    return Post(Operation::HEART_BEAT, body);
+    body.Set("protocol", static_cast<int32_t>(NetworkProtocolType::HEART_BEAT));
+    return Post(NetworkProtocolType::HEART_BEAT, body);
 }
 
 void GameClient::PollOnce() {
@@ -270,11 +272,12 @@ Outcome GameClient::Wait(const Ticket& ticket, double seconds) {
     }
 }
 
-Outcome GameClient::Apply(const Player& player, Operation operation, const JsonValue& inner) {
+Outcome GameClient::Apply(const Player& player, NetworkProtocolType operation, const JsonValue& inner) {
     if (_cursor.empty()) PollOnce();
     Ticket ticket;
-    const Reply reply = operation == Operation::CREATE_ACCOUNT ? CreateAccount(player, &ticket)
-                                                               : Signed(player, operation, inner, &ticket);
+    const Reply reply = operation == NetworkProtocolType::CREATE_ACCOUNT
+                            ? CreateAccount(player, &ticket)
+                            : Signed(player, operation, inner, &ticket);
     if (reply.status != 200) {
         Outcome outcome;
         outcome.transaction.Set("direct_reply", reply.json);
@@ -289,7 +292,7 @@ JsonValue CatData(int32_t serial) {
     return data;
 }
 
-JsonValue CheckData(Operation operation) {
+JsonValue CheckData(NetworkProtocolType operation) {
     auto data = JsonValue::MakeObject();
     data.Set("default_check_data", std::string(PawmarkServer::OperationPath(operation)));
     return data;

@@ -19,8 +19,8 @@ class SSLClient;
 namespace PawmarkServerTest {
 
 using Engine::JsonValue;
-using PawmarkServer::ErrorCode;
-using PawmarkServer::Operation;
+using PawmarkServer::NetworkErrorCode;
+using PawmarkServer::NetworkProtocolType;
 
 // A fresh temporary folder, removed with its content at the end.
 class TempDir {
@@ -98,19 +98,21 @@ public:
     ~GameClient();
 
     Reply Post(const std::string& path, const std::string& body);
-    Reply Post(Operation operation, const JsonValue& body);
+    Reply Post(NetworkProtocolType operation, const JsonValue& body);
     Reply Get(const std::string& path);
 
     // Account creation, signed with the new key.
     Reply CreateAccount(const Player& player, Ticket* ticket = nullptr);
     // A signed game request: "user_id", "signature", "version_info", "data", "protocol".
-    Reply Signed(const Player& player, Operation operation, const JsonValue& inner, Ticket* ticket = nullptr);
+    Reply Signed(const Player& player, NetworkProtocolType operation, const JsonValue& inner,
+                 Ticket* ticket = nullptr);
     // The same with the "data" text given as is.
-    Reply SignedText(const Player& player, Operation operation, const std::string& data, Ticket* ticket = nullptr);
+    Reply SignedText(const Player& player, NetworkProtocolType operation, const std::string& data,
+                     Ticket* ticket = nullptr);
     Reply Heartbeat(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash = "");
 
     // Sends and waits for the block holding it.
-    Outcome Apply(const Player& player, Operation operation, const JsonValue& inner);
+    Outcome Apply(const Player& player, NetworkProtocolType operation, const JsonValue& inner);
     Outcome Wait(const Ticket& ticket, double seconds = 15.0);
 
     // Every block seen so far, oldest first, from the genesis block on.
@@ -134,7 +136,7 @@ private:
 
 // The inner data of the client's builders.
 JsonValue CatData(int32_t serial);
-JsonValue CheckData(Operation operation);
+JsonValue CheckData(NetworkProtocolType operation);
 JsonValue AuctionData(int32_t serial, uint64_t price, int32_t days);
 JsonValue BreedData(int32_t serial, int32_t target);
 JsonValue MessageData(int32_t index);
