@@ -233,24 +233,24 @@ TEST_F(CareCatProcessorTest, BreedWaitReductionEndsTheWaitAtOnce) {
 }
 
 TEST_F(CareCatProcessorTest, RefusedTransactionsShowTheirErrorResultAndChangeNothing) {
-    using Applier = void (CareCatProcessor::*)(const JsonValue&);
+    using Applier = std::function<void(CareCatProcessor&, const JsonValue&)>;
     const std::pair<int32_t, Applier> appliers[] = {
-        {10, &CareCatProcessor::ParsingResultFailCatFeed},
-        {9, &CareCatProcessor::ParsingResultFailCatFoodBuy},
-        {17, &CareCatProcessor::ParsingResultFailGrowthDone},
-        {16, &CareCatProcessor::ParsingResultFailGrowthReduceTime},
-        {15, &CareCatProcessor::ParsingResultFailBreedWaitingReduceTime},
+        {10, [](CareCatProcessor& p, const JsonValue& t) { p.ParsingResultFailCatFeed(t); }},
+        {9, [](CareCatProcessor& p, const JsonValue& t) { p.ParsingResultFailCatFoodBuy(t); }},
+        {17, [](CareCatProcessor& p, const JsonValue& t) { p.ParsingResultFailGrowthDone(t); }},
+        {16, [](CareCatProcessor& p, const JsonValue& t) { p.ParsingResultFailGrowthReduceTime(t); }},
+        {15, [](CareCatProcessor& p, const JsonValue& t) { p.ParsingResultFailBreedWaitingReduceTime(t); }},
     };
     player->SetPlayerGem(77);
     player->SetPlayerSnack(3);
     for (const auto& [type, applier] : appliers) {
         SCOPED_TRACE(type);
         Interface()->HideNetworkErrorPopup();
-        (care->*applier)(Transaction(type));
+        applier(*care, Transaction(type));
         EXPECT_EQ(ErrorPopupCode(), INT_MIN) << "without add_data nothing is shown";
-        (care->*applier)(Transaction(type, R"({"error_result":14})"));
+        applier(*care, Transaction(type, R"({"error_result":14})"));
         EXPECT_EQ(ErrorPopupCode(), 14);
-        (care->*applier)(Transaction(type, R"({"error_result":"14"})"));
+        applier(*care, Transaction(type, R"({"error_result":"14"})"));
         EXPECT_EQ(ErrorPopupCode(), 0) << "a code that is not an integer reads as 0";
     }
     EXPECT_EQ(player->GetPlayerGem(), 77u);
