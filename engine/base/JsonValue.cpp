@@ -89,7 +89,8 @@ public:
     bool boolean(bool value) { return Put(JsonValue(value)); }
     bool number_integer(int64_t value) { return Put(JsonValue(value)); }
     bool number_unsigned(uint64_t value) { return Put(JsonValue(value)); }
-    bool number_float(double value, const std::string&) { return Put(JsonValue(value)); }
+    // A number beyond the double range would be written back as null, so it is refused here.
+    bool number_float(double value, const std::string&) { return std::isfinite(value) && Put(JsonValue(value)); }
     bool string(std::string& value) { return Put(JsonValue(std::move(value))); }
     bool binary(binary_t&) { return false; }
     bool start_object(size_t) { return Open(JsonValue::MakeObject()); }

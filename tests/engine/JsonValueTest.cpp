@@ -45,7 +45,7 @@ TEST(JsonValue, DuplicateNameKeepsFirstPlaceWithLastValue) {
 }
 
 TEST(JsonValue, MalformedTextYieldsNothing) {
-    for (const char* text : {"", "{", "{\"a\":}", "[1,]", "{} {}", "nul", "\"\xff\""}) {
+    for (const char* text : {"", "{", "{\"a\":}", "[1,]", "{} {}", "nul", "\"\xff\"", "[1e400]", "-1e999"}) {
         EXPECT_FALSE(JsonValue::Parse(text).has_value()) << text;
     }
     std::string deep(100000, '[');
