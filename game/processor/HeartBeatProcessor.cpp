@@ -1,6 +1,5 @@
 #include "game/processor/HeartBeatProcessor.h"
 
-#include "engine/base/Debug.h"
 #include "engine/core/Time.h"
 #include "game/common/NetworkProtocolType.h"
 #include "game/crypto/PawmarkCrypto.h"
