@@ -35,6 +35,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/interface/NetworkErrorPopup.h"
 #include "game/language/LanguageManager.h"
+#include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
 #include "game/resource/ResourceManager.h"
 #include "game/sound/SoundManager.h"
@@ -221,6 +222,21 @@ protected:
         const std::string statusLine = Engine::FakeWebBackend::StatusLine(status);
         ASSERT_TRUE(_web->Respond(request, status, std::move(body), {{"STATUS", statusLine}}));
         Step(2);
+    }
+
+    // Every reply handler that the operation table names for the requests of this class can be called
+    // by name with a reply.
+    static void ExpectHandlersCallableByName(Engine::Component& processor, std::string_view className) {
+        int found = 0;
+        for (const Network::NetworkGenerator::Operation& operation : Network::NetworkGenerator::Operations()) {
+            if (operation.requester.substr(0, className.size() + 1) != std::string(className) + ".") continue;
+            ++found;
+            EXPECT_TRUE(processor.Invoke(operation.successHandler, Engine::JsonValue::MakeObject()))
+                << operation.successHandler;
+            EXPECT_TRUE(processor.Invoke(operation.failHandler, Engine::JsonValue::MakeObject()))
+                << operation.failHandler;
+        }
+        EXPECT_GT(found, 0);
     }
 
     // ---- what the player sees ----

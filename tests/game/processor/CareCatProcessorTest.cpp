@@ -22,6 +22,10 @@ protected:
     CareCatProcessor* care = nullptr;
 };
 
+TEST_F(CareCatProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName) {
+    ExpectHandlersCallableByName(*care, "CareCatProcessor");
+}
+
 TEST_F(CareCatProcessorTest, FirstProcessorStaysRegisteredUntilItIsDestroyed) {
     EXPECT_EQ(CareCatProcessor::Instance(), care);
     CareCatProcessor* second = Create<CareCatProcessor>();

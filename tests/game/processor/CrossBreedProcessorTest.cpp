@@ -35,6 +35,10 @@ protected:
     CrossBreedProcessor* breed = nullptr;
 };
 
+TEST_F(CrossBreedProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName) {
+    ExpectHandlersCallableByName(*breed, "CrossBreedProcessor");
+}
+
 TEST_F(CrossBreedProcessorTest, FirstProcessorStaysRegisteredUntilItIsDestroyed) {
     EXPECT_EQ(CrossBreedProcessor::Instance(), breed);
     Create<CrossBreedProcessor>();

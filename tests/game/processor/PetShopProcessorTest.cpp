@@ -25,6 +25,10 @@ protected:
     PetShopProcessor* shop = nullptr;
 };
 
+TEST_F(PetShopProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName) {
+    ExpectHandlersCallableByName(*shop, "PetShopProcessor");
+}
+
 TEST_F(PetShopProcessorTest, FirstProcessorStaysRegisteredUntilItIsDestroyed) {
     EXPECT_EQ(PetShopProcessor::Instance(), shop);
     Create<PetShopProcessor>();
