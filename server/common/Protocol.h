@@ -6,6 +6,7 @@
 
 #include "game/common/BasicConstants.h"
 #include "game/common/MessageType.h"
+#include "game/common/NetworkConstants.h"
 #include "game/common/NetworkErrorCode.h"
 #include "game/common/NetworkProtocolType.h"
 #include "game/helper/EnumHelper.h"
@@ -13,9 +14,10 @@
 namespace PawmarkServer {
 
 // The server speaks the client's own vocabulary: operation numbers and paths, error codes, mail kinds,
-// the satiety limit and the free box.
+// request member names, the satiety limit and the free box.
 using Pawmark::Common::BasicConstants;
 using Pawmark::Common::MessageType;
+using Pawmark::Common::NetworkConstants;
 using Pawmark::Common::NetworkErrorCode;
 using Pawmark::Common::NetworkProtocolType;
 // The older server name of the operation enumeration, still used by callers outside the server.

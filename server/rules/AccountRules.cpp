@@ -7,7 +7,7 @@ namespace PawmarkServer::AccountRules {
 
 NetworkErrorCode CreateAccount(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
     addData.Set("publickey", op.publicKey);
-    const auto userId = OperationShape::Text(op.data, "user_id");
+    const auto userId = OperationShape::Text(op.data, NetworkConstants::JSON_KEY_USERID);
     if (!userId || !OperationShape::IsValidUserId(*userId)) return NetworkErrorCode::PARAMETER_ERROR;
     if (ctx.tx.GetAccount(*userId)) return NetworkErrorCode::ALREADY_EXISTS_USER;
     Account account;

@@ -43,7 +43,7 @@ NetworkErrorCode TimerBoxOpen(RuleContext& ctx, const PendingOperation& op, Engi
 }
 
 NetworkErrorCode SendBox(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
-    const auto receiverId = OperationShape::Text(op.data, "target_user_id");
+    const auto receiverId = OperationShape::Text(op.data, NetworkConstants::JSON_KEY_TARGET_USER_ID);
     if (!receiverId) return NetworkErrorCode::PARAMETER_ERROR;
     addData.Set("target_user_id", *receiverId);
     if (!ctx.tx.GetAccount(*receiverId)) return NetworkErrorCode::NOT_EXISTS_USER;

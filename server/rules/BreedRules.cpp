@@ -24,9 +24,9 @@ void StartCooldown(RuleContext& ctx, Cat& cat) {
 }  // namespace
 
 NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
-    const auto serial = OperationShape::Int(op.data, "cat_serial_index");
-    const auto price = OperationShape::UInt64(op.data, "price");
-    const auto days = OperationShape::Int(op.data, "reg_day");
+    const auto serial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX);
+    const auto price = OperationShape::UInt64(op.data, NetworkConstants::JSON_KEY_PRICE);
+    const auto days = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_DAY);
     if (!price || !days || *price < kMinimumPrice || *days < 1 || *days > kMaximumDays) {
         return NetworkErrorCode::PARAMETER_ERROR;
     }
@@ -45,7 +45,7 @@ NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine
 }
 
 NetworkErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
-    const auto serial = OperationShape::Int(op.data, "cat_serial_index");
+    const auto serial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX);
     const auto offer = serial ? ctx.tx.GetOffer(OfferKind::BREED, *serial) : std::nullopt;
     if (!offer || offer->owner != op.userId) return NetworkErrorCode::NOT_IN_BREED_AUCTION;
     ctx.tx.DeleteOffer(OfferKind::BREED, offer->serial);
@@ -53,12 +53,13 @@ NetworkErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Eng
 }
 
 NetworkErrorCode Breeding(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
-    auto partner = FindOwnCat(ctx, op.userId, OperationShape::Int(op.data, "cat_serial_index"));
+    auto partner =
+        FindOwnCat(ctx, op.userId, OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX));
     if (!partner) return NetworkErrorCode::NOT_MY_CAT;
     if (ctx.tx.GetOffer(OfferKind::BREED, partner->serial)) return NetworkErrorCode::IN_BREED_AUCTION;
     if (partner->breedWaitEnd > ctx.now) return NetworkErrorCode::NOT_BREED_COOLTIME;
     if (partner->growthEnd != 0) return NetworkErrorCode::NOT_GROWTH_CAT;
-    const auto targetSerial = OperationShape::Int(op.data, "target_cat_serial_index");
+    const auto targetSerial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_TARGET_CAT_INDEX);
     const auto offer = targetSerial ? ctx.tx.GetOffer(OfferKind::BREED, *targetSerial) : std::nullopt;
     auto target = offer ? ctx.tx.GetCat(offer->serial) : std::nullopt;
     if (!offer || !target) return NetworkErrorCode::NOT_IN_BREED_AUCTION;

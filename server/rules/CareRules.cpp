@@ -10,7 +10,7 @@ namespace PawmarkServer::CareRules {
 namespace {
 
 std::optional<Cat> OwnCat(RuleContext& ctx, const PendingOperation& op) {
-    return FindOwnCat(ctx, op.userId, OperationShape::Int(op.data, "cat_serial_index"));
+    return FindOwnCat(ctx, op.userId, OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX));
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ uint64_t WaitPrice(int64_t remaining, int64_t stepSeconds, uint64_t perStep) {
 }
 
 NetworkErrorCode BuySnack(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
-    const auto count = OperationShape::Int(op.data, "count");
+    const auto count = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_COUNT);
     if (!count || *count < 1 || *count > 99) return NetworkErrorCode::PARAMETER_ERROR;
     auto account = ctx.tx.GetAccount(op.userId);
     const uint64_t price = static_cast<uint64_t>(*count) * ctx.economy.CatFeedBuyValue();

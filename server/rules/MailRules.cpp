@@ -7,7 +7,7 @@
 namespace PawmarkServer::MailRules {
 
 NetworkErrorCode ReceiveMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
-    const auto index = OperationShape::Int(op.data, "message_index");
+    const auto index = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_MESSAGE_INDEX);
     const auto mail = index ? ctx.tx.GetReceivedMail(*index) : std::nullopt;
     if (!mail || mail->owner != op.userId) return NetworkErrorCode::NOT_EXISTS_MESSAGE;
     auto account = ctx.tx.GetAccount(op.userId);
@@ -24,7 +24,7 @@ NetworkErrorCode ReceiveMessage(RuleContext& ctx, const PendingOperation& op, En
 }
 
 NetworkErrorCode DeleteSentMessage(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
-    const auto index = OperationShape::Int(op.data, "message_index");
+    const auto index = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_MESSAGE_INDEX);
     const auto mail = index ? ctx.tx.GetSentMail(*index) : std::nullopt;
     if (!mail || mail->owner != op.userId) return NetworkErrorCode::NOT_EXISTS_MESSAGE;
     ctx.tx.DeleteSentMail(mail->index);

@@ -1,14 +1,16 @@
 #include "server/rules/OperationShape.h"
 
+#include "game/helper/StringHelper.h"
+
 namespace PawmarkServer {
 
-std::optional<int32_t> OperationShape::Int(const Engine::JsonValue& data, const char* name) {
+std::optional<int32_t> OperationShape::Int(const Engine::JsonValue& data, std::string_view name) {
     const auto& value = data[name];
     if (!value.IsInt()) return std::nullopt;
     return value.AsInt();
 }
 
-std::optional<uint64_t> OperationShape::UInt64(const Engine::JsonValue& data, const char* name) {
+std::optional<uint64_t> OperationShape::UInt64(const Engine::JsonValue& data, std::string_view name) {
     const auto& value = data[name];
     if (value.IsInt()) {
         if (value.AsInt() < 0) return std::nullopt;
@@ -21,27 +23,25 @@ std::optional<uint64_t> OperationShape::UInt64(const Engine::JsonValue& data, co
     return std::nullopt;
 }
 
-std::optional<std::string> OperationShape::Text(const Engine::JsonValue& data, const char* name) {
+std::optional<std::string> OperationShape::Text(const Engine::JsonValue& data, std::string_view name) {
     const auto& value = data[name];
     if (!value.IsString()) return std::nullopt;
     return value.AsString();
 }
 
 bool OperationShape::IsValidUserId(const std::string& userId) {
-    if (userId.size() < 4 || userId.size() > 10) return false;
-    for (const char ch : userId) {
-        const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-        const bool digit = ch >= '0' && ch <= '9';
-        if (!letter && !digit) return false;
-    }
-    return true;
+    // The client's own sign-up check: ASCII letters and digits only, so the length is the byte count.
+    using Pawmark::Helper::StringHelper;
+    return StringHelper::CheckStringEnglishNumber(userId) &&
+           StringHelper::CheckStringLength(userId, BasicConstants::USER_ID_MIN_LENGTH,
+                                           BasicConstants::USER_ID_MAX_LENGTH);
 }
 
 bool OperationShape::Matches(NetworkProtocolType operation, const Engine::JsonValue& data) {
     if (!data.IsObject()) return false;
     switch (operation) {
         case NetworkProtocolType::CREATE_ACCOUNT: {
-            const auto id = Text(data, "user_id");
+            const auto id = Text(data, NetworkConstants::JSON_KEY_USERID);
             return id && IsValidUserId(*id);
         }
         case NetworkProtocolType::LOGIN:
@@ -49,12 +49,14 @@ bool OperationShape::Matches(NetworkProtocolType operation, const Engine::JsonVa
         case NetworkProtocolType::UNREGISTRATION:
         case NetworkProtocolType::CAT_TIMER_BOX_OPEN: {
             // The signed text names its own operation, so a signed login cannot be replayed as another one.
-            const auto path = Text(data, "default_check_data");
+            const auto path = Text(data, NetworkConstants::JSON_KEY_CHECK_DATA);
             return path && *path == OperationPath(operation);
         }
         case NetworkProtocolType::PETSHOP_ADD_AUCTION:
         case NetworkProtocolType::CROSS_BREED_ADD_AUCTION:
-            return Int(data, "cat_serial_index") && UInt64(data, "price") && Int(data, "reg_day");
+            return Int(data, NetworkConstants::JSON_KEY_CAT_INDEX) &&
+                   UInt64(data, NetworkConstants::JSON_KEY_PRICE) &&
+                   Int(data, NetworkConstants::JSON_KEY_DAY);
         case NetworkProtocolType::PETSHOP_CANCEL_AUCTION:
         case NetworkProtocolType::PETSHOP_BUY_AUCTION:
         case NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION:
@@ -64,23 +66,25 @@ bool OperationShape::Matches(NetworkProtocolType operation, const Engine::JsonVa
         case NetworkProtocolType::CAT_GROWTH_DONE:
         case NetworkProtocolType::GET_PEDIGREE_CAT_INFO:
         case NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO:
-            return Int(data, "cat_serial_index").has_value();
+            return Int(data, NetworkConstants::JSON_KEY_CAT_INDEX).has_value();
         case NetworkProtocolType::CROSS_BREED_BREEDING:
-            return Int(data, "cat_serial_index") && Int(data, "target_cat_serial_index");
+            return Int(data, NetworkConstants::JSON_KEY_CAT_INDEX) &&
+                   Int(data, NetworkConstants::JSON_KEY_TARGET_CAT_INDEX);
         case NetworkProtocolType::BUY_SNACK:
-            return Int(data, "count").has_value();
+            return Int(data, NetworkConstants::JSON_KEY_COUNT).has_value();
         case NetworkProtocolType::PETSHOP_SEND_BOX:
-            return Text(data, "target_user_id").has_value();
+            return Text(data, NetworkConstants::JSON_KEY_TARGET_USER_ID).has_value();
         case NetworkProtocolType::MAIL_RECEIVE_MESSAGE:
         case NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE:
-            return Int(data, "message_index").has_value();
+            return Int(data, NetworkConstants::JSON_KEY_MESSAGE_INDEX).has_value();
         case NetworkProtocolType::CASH_VERIFY: {
             const auto& time = data["purchase_time"];
             return Text(data, "product_id") && Text(data, "transaction_id") && Text(data, "signature") &&
                    (time.IsString() || time.IsInt() || time.IsLong());
         }
         case NetworkProtocolType::CHECK_BLOCK_HASH_RESULT:
-            return Text(data, "hash") && Text(data, "result_hash");
+            return Text(data, NetworkConstants::JSON_KEY_HASH) &&
+                   Text(data, NetworkConstants::JSON_KEY_RESULT_HASH);
         case NetworkProtocolType::GET_AUCTION_CAT_LIST:
         case NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST:
         case NetworkProtocolType::GET_MAIL_LIST:

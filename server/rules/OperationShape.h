@@ -17,11 +17,11 @@ public:
     static bool Matches(NetworkProtocolType operation, const Engine::JsonValue& data);
 
     // Typed members; nothing when absent or of another JSON type.
-    static std::optional<int32_t> Int(const Engine::JsonValue& data, const char* name);
-    static std::optional<uint64_t> UInt64(const Engine::JsonValue& data, const char* name);
-    static std::optional<std::string> Text(const Engine::JsonValue& data, const char* name);
+    static std::optional<int32_t> Int(const Engine::JsonValue& data, std::string_view name);
+    static std::optional<uint64_t> UInt64(const Engine::JsonValue& data, std::string_view name);
+    static std::optional<std::string> Text(const Engine::JsonValue& data, std::string_view name);
 
-    // A user id: 4 to 10 ASCII letters or digits.
+    // A user id: 4 to 10 ASCII letters or digits, as the client checks it at sign-up.
     static bool IsValidUserId(const std::string& userId);
 };
 

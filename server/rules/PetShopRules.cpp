@@ -11,9 +11,9 @@ constexpr uint64_t kMinimumPrice = 10;
 constexpr int32_t kMaximumDays = 30;
 
 NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
-    const auto serial = OperationShape::Int(op.data, "cat_serial_index");
-    const auto price = OperationShape::UInt64(op.data, "price");
-    const auto days = OperationShape::Int(op.data, "reg_day");
+    const auto serial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX);
+    const auto price = OperationShape::UInt64(op.data, NetworkConstants::JSON_KEY_PRICE);
+    const auto days = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_DAY);
     if (!price || !days || *price < kMinimumPrice || *days < 1 || *days > kMaximumDays) {
         return NetworkErrorCode::PARAMETER_ERROR;
     }
@@ -35,7 +35,7 @@ NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine
 }
 
 NetworkErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
-    const auto serial = OperationShape::Int(op.data, "cat_serial_index");
+    const auto serial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX);
     const auto offer = serial ? ctx.tx.GetOffer(OfferKind::PET_SHOP, *serial) : std::nullopt;
     if (!offer || offer->owner != op.userId) return NetworkErrorCode::NOT_IN_AUCTION;
     ctx.tx.DeleteOffer(OfferKind::PET_SHOP, offer->serial);
@@ -47,7 +47,7 @@ NetworkErrorCode CancelAuction(RuleContext& ctx, const PendingOperation& op, Eng
 }
 
 NetworkErrorCode BuyAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {
-    const auto serial = OperationShape::Int(op.data, "cat_serial_index");
+    const auto serial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX);
     if (!serial) return NetworkErrorCode::PARAMETER_ERROR;
     const auto offer = ctx.tx.GetOffer(OfferKind::PET_SHOP, *serial);
     auto cat = ctx.tx.GetCat(*serial);

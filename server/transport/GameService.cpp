@@ -31,7 +31,7 @@ GameService::Reply Ok(const Engine::JsonValue& body, std::string userId = {}) {
     return reply;
 }
 
-const std::string* TextMember(const Engine::JsonValue& object, const char* name) {
+const std::string* TextMember(const Engine::JsonValue& object, std::string_view name) {
     const auto& value = object[name];
     return value.IsString() ? &value.AsString() : nullptr;
 }
@@ -60,7 +60,7 @@ GameService::Reply GameService::Handle(NetworkProtocolType operation, const std:
 
     // Every envelope but the near-relation query names the client version.
     if (operation != NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO) {
-        const std::string* version = TextMember(request, "version_info");
+        const std::string* version = TextMember(request, NetworkConstants::JSON_KEY_VERSION);
         if (version == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
         if (CompareVersions(*version, _config.minClientVersion) < 0)
             return Error(NetworkErrorCode::VERSION_NEED_UPDATE);
@@ -77,7 +77,7 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
         case NetworkProtocolType::GET_AUCTION_CAT_LIST:
         case NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST:
         case NetworkProtocolType::GET_MAIL_LIST: {
-            const std::string* userId = TextMember(request, "user_id");
+            const std::string* userId = TextMember(request, NetworkConstants::JSON_KEY_USERID);
             if (userId == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
             if (operation == NetworkProtocolType::GET_AUCTION_CAT_LIST)
                 return Ok(_reads.PetShopList(), *userId);
@@ -86,29 +86,31 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
             return Ok(_reads.MailList(*userId), *userId);
         }
         case NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO: {
-            const std::string* data = TextMember(request, "data");
+            const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
             const auto inner = data ? Engine::JsonValue::Parse(*data) : std::nullopt;
             if (!inner || !OperationShape::Matches(operation, *inner))
                 return Error(NetworkErrorCode::PARAMETER_ERROR);
-            return Ok(_reads.NearRelations(*OperationShape::Int(*inner, "cat_serial_index")));
+            return Ok(
+                _reads.NearRelations(*OperationShape::Int(*inner, NetworkConstants::JSON_KEY_CAT_INDEX)));
         }
         case NetworkProtocolType::HEART_BEAT: {
-            const std::string* last = TextMember(request, "last_block_hash");
+            const std::string* last = TextMember(request, NetworkConstants::JSON_KEY_LAST_BLOCK_HASH);
             if (last == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
-            const std::string* checking = TextMember(request, "last_checking_block_hash");
+            const std::string* checking =
+                TextMember(request, NetworkConstants::JSON_KEY_LAST_CHECKING_BLOCK_HASH);
             Reply reply;
             reply.body = _ledger.HeartbeatReply(*last, checking ? *checking : std::string());
             return reply;
         }
         case NetworkProtocolType::CHECK_BLOCK_HASH_RESULT: {
-            const std::string* userId = TextMember(request, "user_id");
-            const std::string* data = TextMember(request, "data");
+            const std::string* userId = TextMember(request, NetworkConstants::JSON_KEY_USERID);
+            const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
             const auto inner = data ? Engine::JsonValue::Parse(*data) : std::nullopt;
             if (userId == nullptr || !inner || !OperationShape::Matches(operation, *inner)) {
                 return Error(NetworkErrorCode::PARAMETER_ERROR);
             }
-            const std::string hash = (*inner)["hash"].AsString();
-            const std::string result = (*inner)["result_hash"].AsString();
+            const std::string hash = (*inner)[NetworkConstants::JSON_KEY_HASH].AsString();
+            const std::string result = (*inner)[NetworkConstants::JSON_KEY_RESULT_HASH].AsString();
             if (!_ledger.IsKnownHash(hash)) return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
             const bool matches = hash == result;
             _store.RecordAttestation({*userId, hash, result, matches, NowSeconds()});
@@ -125,8 +127,8 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
 
 GameService::Reply GameService::HandleCreateAccount(const Engine::JsonValue& request) {
     // The creation is signed with the key that comes with it.
-    const std::string* signature = TextMember(request, "signature");
-    const std::string* data = TextMember(request, "data");
+    const std::string* signature = TextMember(request, NetworkConstants::JSON_KEY_SIGNATURE);
+    const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
     if (signature == nullptr || data == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
     JournalEntry entry;
     entry.type = static_cast<int32_t>(NetworkProtocolType::CREATE_ACCOUNT);
@@ -134,14 +136,14 @@ GameService::Reply GameService::HandleCreateAccount(const Engine::JsonValue& req
     entry.data = *data;
     entry.signature = *signature;
 
-    const std::string* publicKey = TextMember(request, "publickey");
+    const std::string* publicKey = TextMember(request, NetworkConstants::JSON_KEY_PUBLICKEY);
     if (publicKey == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
     if (!Signing::Verify(*publicKey, *data, *signature)) return Error(NetworkErrorCode::KEY_ERROR);
     const auto inner = Engine::JsonValue::Parse(*data);
     if (!inner || !OperationShape::Matches(NetworkProtocolType::CREATE_ACCOUNT, *inner)) {
         return Error(NetworkErrorCode::PARAMETER_ERROR);
     }
-    entry.userId = (*inner)["user_id"].AsString();
+    entry.userId = (*inner)[NetworkConstants::JSON_KEY_USERID].AsString();
     entry.publicKey = *publicKey;
     const std::string newest = _ledger.NewestHash();
     _ledger.Submit(entry);
@@ -153,8 +155,8 @@ GameService::Reply GameService::HandleCreateAccount(const Engine::JsonValue& req
 GameService::Reply GameService::HandleSigned(NetworkProtocolType operation,
                                              const Engine::JsonValue& request) {
     // The signature over exactly the "data" text, with the key registered for the user id.
-    const std::string* signature = TextMember(request, "signature");
-    const std::string* data = TextMember(request, "data");
+    const std::string* signature = TextMember(request, NetworkConstants::JSON_KEY_SIGNATURE);
+    const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
     if (signature == nullptr || data == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
     JournalEntry entry;
     entry.type = static_cast<int32_t>(operation);
@@ -162,7 +164,7 @@ GameService::Reply GameService::HandleSigned(NetworkProtocolType operation,
     entry.data = *data;
     entry.signature = *signature;
 
-    const std::string* userId = TextMember(request, "user_id");
+    const std::string* userId = TextMember(request, NetworkConstants::JSON_KEY_USERID);
     if (userId == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
     if (!OperationShape::IsValidUserId(*userId)) return Error(NetworkErrorCode::NOT_EXISTS_USER);
     std::string publicKey;
@@ -179,7 +181,8 @@ GameService::Reply GameService::HandleSigned(NetworkProtocolType operation,
 
     if (operation == NetworkProtocolType::LOGIN) return Ok(_reads.Login(*userId), *userId);
     if (operation == NetworkProtocolType::GET_PEDIGREE_CAT_INFO) {
-        const auto pedigree = _reads.Pedigree(*OperationShape::Int(*inner, "cat_serial_index"));
+        const auto pedigree =
+            _reads.Pedigree(*OperationShape::Int(*inner, NetworkConstants::JSON_KEY_CAT_INDEX));
         if (!pedigree) return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
         return Ok(*pedigree, *userId);
     }

@@ -9,6 +9,7 @@
 #include "server/config/ServerConfig.h"
 #include "server/rules/CatFactory.h"
 #include "server/rules/GameRandom.h"
+#include "server/rules/OperationShape.h"
 #include "server/rules/RuleBook.h"
 #include "server/rules/TableEconomy.h"
 #include "server/store/SqliteStore.h"
@@ -162,6 +163,29 @@ TEST(CooldownRows, ClimbWithGenerationUpToTheLastRow) {
     PawmarkServer::RuleContext ctx{*tx, economy, random, config, 0};
     const std::vector<std::pair<int32_t, int32_t>> rows = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {9, 3}};
     for (const auto& [generation, row] : rows) EXPECT_EQ(CatFactory::CooldownRowFor(ctx, generation), row) << generation;
+}
+
+TEST(RequestShapes, UserIdsPathsAndLedgerOperations) {
+    using PawmarkServer::OperationShape;
+    const std::vector<std::pair<std::string, bool>> ids = {
+        {"abcd", true}, {"Ab12Cd34Ef", true}, {"abc", false}, {"abcdefghijk", false}, {"", false},
+        {"ab_d", false}, {"ab d", false}, {"abc\xc3\xa9", false}, {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", false}};
+    for (const auto& [id, valid] : ids) EXPECT_EQ(OperationShape::IsValidUserId(id), valid) << id;
+
+    EXPECT_EQ(PawmarkServer::OperationPath(NetworkProtocolType::CREATE_ACCOUNT), "/auth_create");
+    EXPECT_EQ(PawmarkServer::OperationPath(NetworkProtocolType::CHECK_BLOCK_HASH_RESULT),
+              "/checking_block_hash_result");
+    EXPECT_EQ(PawmarkServer::OperationPath(NetworkProtocolType{0}), "");
+    EXPECT_EQ(PawmarkServer::OperationPath(NetworkProtocolType{28}), "");
+
+    // Operations 1 to 20 but the login are decided in blocks; the reads and the heartbeat are not.
+    for (int32_t number = 0; number <= 28; ++number) {
+        const bool ledger = number >= 1 && number <= 20 && number != 2;
+        EXPECT_EQ(PawmarkServer::IsLedgerOperation(NetworkProtocolType{number}), ledger) << number;
+    }
+
+    // Genes keep one slot per gene type, and bad pieces read as 0.
+    EXPECT_EQ(CatFactory::FormatGenes(CatFactory::ParseGenes("5|2|x|4")), "5|2|0|4|0|0|0|0|0|0|0|0|0");
 }
 
 TEST(GemArithmetic, WaitPricesAndCommissions) {
