@@ -1,19 +1,21 @@
 #include "server/common/DateText.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
+
+#include "engine/base/Clock.h"
+#include "game/helper/DateTime.h"
 
 namespace PawmarkServer {
 
 std::string FormatDateText(int64_t unixSeconds) {
-    const std::time_t time = static_cast<std::time_t>(unixSeconds);
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-    return text;
+    using Pawmark::Helper::DateTime;
+    // The client's own date-time writes the text; seconds outside its years 1 to 9999 stop at their
+    // end, which also keeps the tick count from overflowing.
+    constexpr int64_t kEpochSeconds = Engine::Clock::kUnixEpochTicks / DateTime::TicksPerSecond;
+    constexpr int64_t kLastSeconds = DateTime::MaxTicks / DateTime::TicksPerSecond - kEpochSeconds;
+    const int64_t seconds = std::clamp<int64_t>(unixSeconds, -kEpochSeconds, kLastSeconds);
+    return DateTime(Engine::Clock::kUnixEpochTicks + seconds * DateTime::TicksPerSecond).ToString();
 }
 
 int64_t NowSeconds() {

@@ -1,11 +1,13 @@
 // The rules that use chance, with a seeded generator, and the small pieces of arithmetic and settings.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 
+#include "server/common/DateText.h"
 #include "server/config/ServerConfig.h"
 #include "server/rules/CatFactory.h"
 #include "server/rules/GameRandom.h"
@@ -186,6 +188,25 @@ TEST(RequestShapes, UserIdsPathsAndLedgerOperations) {
 
     // Genes keep one slot per gene type, and bad pieces read as 0.
     EXPECT_EQ(CatFactory::FormatGenes(CatFactory::ParseGenes("5|2|x|4")), "5|2|0|4|0|0|0|0|0|0|0|0|0");
+}
+
+TEST(DateTexts, UtcSecondsAsTheWireText) {
+    using PawmarkServer::FormatDateText;
+    EXPECT_EQ(FormatDateText(0), "1970-01-01 00:00:00");
+    EXPECT_EQ(FormatDateText(951782400 + 3661), "2000-02-29 01:01:01");
+    EXPECT_EQ(FormatDateText(1798761599), "2026-12-31 23:59:59");
+    EXPECT_EQ(FormatDateText(253402300799), "9999-12-31 23:59:59");
+    EXPECT_EQ(FormatDateText(INT64_MAX), "9999-12-31 23:59:59");  // stops at the last year
+    EXPECT_EQ(FormatDateText(INT64_MIN), "0001-01-01 00:00:00");
+    // The same text as the C library's UTC calendar over the years the server meets.
+    for (int64_t seconds = 0; seconds < 4'102'444'800; seconds += 86'413 * 37) {
+        const std::time_t time = static_cast<std::time_t>(seconds);
+        std::tm parts{};
+        gmtime_r(&time, &parts);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+        ASSERT_EQ(FormatDateText(seconds), text) << seconds;
+    }
 }
 
 TEST(GemArithmetic, WaitPricesAndCommissions) {
