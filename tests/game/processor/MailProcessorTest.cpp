@@ -142,14 +142,17 @@ TEST_F(MailProcessorTest, FailedMailboxRequestKeepsTheListsAndShowsNothing) {
 
 TEST_F(MailProcessorTest, CollectAndDeleteAreSignedGameRequestsAndShowTheReplyError) {
     struct Case {
-        void (MailProcessor::*request)(int32_t);
+        bool collect;  // else delete
         const char* path;
         int32_t protocol;
     };
-    for (const Case& c : {Case{&MailProcessor::RequestReceiveMessage, "/message_receive", 13},
-                          Case{&MailProcessor::RequestDeleteSendMessage, "/send_message_delete", 14}}) {
+    for (const Case& c : {Case{true, "/message_receive", 13}, Case{false, "/send_message_delete", 14}}) {
         SCOPED_TRACE(c.path);
-        (_mail->*c.request)(12);
+        if (c.collect) {
+            _mail->RequestReceiveMessage(12);
+        } else {
+            _mail->RequestDeleteSendMessage(12);
+        }
         EXPECT_EQ(_mail->RequestIndex(), 12);
         auto request = WaitingFor(c.path);
         ASSERT_TRUE(request);

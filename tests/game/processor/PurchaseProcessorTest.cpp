@@ -99,7 +99,7 @@ TEST_F(PurchaseProcessorTest, APurchaseSendsTheStorePayloadSignedByThePlayer) {
     EXPECT_EQ(MemberNames(body), (std::vector<std::string>{"user_id", "signature", "version_info", "data", "protocol"}));
     EXPECT_EQ(body["protocol"].AsInt(), 18);
     EXPECT_TRUE(SignedByPlayer(body)) << "signed over the payload text";
-    const JsonValue payload = JsonValue::Parse(body["data"].AsString()).value_or(JsonValue());
+    const JsonValue payload = ParseJson(body["data"].AsString());
     EXPECT_EQ(payload["product_id"].AsString(), "pawmark.gem.550");
     std::string result;
     EXPECT_TRUE(Utils::PawmarkCrypto::CryptoCheckVerify(_storePublicKey, SandboxStore::SignedText(payload),

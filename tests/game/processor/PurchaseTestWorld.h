@@ -122,9 +122,13 @@ protected:
         return nullptr;
     }
 
-    static Engine::JsonValue BodyOf(const Engine::WebRequest& request) {
-        return Engine::JsonValue::Parse(request.body()).value_or(Engine::JsonValue());
+    // The parsed text, or a None value when it is not JSON.
+    static Engine::JsonValue ParseJson(std::string_view text) {
+        std::optional<Engine::JsonValue> parsed = Engine::JsonValue::Parse(text);
+        return parsed ? std::move(*parsed) : Engine::JsonValue();
     }
+
+    static Engine::JsonValue BodyOf(const Engine::WebRequest& request) { return ParseJson(request.body()); }
 
     static std::vector<std::string> MemberNames(const Engine::JsonValue& value) {
         std::vector<std::string> names;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/base/JsonValue.h"
 #include "engine/core/Application.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/World.h"
@@ -38,6 +40,12 @@ protected:
     }
 
     static void Step(int frames = 1) { Engine::World::StepFrames(frames, 0.1f); }
+
+    // The parsed text, or a None value when it is not JSON.
+    static Engine::JsonValue ParseJson(std::string_view text) {
+        std::optional<Engine::JsonValue> parsed = Engine::JsonValue::Parse(text);
+        return parsed ? std::move(*parsed) : Engine::JsonValue();
+    }
 
     bool Logged(std::string_view text) const { return Contains(_logLines, text); }
     bool LoggedError(std::string_view text) const { return Contains(_errorLines, text); }

@@ -111,7 +111,7 @@ TEST_F(SandboxPurchaseServerTest, BoughtGemsAreCreditedOnceAndAReplayedReceiptIs
     // The same receipt again: the server has seen its transaction id and refuses it.
     const Product* product = _store->products().WithID("pawmark.gem.100");
     ASSERT_NE(product, nullptr);
-    const std::string payload = JsonValue::Parse(product->receipt()).value_or(JsonValue())["Payload"].AsString();
+    const std::string payload = ParseJson(product->receipt())["Payload"].AsString();
     ASSERT_FALSE(payload.empty());
     _purchase->RequestBuyGem(payload);
     EXPECT_EQ(SpinnerKeys(), (std::set<int32_t>{18}));

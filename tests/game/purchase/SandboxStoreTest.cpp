@@ -67,8 +67,7 @@ protected:
     }
 
     static JsonValue PayloadOf(const std::string& receipt) {
-        const JsonValue parsed = JsonValue::Parse(receipt).value_or(JsonValue());
-        return JsonValue::Parse(parsed["Payload"].AsString()).value_or(JsonValue());
+        return ParseJson(ParseJson(receipt)["Payload"].AsString());
     }
 
     bool VerifiesWithStoreKey(const JsonValue& payload) const {
@@ -108,7 +107,7 @@ TEST_F(SandboxStoreTest, PurchasePaysWithAReceiptWhosePayloadIsSignedByTheStoreK
     _store->InitiatePurchase(_store->products().WithID("gem.550"));
     Step(2);
     ASSERT_EQ(_listener.receipts.size(), 1u);
-    const JsonValue receipt = JsonValue::Parse(_listener.receipts[0]).value_or(JsonValue());
+    const JsonValue receipt = ParseJson(_listener.receipts[0]);
     EXPECT_EQ(receipt["Store"].AsString(), "SandboxStore");
     const JsonValue payload = PayloadOf(_listener.receipts[0]);
     std::vector<std::string> names;
@@ -287,7 +286,7 @@ TEST_F(SandboxStoreSettingsTest, AKeyPairFromTheKeyToolSignsReceiptsItsPublicHal
     ASSERT_FALSE(publicKey.empty());
     const auto payload = SandboxStore().MakePayload("pawmark.gem.100", "sandbox-1", "2026-12-23 04:00:00");
     ASSERT_TRUE(payload.has_value());
-    const JsonValue parsed = JsonValue::Parse(*payload).value_or(JsonValue());
+    const JsonValue parsed = ParseJson(*payload);
     std::string result;
     EXPECT_TRUE(Utils::PawmarkCrypto::CryptoCheckVerify(publicKey, SandboxStore::SignedText(parsed),
                                                         parsed["signature"].AsString(), result));
