@@ -66,6 +66,10 @@ protected:
     MailProcessor* _mail = nullptr;
 };
 
+TEST_F(MailProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName) {
+    ExpectHandlersCallableByName(*_mail, "MailProcessor");
+}
+
 TEST_F(MailProcessorTest, RegistersTheFirstProcessorOnly) {
     EXPECT_EQ(MailProcessor::Instance(), _mail);
     Engine::GameObject::Create("Second")->AddComponent<MailProcessor>();

@@ -36,6 +36,10 @@ protected:
     PedigreeProcessor* _pedigree = nullptr;
 };
 
+TEST_F(PedigreeProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName) {
+    ExpectHandlersCallableByName(*_pedigree, "PedigreeProcessor");
+}
+
 TEST_F(PedigreeProcessorTest, NoRequestForTheStarterCatOrANegativeSerial) {
     for (int32_t serial : {0, -1, -42}) {
         _pedigree->RequestGetPedigreeCatInfo(serial);

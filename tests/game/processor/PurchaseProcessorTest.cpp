@@ -76,6 +76,11 @@ protected:
     PurchaseProcessor* _purchase = nullptr;
 };
 
+TEST_F(PurchaseProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName) {
+    CreateProcessor();
+    ExpectHandlersCallableByName(*_purchase, "PurchaseProcessor");
+}
+
 TEST_F(PurchaseProcessorTest, StartRegistersTheGemProductsOfTheShopTable) {
     CreateProcessor();
     EXPECT_EQ(PurchaseProcessor::Instance(), _purchase);

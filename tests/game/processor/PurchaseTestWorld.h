@@ -33,6 +33,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/interface/NetworkErrorPopup.h"
 #include "game/language/LanguageManager.h"
+#include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
 #include "game/purchase/InAppPurchaseService.h"
 #include "game/purchase/SandboxStoreSettings.h"
@@ -151,6 +152,22 @@ protected:
                                       {{"STATUS", Engine::FakeWebBackend::StatusLine(status)},
                                        {"Content-Type", "application/json"}}));
         Step();
+    }
+
+    // Every reply handler the operation table names for the requests of className is in the
+    // processor's method table.
+    static void ExpectHandlersCallableByName(Engine::Component& processor, std::string_view className) {
+        int found = 0;
+        const std::string prefix = std::string(className) + ".";
+        for (const Network::NetworkGenerator::Operation& operation : Network::NetworkGenerator::Operations()) {
+            if (!operation.requester.starts_with(prefix)) continue;
+            ++found;
+            EXPECT_TRUE(processor.Invoke(operation.successHandler, Engine::JsonValue::MakeObject()))
+                << operation.successHandler;
+            EXPECT_TRUE(processor.Invoke(operation.failHandler, Engine::JsonValue::MakeObject()))
+                << operation.failHandler;
+        }
+        EXPECT_GT(found, 0);
     }
 
     bool Logged(std::string_view text) const { return Contains(_logLines, text); }
