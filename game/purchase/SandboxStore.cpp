@@ -38,10 +38,7 @@ const std::string& SandboxStore::SigningKey() const {
 void SandboxStore::Initialize(IStoreListener* listener, const ConfigurationBuilder& configuration) {
     _listener = listener;
     for (const ProductDefinition& definition : configuration.products()) _products.Add(definition);
-    while (!_kept.empty()) {
-        _undelivered.push_back(std::move(_kept.front()));
-        _kept.pop_front();
-    }
+    RequeueKept();
     Later(weak_from_this().lock(), [](SandboxStore& store) {
         if (!store._listener) return;
         if (store.SigningKey().empty()) {
@@ -59,11 +56,16 @@ void SandboxStore::Initialize(IStoreListener* listener, const ConfigurationBuild
 void SandboxStore::SetListener(IStoreListener* listener) {
     _listener = listener;
     if (!_listener) return;
+    RequeueKept();
+    if (_initialized && !_undelivered.empty()) ScheduleDelivery();
+}
+
+// Purchases a listener kept pending are offered again, after those never delivered.
+void SandboxStore::RequeueKept() {
     while (!_kept.empty()) {
         _undelivered.push_back(std::move(_kept.front()));
         _kept.pop_front();
     }
-    if (_initialized && !_undelivered.empty()) ScheduleDelivery();
 }
 
 void SandboxStore::InitiatePurchase(Product* product) {

@@ -74,6 +74,7 @@ private:
     const std::string& SigningKey() const;
     void Finish(Product* product, bool approved);
     void ScheduleDelivery();
+    void RequeueKept();
     void DeliverUndelivered();
     static std::string NewTransactionId();
 
