@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "server/config/ServerConfig.h"
 #include "server/rules/CatFactory.h"
 #include "server/rules/CatRecords.h"
 #include "server/rules/Economy.h"
@@ -12,9 +11,6 @@
 namespace PawmarkServer::BreedRules {
 namespace {
 
-constexpr uint64_t kMinimumPrice = 10;
-constexpr int32_t kMaximumDays = 30;
-
 // A breeding starts the cat's wait of its cooldown row and moves it one row on (up to the last row).
 void StartCooldown(RuleContext& ctx, Cat& cat) {
     cat.breedWaitEnd = ctx.now + ctx.economy.BreedCooldownTime(cat.cooltimeIndex);
@@ -24,23 +20,11 @@ void StartCooldown(RuleContext& ctx, Cat& cat) {
 }  // namespace
 
 NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
-    const auto serial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX);
-    const auto price = OperationShape::UInt64(op.data, NetworkConstants::JSON_KEY_PRICE);
-    const auto days = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_DAY);
-    if (!price || !days || *price < kMinimumPrice || *days < 1 || *days > kMaximumDays) {
-        return NetworkErrorCode::PARAMETER_ERROR;
-    }
-    auto cat = FindOwnCat(ctx, op.userId, serial);
-    if (!cat) return NetworkErrorCode::NOT_MY_CAT;
-    if (ctx.tx.GetOffer(OfferKind::BREED, cat->serial)) return NetworkErrorCode::IN_BREED_AUCTION;
-    if (cat->breedWaitEnd > ctx.now) return NetworkErrorCode::NOT_BREED_COOLTIME;
-    if (cat->growthEnd != 0) return NetworkErrorCode::NOT_GROWTH_CAT;
-    auto account = ctx.tx.GetAccount(op.userId);
-    const uint64_t fee = ctx.economy.BreedRegistrationFee();
-    if (account->gem < fee) return NetworkErrorCode::NOT_ENOUGH_GEM;
-    account->gem -= fee;
-    ctx.tx.PutAccount(*account);
-    ctx.tx.PutOffer({OfferKind::BREED, cat->serial, op.userId, *price, ctx.now + *days * ctx.config.daySeconds});
+    OfferRegistration registration;
+    const auto code = RegisterOffer(ctx, op, OfferKind::BREED, ctx.economy.BreedRegistrationFee(), registration);
+    if (code != NO_ERROR_CODE) return code;
+    ctx.tx.PutAccount(registration.account);
+    ctx.tx.PutOffer(registration.offer);
     return NO_ERROR_CODE;
 }
 
@@ -56,9 +40,7 @@ NetworkErrorCode Breeding(RuleContext& ctx, const PendingOperation& op, Engine::
     auto partner =
         FindOwnCat(ctx, op.userId, OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX));
     if (!partner) return NetworkErrorCode::NOT_MY_CAT;
-    if (ctx.tx.GetOffer(OfferKind::BREED, partner->serial)) return NetworkErrorCode::IN_BREED_AUCTION;
-    if (partner->breedWaitEnd > ctx.now) return NetworkErrorCode::NOT_BREED_COOLTIME;
-    if (partner->growthEnd != 0) return NetworkErrorCode::NOT_GROWTH_CAT;
+    if (const auto code = CheckCatIsFree(ctx, *partner); code != NO_ERROR_CODE) return code;
     const auto targetSerial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_TARGET_CAT_INDEX);
     const auto offer = targetSerial ? ctx.tx.GetOffer(OfferKind::BREED, *targetSerial) : std::nullopt;
     auto target = offer ? ctx.tx.GetCat(offer->serial) : std::nullopt;
@@ -74,15 +56,8 @@ NetworkErrorCode Breeding(RuleContext& ctx, const PendingOperation& op, Engine::
     ctx.tx.PutAccount(*breeder);
     ctx.tx.DeleteOffer(OfferKind::BREED, offer->serial);
 
-    ReceivedMail mail;
-    mail.index = static_cast<int32_t>(ctx.tx.NextSequence("mail"));
-    mail.owner = offer->owner;
-    mail.type = static_cast<int32_t>(MessageType::BREED_AUCTION_DONE);
-    mail.targetUserId = op.userId;
-    mail.time = ctx.now;
-    mail.gem = offer->price - Gems::Commission(offer->price, ctx.economy.BreedCommissionPercent());
-    mail.catInfo = CatRecords::MailCat(ctx.tx, *target).ToJson();
-    ctx.tx.PutReceivedMail(mail);
+    ctx.tx.PutReceivedMail(SaleMail(ctx, MessageType::BREED_AUCTION_DONE, *offer, op.userId,
+                                    ctx.economy.BreedCommissionPercent(), *target));
 
     Cat kitten = CatFactory::NewKitten(ctx, op.userId, *partner, *target);
     StartCooldown(ctx, *partner);

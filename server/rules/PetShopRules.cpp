@@ -1,5 +1,3 @@
-#include "server/config/ServerConfig.h"
-#include "server/rules/CatRecords.h"
 #include "server/rules/Economy.h"
 #include "server/rules/OperationShape.h"
 #include "server/rules/RuleBook.h"
@@ -7,30 +5,16 @@
 
 namespace PawmarkServer::PetShopRules {
 
-constexpr uint64_t kMinimumPrice = 10;
-constexpr int32_t kMaximumDays = 30;
-
 NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
-    const auto serial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX);
-    const auto price = OperationShape::UInt64(op.data, NetworkConstants::JSON_KEY_PRICE);
-    const auto days = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_DAY);
-    if (!price || !days || *price < kMinimumPrice || *days < 1 || *days > kMaximumDays) {
-        return NetworkErrorCode::PARAMETER_ERROR;
-    }
-    auto cat = FindOwnCat(ctx, op.userId, serial);
-    if (!cat) return NetworkErrorCode::NOT_MY_CAT;
-    if (ctx.tx.GetOffer(OfferKind::BREED, cat->serial)) return NetworkErrorCode::IN_BREED_AUCTION;
-    if (cat->breedWaitEnd > ctx.now) return NetworkErrorCode::NOT_BREED_COOLTIME;
-    if (cat->growthEnd != 0) return NetworkErrorCode::NOT_GROWTH_CAT;
-    auto account = ctx.tx.GetAccount(op.userId);
-    const uint64_t fee = ctx.economy.PetshopRegistrationFee();
-    if (account->gem < fee) return NetworkErrorCode::NOT_ENOUGH_GEM;
-    account->gem -= fee;
-    cat->inPetShop = true;
-    cat->sold = false;
-    ctx.tx.PutOffer({OfferKind::PET_SHOP, cat->serial, op.userId, *price, ctx.now + *days * ctx.config.daySeconds});
-    ctx.tx.PutCat(*cat);
-    ctx.tx.PutAccount(*account);
+    OfferRegistration registration;
+    const auto code =
+        RegisterOffer(ctx, op, OfferKind::PET_SHOP, ctx.economy.PetshopRegistrationFee(), registration);
+    if (code != NO_ERROR_CODE) return code;
+    registration.cat.inPetShop = true;
+    registration.cat.sold = false;
+    ctx.tx.PutOffer(registration.offer);
+    ctx.tx.PutCat(registration.cat);
+    ctx.tx.PutAccount(registration.account);
     return NO_ERROR_CODE;
 }
 
@@ -68,15 +52,8 @@ NetworkErrorCode BuyAuction(RuleContext& ctx, const PendingOperation& op, Engine
     cat->sold = true;
     ctx.tx.PutCat(*cat);
 
-    ReceivedMail mail;
-    mail.index = static_cast<int32_t>(ctx.tx.NextSequence("mail"));
-    mail.owner = offer->owner;
-    mail.type = static_cast<int32_t>(MessageType::AUCTION_DONE);
-    mail.targetUserId = op.userId;
-    mail.time = ctx.now;
-    mail.gem = offer->price - Gems::Commission(offer->price, ctx.economy.PetshopCommissionPercent());
-    mail.catInfo = CatRecords::MailCat(ctx.tx, *cat).ToJson();
-    ctx.tx.PutReceivedMail(mail);
+    ctx.tx.PutReceivedMail(SaleMail(ctx, MessageType::AUCTION_DONE, *offer, op.userId,
+                                    ctx.economy.PetshopCommissionPercent(), *cat));
 
     addData.Set("target_user_id", offer->owner);
     addData.Set("target_cat_serial_index", offer->serial);

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "server/config/ServerConfig.h"
+#include "server/rules/CatRecords.h"
+#include "server/rules/OperationShape.h"
 #include "server/store/Store.h"
 
 namespace PawmarkServer {
@@ -22,6 +25,48 @@ std::optional<Cat> FindOwnCat(RuleContext& ctx, const std::string& userId, std::
     auto cat = ctx.tx.GetCat(*serial);
     if (!cat || cat->owner != userId || cat->inPetShop) return std::nullopt;
     return cat;
+}
+
+NetworkErrorCode CheckCatIsFree(const RuleContext& ctx, const Cat& cat) {
+    if (ctx.tx.GetOffer(OfferKind::BREED, cat.serial)) return NetworkErrorCode::IN_BREED_AUCTION;
+    if (cat.breedWaitEnd > ctx.now) return NetworkErrorCode::NOT_BREED_COOLTIME;
+    if (cat.growthEnd != 0) return NetworkErrorCode::NOT_GROWTH_CAT;
+    return NO_ERROR_CODE;
+}
+
+NetworkErrorCode RegisterOffer(RuleContext& ctx, const PendingOperation& op, OfferKind kind, uint64_t fee,
+                               OfferRegistration& registration) {
+    constexpr uint64_t kMinimumPrice = 10;
+    constexpr int32_t kMaximumDays = 30;
+    const auto serial = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_CAT_INDEX);
+    const auto price = OperationShape::UInt64(op.data, NetworkConstants::JSON_KEY_PRICE);
+    const auto days = OperationShape::Int(op.data, NetworkConstants::JSON_KEY_DAY);
+    if (!price || !days || *price < kMinimumPrice || *days < 1 || *days > kMaximumDays) {
+        return NetworkErrorCode::PARAMETER_ERROR;
+    }
+    auto cat = FindOwnCat(ctx, op.userId, serial);
+    if (!cat) return NetworkErrorCode::NOT_MY_CAT;
+    if (const auto code = CheckCatIsFree(ctx, *cat); code != NO_ERROR_CODE) return code;
+    auto account = ctx.tx.GetAccount(op.userId);
+    if (account->gem < fee) return NetworkErrorCode::NOT_ENOUGH_GEM;
+    account->gem -= fee;
+    registration.offer = {kind, cat->serial, op.userId, *price, ctx.now + *days * ctx.config.daySeconds};
+    registration.cat = std::move(*cat);
+    registration.account = std::move(*account);
+    return NO_ERROR_CODE;
+}
+
+ReceivedMail SaleMail(RuleContext& ctx, MessageType type, const Offer& offer, const std::string& buyer,
+                      uint32_t commissionPercent, const Cat& cat) {
+    ReceivedMail mail;
+    mail.index = static_cast<int32_t>(ctx.tx.NextSequence("mail"));
+    mail.owner = offer.owner;
+    mail.type = static_cast<int32_t>(type);
+    mail.targetUserId = buyer;
+    mail.time = ctx.now;
+    mail.gem = offer.price - Gems::Commission(offer.price, commissionPercent);
+    mail.catInfo = CatRecords::MailCat(ctx.tx, cat).ToJson();
+    return mail;
 }
 
 NetworkErrorCode RuleBook::Decide(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue& addData) {

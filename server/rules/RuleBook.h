@@ -66,6 +66,24 @@ NetworkErrorCode CashVerify(RuleContext& ctx, const PendingOperation& op, Engine
 // The user's own cat of that serial, not one offered in the pet shop; nothing otherwise.
 std::optional<Cat> FindOwnCat(RuleContext& ctx, const std::string& userId, std::optional<int32_t> serial);
 
+// Whether a cat may be offered or bred now: not offered for breeding, its breeding wait over, grown.
+NetworkErrorCode CheckCatIsFree(const RuleContext& ctx, const Cat& cat);
+
+// A pet-shop or breeding offer of one's own cat, checked and paid for: the request's serial, price
+// (at least 10 gems) and listing days (1 to 30), a free cat and the registration fee, already taken
+// from the account. Nothing is stored yet; on success the caller stores what it changed.
+struct OfferRegistration {
+    Cat cat;
+    Account account;
+    Offer offer;
+};
+NetworkErrorCode RegisterOffer(RuleContext& ctx, const PendingOperation& op, OfferKind kind, uint64_t fee,
+                               OfferRegistration& registration);
+
+// The mail that pays the seller of an offer the price less the commission, with the cat's record.
+ReceivedMail SaleMail(RuleContext& ctx, MessageType type, const Offer& offer, const std::string& buyer,
+                      uint32_t commissionPercent, const Cat& cat);
+
 // Small arithmetic shared by the families.
 namespace Gems {
 uint64_t AddSaturating(uint64_t a, uint64_t b);
