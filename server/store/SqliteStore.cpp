@@ -1,6 +1,7 @@
 #include "server/store/SqliteStore.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/base/Debug.h"
 #include "server/store/SqliteConnection.h"
@@ -48,9 +49,14 @@ CREATE TABLE IF NOT EXISTS attestations (
 int64_t ToColumn(uint64_t value) { return static_cast<int64_t>(value); }
 uint64_t FromColumn(int64_t value) { return static_cast<uint64_t>(value); }
 
-constexpr const char* kCatColumns =
-    "serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, growth_end, "
-    "father, mother, in_pet_shop, sold";
+// The start of each query that reads whole rows, its columns in the order of the Read function below.
+// They are literals joined at compile time: the connection caches statements by the address of their text.
+#define SELECT_CATS \
+    "SELECT serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, " \
+    "growth_end, father, mother, in_pet_shop, sold FROM cats "
+#define SELECT_OFFERS "SELECT kind, serial, owner, price, expires FROM offers "
+#define SELECT_RECEIVED_MAIL "SELECT idx, owner, type, target_user_id, time, gem, cat_info FROM received_mail "
+#define SELECT_SENT_MAIL "SELECT idx, owner, target_user_id, time FROM sent_mail "
 
 Cat ReadCat(const SqliteStatement& s) {
     Cat cat;
@@ -101,6 +107,14 @@ SentMail ReadSentMail(const SqliteStatement& s) {
     return mail;
 }
 
+// Every row the statement gives, each read with read.
+template <class Read>
+auto ReadRows(SqliteStatement& s, Read read) {
+    std::vector<decltype(read(s))> rows;
+    while (s.Step()) rows.push_back(read(s));
+    return rows;
+}
+
 }  // namespace
 
 // A transaction on one connection; a write transaction also holds the writer lock.
@@ -147,17 +161,17 @@ public:
     }
 
     void DeleteAccount(const std::string& userId) override {
-        { auto s = _connection->Prepare("DELETE FROM cats WHERE owner = ?1"); s.Bind(1, userId); s.Run(); }
-        { auto s = _connection->Prepare("DELETE FROM offers WHERE owner = ?1"); s.Bind(1, userId); s.Run(); }
-        { auto s = _connection->Prepare("DELETE FROM received_mail WHERE owner = ?1"); s.Bind(1, userId); s.Run(); }
-        { auto s = _connection->Prepare("DELETE FROM sent_mail WHERE owner = ?1"); s.Bind(1, userId); s.Run(); }
-        { auto s = _connection->Prepare("DELETE FROM accounts WHERE user_id = ?1"); s.Bind(1, userId); s.Run(); }
+        for (const char* sql : {"DELETE FROM cats WHERE owner = ?1", "DELETE FROM offers WHERE owner = ?1",
+                                "DELETE FROM received_mail WHERE owner = ?1", "DELETE FROM sent_mail WHERE owner = ?1",
+                                "DELETE FROM accounts WHERE user_id = ?1"}) {
+            auto s = _connection->Prepare(sql);
+            s.Bind(1, userId);
+            s.Run();
+        }
     }
 
     std::optional<Cat> GetCat(int32_t serial) override {
-        auto s = _connection->Prepare(
-            "SELECT serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, "
-            "growth_end, father, mother, in_pet_shop, sold FROM cats WHERE serial = ?1");
+        auto s = _connection->Prepare(SELECT_CATS "WHERE serial = ?1");
         s.Bind(1, serial);
         if (!s.Step()) return std::nullopt;
         return ReadCat(s);
@@ -175,29 +189,19 @@ public:
     }
 
     std::vector<Cat> CatsOfOwner(const std::string& owner) override {
-        auto s = _connection->Prepare(
-            "SELECT serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, "
-            "growth_end, father, mother, in_pet_shop, sold FROM cats WHERE owner = ?1 ORDER BY serial");
+        auto s = _connection->Prepare(SELECT_CATS "WHERE owner = ?1 ORDER BY serial");
         s.Bind(1, owner);
-        std::vector<Cat> cats;
-        while (s.Step()) cats.push_back(ReadCat(s));
-        return cats;
+        return ReadRows(s, ReadCat);
     }
 
     std::vector<Cat> ChildrenOf(int32_t serial) override {
-        auto s = _connection->Prepare(
-            "SELECT serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, "
-            "growth_end, father, mother, in_pet_shop, sold FROM cats WHERE father = ?1 OR mother = ?1 "
-            "ORDER BY serial");
+        auto s = _connection->Prepare(SELECT_CATS "WHERE father = ?1 OR mother = ?1 ORDER BY serial");
         s.Bind(1, serial);
-        std::vector<Cat> cats;
-        while (s.Step()) cats.push_back(ReadCat(s));
-        return cats;
+        return ReadRows(s, ReadCat);
     }
 
     std::optional<Offer> GetOffer(OfferKind kind, int32_t serial) override {
-        auto s = _connection->Prepare(
-            "SELECT kind, serial, owner, price, expires FROM offers WHERE kind = ?1 AND serial = ?2");
+        auto s = _connection->Prepare(SELECT_OFFERS "WHERE kind = ?1 AND serial = ?2");
         s.Bind(1, static_cast<int64_t>(kind)).Bind(2, serial);
         if (!s.Step()) return std::nullopt;
         return ReadOffer(s);
@@ -218,26 +222,19 @@ public:
     }
 
     std::vector<Offer> Offers(OfferKind kind) override {
-        auto s = _connection->Prepare(
-            "SELECT kind, serial, owner, price, expires FROM offers WHERE kind = ?1 ORDER BY serial");
+        auto s = _connection->Prepare(SELECT_OFFERS "WHERE kind = ?1 ORDER BY serial");
         s.Bind(1, static_cast<int64_t>(kind));
-        std::vector<Offer> offers;
-        while (s.Step()) offers.push_back(ReadOffer(s));
-        return offers;
+        return ReadRows(s, ReadOffer);
     }
 
     std::vector<Offer> OffersOfOwner(OfferKind kind, const std::string& owner) override {
-        auto s = _connection->Prepare(
-            "SELECT kind, serial, owner, price, expires FROM offers WHERE kind = ?1 AND owner = ?2 ORDER BY serial");
+        auto s = _connection->Prepare(SELECT_OFFERS "WHERE kind = ?1 AND owner = ?2 ORDER BY serial");
         s.Bind(1, static_cast<int64_t>(kind)).Bind(2, owner);
-        std::vector<Offer> offers;
-        while (s.Step()) offers.push_back(ReadOffer(s));
-        return offers;
+        return ReadRows(s, ReadOffer);
     }
 
     std::optional<ReceivedMail> GetReceivedMail(int32_t index) override {
-        auto s = _connection->Prepare(
-            "SELECT idx, owner, type, target_user_id, time, gem, cat_info FROM received_mail WHERE idx = ?1");
+        auto s = _connection->Prepare(SELECT_RECEIVED_MAIL "WHERE idx = ?1");
         s.Bind(1, index);
         if (!s.Step()) return std::nullopt;
         return ReadReceivedMail(s);
@@ -259,17 +256,13 @@ public:
     }
 
     std::vector<ReceivedMail> ReceivedMailOf(const std::string& owner) override {
-        auto s = _connection->Prepare(
-            "SELECT idx, owner, type, target_user_id, time, gem, cat_info FROM received_mail WHERE owner = ?1 "
-            "ORDER BY idx");
+        auto s = _connection->Prepare(SELECT_RECEIVED_MAIL "WHERE owner = ?1 ORDER BY idx");
         s.Bind(1, owner);
-        std::vector<ReceivedMail> mails;
-        while (s.Step()) mails.push_back(ReadReceivedMail(s));
-        return mails;
+        return ReadRows(s, ReadReceivedMail);
     }
 
     std::optional<SentMail> GetSentMail(int32_t index) override {
-        auto s = _connection->Prepare("SELECT idx, owner, target_user_id, time FROM sent_mail WHERE idx = ?1");
+        auto s = _connection->Prepare(SELECT_SENT_MAIL "WHERE idx = ?1");
         s.Bind(1, index);
         if (!s.Step()) return std::nullopt;
         return ReadSentMail(s);
@@ -289,12 +282,9 @@ public:
     }
 
     std::vector<SentMail> SentMailOf(const std::string& owner) override {
-        auto s = _connection->Prepare(
-            "SELECT idx, owner, target_user_id, time FROM sent_mail WHERE owner = ?1 ORDER BY idx");
+        auto s = _connection->Prepare(SELECT_SENT_MAIL "WHERE owner = ?1 ORDER BY idx");
         s.Bind(1, owner);
-        std::vector<SentMail> mails;
-        while (s.Step()) mails.push_back(ReadSentMail(s));
-        return mails;
+        return ReadRows(s, ReadSentMail);
     }
 
     int64_t NextSequence(const std::string& name) override {
@@ -476,5 +466,10 @@ std::unique_ptr<Store> OpenStore(const std::string& url) {
     if (url.rfind(prefix, 0) == 0) return std::make_unique<SqliteStore>(url.substr(prefix.size()));
     throw std::runtime_error("unsupported database URL (only sqlite: is built in): " + url);
 }
+
+#undef SELECT_CATS
+#undef SELECT_OFFERS
+#undef SELECT_RECEIVED_MAIL
+#undef SELECT_SENT_MAIL
 
 }  // namespace PawmarkServer
