@@ -8,6 +8,23 @@ namespace {
 
 std::string OptionalDate(int64_t time) { return time == 0 ? std::string() : FormatDateText(time); }
 
+// The members that open the own and market records, in their wire order.
+Engine::JsonValue StartRecord(const Cat& cat) {
+    auto record = Engine::JsonValue::MakeObject();
+    record.Set("cat_serial_index", cat.serial);
+    record.Set("generation", cat.generation);
+    record.Set("genes", cat.genes);
+    record.Set("owner_user_id", cat.owner);
+    record.Set("last_feed_time", FormatDateText(cat.lastFeedTime));
+    return record;
+}
+
+// The members that close every record.
+void AddFamily(Engine::JsonValue& record, StoreTransaction& tx, const Cat& cat) {
+    record.Set("parents", CatRecords::Parents(cat));
+    record.Set("children", CatRecords::Children(tx, cat.serial));
+}
+
 }  // namespace
 
 Engine::JsonValue CatRecords::Parents(const Cat& cat) {
@@ -24,34 +41,22 @@ Engine::JsonValue CatRecords::Children(StoreTransaction& tx, int32_t serial) {
 }
 
 Engine::JsonValue CatRecords::OwnCat(StoreTransaction& tx, const Cat& cat) {
-    auto record = Engine::JsonValue::MakeObject();
-    record.Set("cat_serial_index", cat.serial);
-    record.Set("generation", cat.generation);
-    record.Set("genes", cat.genes);
-    record.Set("owner_user_id", cat.owner);
-    record.Set("last_feed_time", FormatDateText(cat.lastFeedTime));
+    auto record = StartRecord(cat);
     record.Set("satiety", cat.satiety);
     record.Set("cooltime_index", cat.cooltimeIndex);
     record.Set("next_available_breed_time", OptionalDate(cat.breedWaitEnd));
     record.Set("growth_done_time", OptionalDate(cat.growthEnd));
-    record.Set("parents", Parents(cat));
-    record.Set("children", Children(tx, cat.serial));
+    AddFamily(record, tx, cat);
     return record;
 }
 
 Engine::JsonValue CatRecords::MarketCat(StoreTransaction& tx, const Cat& cat, const Offer& offer, bool withSatiety) {
-    auto record = Engine::JsonValue::MakeObject();
-    record.Set("cat_serial_index", cat.serial);
-    record.Set("generation", cat.generation);
-    record.Set("genes", cat.genes);
-    record.Set("owner_user_id", cat.owner);
-    record.Set("last_feed_time", FormatDateText(cat.lastFeedTime));
+    auto record = StartRecord(cat);
     if (withSatiety) record.Set("satiety", cat.satiety);
     record.Set("cooltime_index", cat.cooltimeIndex);
     record.Set("price", offer.price);
     record.Set("expired_date", FormatDateText(offer.expires));
-    record.Set("parents", Parents(cat));
-    record.Set("children", Children(tx, cat.serial));
+    AddFamily(record, tx, cat);
     return record;
 }
 
@@ -61,8 +66,7 @@ Engine::JsonValue CatRecords::MailCat(StoreTransaction& tx, const Cat& cat) {
     record.Set("generation", cat.generation);
     record.Set("cooltime_index", cat.cooltimeIndex);
     record.Set("genes", cat.genes);
-    record.Set("parents", Parents(cat));
-    record.Set("children", Children(tx, cat.serial));
+    AddFamily(record, tx, cat);
     return record;
 }
 
