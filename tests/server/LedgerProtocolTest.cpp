@@ -119,13 +119,8 @@ TEST_F(LedgerProtocolTest, AnsweredTransactionsSurviveAHardKill) {
     const std::string genesis = client->CursorHash();
     std::vector<Player> players;
     for (int i = 0; i < 3; ++i) players.push_back(MakeAccount("dur"));
-    client.reset();
-    ASSERT_EQ(server->Stop(), 0);
-
     // No block is made while the batch is answered: everything waits in the journal when the kill comes.
-    server->SetFlags({"--block-interval-ms", "3600000"});
-    server->Start();
-    client = std::make_unique<GameClient>(server->Port(), server->CaPath());
+    ASSERT_NO_FATAL_FAILURE(RestartServer({"--block-interval-ms", "3600000"}));
     // Each player sends from its own connection at the same time, so answers share journal commits.
     std::vector<std::vector<Ticket>> perPlayer(players.size());
     std::vector<std::thread> senders;
@@ -180,21 +175,12 @@ TEST_F(LedgerProtocolTest, TwoBuyersOfOneCatInOneBlock) {
     const int32_t cat = BuyBoxCat(seller);
     ExpectDone(seller, NetworkProtocolType::PETSHOP_ADD_AUCTION, AuctionData(cat, 300, 30));
     const std::string before = client->CursorHash();
-    client.reset();
-    ASSERT_EQ(server->Stop(), 0);
-
     // Both purchases are answered while no block is made, so the next block decides them together.
-    server->SetFlags({"--block-interval-ms", "3600000"});
-    server->Start();
-    client = std::make_unique<GameClient>(server->Port(), server->CaPath());
+    ASSERT_NO_FATAL_FAILURE(RestartServer({"--block-interval-ms", "3600000"}));
     Ticket a, b;
     ASSERT_EQ(client->Signed(first, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(cat), &a).status, 200);
     ASSERT_EQ(client->Signed(second, NetworkProtocolType::PETSHOP_BUY_AUCTION, CatData(cat), &b).status, 200);
-    client.reset();
-    ASSERT_EQ(server->Stop(), 0);
-    server->SetFlags({});
-    server->Start();
-    client = std::make_unique<GameClient>(server->Port(), server->CaPath());
+    ASSERT_NO_FATAL_FAILURE(RestartServer({}));
     client->StartFrom(before);
     const Outcome won = client->Wait(a);
     const Outcome lost = client->Wait(b);
@@ -223,13 +209,8 @@ TEST_F(LedgerProtocolTest, AKeyReplacedBeforeTheBlockVoidsOlderRequests) {
     StartServer();
     Player owner = MakeAccount("keys");
     const std::string before = client->CursorHash();
-    client.reset();
-    ASSERT_EQ(server->Stop(), 0);
-
     // In one block: the account is deleted, its id taken with a new key, then an old-key request comes up.
-    server->SetFlags({"--block-interval-ms", "3600000"});
-    server->Start();
-    client = std::make_unique<GameClient>(server->Port(), server->CaPath());
+    ASSERT_NO_FATAL_FAILURE(RestartServer({"--block-interval-ms", "3600000"}));
     Ticket leave, retake, stale;
     ASSERT_EQ(client
                   ->Signed(owner, NetworkProtocolType::UNREGISTRATION,
@@ -242,12 +223,7 @@ TEST_F(LedgerProtocolTest, AKeyReplacedBeforeTheBlockVoidsOlderRequests) {
     auto data = JsonValue::MakeObject();
     data.Set("count", 1);
     ASSERT_EQ(client->Signed(owner, NetworkProtocolType::BUY_SNACK, data, &stale).status, 200);
-    client.reset();
-    ASSERT_EQ(server->Stop(), 0);
-
-    server->SetFlags({});
-    server->Start();
-    client = std::make_unique<GameClient>(server->Port(), server->CaPath());
+    ASSERT_NO_FATAL_FAILURE(RestartServer({}));
     client->StartFrom(before);
     EXPECT_TRUE(client->Wait(leave).done);
     EXPECT_TRUE(client->Wait(retake).done);

@@ -21,6 +21,15 @@ protected:
         client->PollOnce();
     }
 
+    // Stops the server cleanly, starts it again on the same data with these flags, and opens a new client.
+    void RestartServer(std::vector<std::string> flags) {
+        client.reset();
+        ASSERT_EQ(server->Stop(), 0);
+        server->SetFlags(std::move(flags));
+        server->Start();
+        client = std::make_unique<GameClient>(server->Port(), server->CaPath());
+    }
+
     void TearDown() override {
         client.reset();
         if (server) server->Stop();
