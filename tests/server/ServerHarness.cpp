@@ -15,10 +15,15 @@
 #include <stdexcept>
 #include <thread>
 
+#include "game/common/NetworkConstants.h"
+#include "game/network/NetworkGenerator.h"
 #include "server/crypto/Signing.h"
 
 namespace PawmarkServerTest {
 namespace {
+
+using Pawmark::Common::NetworkConstants;
+using Pawmark::Network::NetworkGenerator;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -196,31 +201,25 @@ Reply GameClient::Get(const std::string& path) { return ToReply(_client->Get(pat
 Ticket GameClient::MakeTicket(const std::string& signature) { return {signature, _sent[signature]++}; }
 
 Reply GameClient::CreateAccount(const Player& player, Ticket* ticket) {
-    auto inner = JsonValue::MakeObject();
-    inner.Set("user_id", player.id);
-    const std::string data = inner.ToJson();
-    const std::string signature = PawmarkServer::Signing::Sign(player.privateKey, data);
-    auto body = JsonValue::MakeObject();
-    body.Set("publickey", player.publicKey);
-    body.Set("signature", signature);
-    body.Set("version_info", version);
-    body.Set("data", data);
-    Reply reply = Post(NetworkProtocolType::CREATE_ACCOUNT, body);
+    const JsonValue data = NetworkGenerator::MakeCreateAccoundData(player.id);
+    const std::string signature =
+        PawmarkServer::Signing::Sign(player.privateKey, NetworkGenerator::GetSignedData(data));
+    Reply reply = Post(NetworkProtocolType::CREATE_ACCOUNT,
+                       WithVersion(NetworkGenerator::MakeCreateAccount(player.publicKey, data, signature)));
     if (ticket != nullptr && reply.status == 200) *ticket = MakeTicket(signature);
     return reply;
 }
 
 Reply GameClient::SignedText(const Player& player, NetworkProtocolType operation, const std::string& data,
                              Ticket* ticket) {
-    const std::string signature = PawmarkServer::Signing::Sign(player.privateKey, data);
-    auto body = JsonValue::MakeObject();
-    body.Set("user_id", player.id);
-    body.Set("signature", signature);
-    body.Set("version_info", version);
-    body.Set("data", data);
-    if (operation != NetworkProtocolType::LOGIN) body.Set("protocol", static_cast<int32_t>(operation));
-    Reply reply = Post(operation, body);
-    if (ticket != nullptr && reply.status == 200) *ticket = MakeTicket(signature);
+    auto wrapped = JsonValue::MakeObject();
+    wrapped.Set(NetworkConstants::JSON_KEY_DATA, data);
+    const JsonValue body = NetworkGenerator::MakeSignedGameRequest(
+        operation, wrapped, player.id, player.privateKey, &PawmarkServer::Signing::Sign);
+    Reply reply = Post(operation, WithVersion(body));
+    if (ticket != nullptr && reply.status == 200) {
+        *ticket = MakeTicket(body[NetworkConstants::JSON_KEY_SIGNATURE].AsString());
+    }
     return reply;
 }
 
@@ -230,12 +229,15 @@ Reply GameClient::Signed(const Player& player, NetworkProtocolType operation, co
 }
 
 Reply GameClient::Heartbeat(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash) {
-    auto body = JsonValue::MakeObject();
-    body.Set("last_block_hash", lastBlockHash);
-    body.Set("last_checking_block_hash", lastCheckingBlockHash);
-    body.Set("version_info", version);
-    body.Set("protocol", static_cast<int32_t>(NetworkProtocolType::HEART_BEAT));
-    return Post(NetworkProtocolType::HEART_BEAT, body);
+    const JsonValue body = NetworkGenerator::MergeResponseData(
+        NetworkGenerator::MakeHeartBeat(lastBlockHash, lastCheckingBlockHash),
+        NetworkProtocolType::HEART_BEAT);
+    return Post(NetworkProtocolType::HEART_BEAT, WithVersion(body));
+}
+
+JsonValue GameClient::WithVersion(JsonValue body) const {
+    body.Set(NetworkConstants::JSON_KEY_VERSION, version);
+    return body;
 }
 
 void GameClient::PollOnce() {
@@ -286,37 +288,33 @@ Outcome GameClient::Apply(const Player& player, NetworkProtocolType operation, c
     return Wait(ticket);
 }
 
+namespace {
+// The inner object of a data builder's {"data": text}.
+JsonValue Inner(const JsonValue& data) {
+    auto inner = JsonValue::Parse(NetworkGenerator::GetSignedData(data));
+    if (!inner) throw std::runtime_error("a data builder wrote no JSON object: " + data.ToJson());
+    return std::move(*inner);
+}
+}  // namespace
+
 JsonValue CatData(int32_t serial) {
-    auto data = JsonValue::MakeObject();
-    data.Set("cat_serial_index", serial);
-    return data;
+    return Inner(NetworkGenerator::MakeCatActionData(serial));
 }
 
 JsonValue CheckData(NetworkProtocolType operation) {
-    auto data = JsonValue::MakeObject();
-    data.Set("default_check_data", std::string(PawmarkServer::OperationPath(operation)));
-    return data;
+    return Inner(NetworkGenerator::MakeDefaultCheckData(operation));
 }
 
 JsonValue AuctionData(int32_t serial, uint64_t price, int32_t days) {
-    auto data = JsonValue::MakeObject();
-    data.Set("cat_serial_index", serial);
-    data.Set("price", price);
-    data.Set("reg_day", days);
-    return data;
+    return Inner(NetworkGenerator::MakePetShopAddAuctionData(serial, price, days));
 }
 
 JsonValue BreedData(int32_t serial, int32_t target) {
-    auto data = JsonValue::MakeObject();
-    data.Set("cat_serial_index", serial);
-    data.Set("target_cat_serial_index", target);
-    return data;
+    return Inner(NetworkGenerator::MakeCatBreedingData(serial, target));
 }
 
 JsonValue MessageData(int32_t index) {
-    auto data = JsonValue::MakeObject();
-    data.Set("message_index", index);
-    return data;
+    return Inner(NetworkGenerator::MakeMessageData(index));
 }
 
 std::vector<std::string> Names(const JsonValue& object) {

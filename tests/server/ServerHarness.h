@@ -103,7 +103,8 @@ public:
 
     // Account creation, signed with the new key.
     Reply CreateAccount(const Player& player, Ticket* ticket = nullptr);
-    // A signed game request: "user_id", "signature", "version_info", "data", "protocol".
+    // A signed game request as the client's request builders make it: "user_id", "signature",
+    // "version_info", "data", and "protocol" where the operation table has it.
     Reply Signed(const Player& player, NetworkProtocolType operation, const JsonValue& inner,
                  Ticket* ticket = nullptr);
     // The same with the "data" text given as is.
@@ -126,6 +127,8 @@ public:
 
 private:
     Ticket MakeTicket(const std::string& signature);
+    // The body with this client's version text.
+    JsonValue WithVersion(JsonValue body) const;
     std::unique_ptr<httplib::SSLClient> _client;
     std::map<std::string, size_t> _sent;
     std::map<std::string, std::vector<std::pair<bool, JsonValue>>> _seen;
@@ -134,7 +137,7 @@ private:
     std::string _start;
 };
 
-// The inner data of the client's builders.
+// The inner data of the client's builders (the object whose text a request carries as "data").
 JsonValue CatData(int32_t serial);
 JsonValue CheckData(NetworkProtocolType operation);
 JsonValue AuctionData(int32_t serial, uint64_t price, int32_t days);
