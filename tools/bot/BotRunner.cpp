@@ -179,6 +179,7 @@ void BotRunner::ReportTransaction(int32_t type, const JsonValue& transaction, bo
     const bool concernsMe = own || (!me.empty() && target == me);
     if (!concernsMe) return;
     if (own) ++_ownTransactions[type];
+    if (own && !succeeded) _refusals.push_back(transaction["add_data"]["error_result"].AsInt());
     JsonValue fields = JsonValue::MakeObject();
     fields.Set("type", type);
     if (auto protocol = Pawmark::Helper::EnumHelper::ConvertEnum<NetworkProtocolType>(type)) {
@@ -366,6 +367,7 @@ void BotRunner::StartNextCommand() {
                                                  std::chrono::duration<double>(_options.commandTimeout));
     _running->firstError = _errorCodes.size();
     _running->firstNotice = _notices.size();
+    _running->firstRefusal = _refusals.size();
     _running->sceneLoadsAtStart = _sceneLoads.size();
     _running->transactionsAtStart = _ownTransactions;
     JsonValue fields = JsonValue::MakeObject();
@@ -403,9 +405,13 @@ void BotRunner::Finish() {
     JsonValue notices = JsonValue::MakeArray();
     for (size_t i = running->firstNotice; i < _notices.size(); ++i) notices.Add(_notices[i]);
     fields.Set("notices", std::move(notices));
+    JsonValue refusals = JsonValue::MakeArray();
+    for (size_t i = running->firstRefusal; i < _refusals.size(); ++i) refusals.Add(_refusals[i]);
+    fields.Set("refused", std::move(refusals));
     for (const auto& [name, value] : running->extra.Members()) fields.Set(name, value);
-    if (_report) _report->Emit("done", fields);
+    // The state first, so that "done" is the last line of every command.
     ReportState();
+    if (_report) _report->Emit("done", fields);
 }
 
 void BotRunner::ReportState() {

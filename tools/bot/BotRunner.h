@@ -79,6 +79,7 @@ private:
         std::string message;
         size_t firstError = 0;
         size_t firstNotice = 0;
+        size_t firstRefusal = 0;
         size_t sceneLoadsAtStart = 0;
         std::map<int32_t, int> transactionsAtStart;
         Engine::JsonValue extra = Engine::JsonValue::MakeObject();
@@ -119,6 +120,8 @@ private:
     // What the observer has seen.
     std::vector<int32_t> _errorCodes;
     std::vector<std::string> _notices;
+    // The error results of the player's own refused transactions.
+    std::vector<int32_t> _refusals;
     std::vector<std::string> _sceneLoads;
     std::map<int32_t, int> _ownTransactions;
     Engine::Ref<Engine::GameObject> _lastErrorPopup;

@@ -13,7 +13,7 @@ const std::vector<BotCommandSpec>& BotScript::Commands() {
         {"logout", 0, 0, "logout"},
         {"unregister", 0, 0, "unregister"},
         {"free_box", 0, 0, "free_box"},
-        {"buy_box", 0, 1, "buy_box [BOX_INDEX]"},
+        {"buy_box", 0, 2, "buy_box [BOX_INDEX [TIMES]]"},
         {"gift", 1, 2, "gift USER_ID [BOX_INDEX]"},
         {"feed", 1, 1, "feed CAT"},
         {"buy_snack", 1, 1, "buy_snack COUNT"},

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/JsonValue.h"
+
+namespace PawmarkE2e {
+
+using Engine::JsonValue;
+
+// A fresh temporary folder, removed with its content at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return _path; }
+
+private:
+    std::string _path;
+};
+
+// A copy of the shipped resources under dir (server and bots read the same tables), with some content
+// tables replaced: {"Contents/cat_satietytime.json", "[...]"}.
+std::string MakeResourceRoot(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& tables);
+
+// A new sandbox store key pair from pawmark-storekey: the file the bots sign receipts with, and the
+// public key the server is told to trust.
+struct StoreKey {
+    std::string privateKeyFile;
+    std::string publicKey;
+};
+StoreKey MakeStoreKey(const std::string& dir);
+
+// The real pawmark-server on a free loopback port with a fresh data directory.
+class ServerProcess {
+public:
+    ServerProcess(std::string dataDir, std::string resourceRoot, std::vector<std::string> flags);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // Starts it and waits until /healthz answers "ok"; false (with the log in `error`) when it does not.
+    bool Start(std::string& error);
+    // SIGKILL, no clean-up: the server is simply gone.
+    void Kill();
+    int Port() const { return _port; }
+    std::string CaPath() const { return _dataDir + "/tls/ca.pem"; }
+    std::string LogText() const;
+
+private:
+    std::string _dataDir;
+    std::string _resourceRoot;
+    std::vector<std::string> _flags;
+    pid_t _pid = -1;
+    int _port = 0;
+};
+
+// One pawmark-bot process played line by line through its standard input; its JSON lines are
+// collected as they arrive.
+class BotProcess {
+public:
+    BotProcess(std::string name, std::string dataDir, std::vector<std::string> args);
+    ~BotProcess();
+    BotProcess(const BotProcess&) = delete;
+    BotProcess& operator=(const BotProcess&) = delete;
+
+    bool Start(std::string& error);
+
+    // Sends one script line and waits for its "done" event; a None value when it did not come in time.
+    JsonValue Run(const std::string& line, double seconds = 40.0);
+    // Sends a line without waiting; returns its line number for WaitDone.
+    size_t Send(const std::string& line);
+    JsonValue WaitDone(size_t line, double seconds = 40.0);
+    // Waits for an event that satisfies the predicate, among all events so far and those to come.
+    JsonValue WaitFor(const std::function<bool(const JsonValue&)>& match, double seconds = 30.0);
+
+    // The latest "state" event (None before the first).
+    JsonValue State() const;
+    std::vector<JsonValue> Events(const std::string& kind) const;
+    // Ends the script and waits for the process; its exit status (-1 when it had to be killed).
+    int Quit(double seconds = 10.0);
+
+    const std::string& Name() const { return _name; }
+    const std::string& DataDir() const { return _dataDir; }
+    // Everything it printed and logged, for failure messages.
+    std::string Transcript() const;
+
+private:
+    void ReadLoop(int fd);
+
+    std::string _name;
+    std::string _dataDir;
+    std::vector<std::string> _args;
+    pid_t _pid = -1;
+    int _stdin = -1;
+    size_t _sent = 0;
+    std::thread _reader;
+    mutable std::mutex _mutex;
+    std::condition_variable _arrived;
+    std::vector<JsonValue> _events;
+    std::vector<std::string> _rawLines;
+    bool _closed = false;
+};
+
+// The cat record of a state by serial (None when absent) and helpers on state lists.
+JsonValue FindCat(const JsonValue& state, int64_t serial, const char* list = "cats");
+std::vector<int64_t> Serials(const JsonValue& array);
+std::vector<int64_t> Ints(const JsonValue& array);
+
+}  // namespace PawmarkE2e
