@@ -6,12 +6,17 @@
 #include <thread>
 
 #include "engine/base/JsonValue.h"
+#include "game/network/NetworkGenerator.h"
+#include "server/common/Protocol.h"
 #include "server/crypto/Signing.h"
 
 namespace PawmarkLoad {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Pawmark::Common::NetworkConstants;
+using Pawmark::Common::NetworkProtocolType;
+using Pawmark::Network::NetworkGenerator;
 
 int64_t MicrosSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
@@ -33,38 +38,38 @@ LoadClient::LoadClient(const std::string& host, int port, const std::string& caP
 
 LoadClient::~LoadClient() = default;
 
-int LoadClient::Post(const std::string& path, const std::string& body, std::string* reply) {
-    const auto result = _client->Post(path.c_str(), body, "application/json");
+int LoadClient::Post(NetworkProtocolType operation, const std::string& body, std::string* reply) {
+    const auto result =
+        _client->Post(PawmarkServer::OperationPath(operation).c_str(), body, "application/json");
     if (!result) return 0;
     if (reply != nullptr) *reply = result->body;
     return result->status;
 }
 
-std::string LoadClient::Signed(const std::string& data, int protocol) const {
-    auto body = Engine::JsonValue::MakeObject();
-    body.Set("user_id", _userId);
-    body.Set("signature", PawmarkServer::Signing::Sign(_privateKey, data));
-    body.Set("version_info", "1.0.0");
-    body.Set("data", data);
-    if (protocol != 0) body.Set("protocol", protocol);
-    return body.ToJson();
+std::string LoadClient::Signed(NetworkProtocolType operation, const Engine::JsonValue& data) const {
+    return NetworkGenerator::MakeSignedGameRequest(operation, data, _userId, _privateKey,
+                                                   &PawmarkServer::Signing::Sign)
+        .ToJson();
+}
+
+void LoadClient::TakeBlockHash(const std::string& reply) {
+    if (const auto parsed = Engine::JsonValue::Parse(reply)) {
+        _blockHash = (*parsed)[NetworkConstants::JSON_KEY_LAST_BLOCK_HASH].AsString();
+    }
 }
 
 bool LoadClient::CreateAccount() {
-    auto inner = Engine::JsonValue::MakeObject();
-    inner.Set("user_id", _userId);
-    const std::string data = inner.ToJson();
-    auto body = Engine::JsonValue::MakeObject();
-    body.Set("publickey", _publicKey);
-    body.Set("signature", PawmarkServer::Signing::Sign(_privateKey, data));
-    body.Set("version_info", "1.0.0");
-    body.Set("data", data);
+    const auto data = NetworkGenerator::MakeCreateAccoundData(_userId);
+    const std::string signature =
+        PawmarkServer::Signing::Sign(_privateKey, NetworkGenerator::GetSignedData(data));
+    const auto body = NetworkGenerator::MakeCreateAccount(_publicKey, data, signature);
     std::string reply;
-    if (Post("/auth_create", body.ToJson(), &reply) != 200) return false;
-    const std::string login = Signed("{\"default_check_data\":\"/login\"}", 0);
+    if (Post(NetworkProtocolType::CREATE_ACCOUNT, body.ToJson(), &reply) != 200) return false;
+    const std::string login = Signed(NetworkProtocolType::LOGIN,
+                                     NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN));
     for (int attempt = 0; attempt < 600; ++attempt) {
-        if (Post("/login", login, &reply) == 200) {
-            if (const auto parsed = Engine::JsonValue::Parse(reply)) _blockHash = (*parsed)["last_block_hash"].AsString();
+        if (Post(NetworkProtocolType::LOGIN, login, &reply) == 200) {
+            TakeBlockHash(reply);
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -73,8 +78,9 @@ bool LoadClient::CreateAccount() {
 }
 
 void LoadClient::RunFor(double seconds) {
-    const std::string login = Signed("{\"default_check_data\":\"/login\"}", 0);
-    const std::string snack = Signed("{\"count\":1}", 9);
+    const std::string login = Signed(NetworkProtocolType::LOGIN,
+                                     NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN));
+    const std::string snack = Signed(NetworkProtocolType::BUY_SNACK, NetworkGenerator::MakeBuySnack(1));
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     std::string reply;
     for (uint64_t round = 0; Clock::now() < end; ++round) {
@@ -82,26 +88,19 @@ void LoadClient::RunFor(double seconds) {
         int status = 0;
         switch (round % 3) {
             case 0: {
-                auto body = Engine::JsonValue::MakeObject();
-                body.Set("last_block_hash", _blockHash);
-                body.Set("last_checking_block_hash", "");
-                body.Set("version_info", "1.0.0");
-                body.Set("protocol", 26);
-                status = Post("/heart_beat", body.ToJson(), &reply);
-                if (status == 200) {
-                    if (const auto parsed = Engine::JsonValue::Parse(reply)) {
-                        _blockHash = (*parsed)["last_block_hash"].AsString();
-                    }
-                }
+                const auto body = NetworkGenerator::MergeResponseData(
+                    NetworkGenerator::MakeHeartBeat(_blockHash, ""), NetworkProtocolType::HEART_BEAT);
+                status = Post(NetworkProtocolType::HEART_BEAT, body.ToJson(), &reply);
+                if (status == 200) TakeBlockHash(reply);
                 _samples.heartbeat.push_back(MicrosSince(start));
                 break;
             }
             case 1:
-                status = Post("/login", login);
+                status = Post(NetworkProtocolType::LOGIN, login);
                 _samples.login.push_back(MicrosSince(start));
                 break;
             default:
-                status = Post("/cat_food_buy", snack);
+                status = Post(NetworkProtocolType::BUY_SNACK, snack);
                 _samples.ledger.push_back(MicrosSince(start));
                 break;
         }

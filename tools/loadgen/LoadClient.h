@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "game/common/NetworkProtocolType.h"
+
+namespace Engine {
+class JsonValue;
+}
+
 namespace httplib {
 class SSLClient;
 }
@@ -20,7 +26,7 @@ struct Samples {
 };
 
 // One simulated player on its own keep-alive HTTPS connection: a new account, then a loop of
-// heartbeats, signed logins and signed snack purchases, as a client in play sends them.
+// heartbeats, signed logins and signed snack purchases, built by the client's own request builders.
 class LoadClient {
 public:
     LoadClient(const std::string& host, int port, const std::string& caPath, std::string userId);
@@ -31,8 +37,10 @@ public:
     const Samples& Results() const { return _samples; }
 
 private:
-    int Post(const std::string& path, const std::string& body, std::string* reply = nullptr);
-    std::string Signed(const std::string& data, int protocol) const;
+    int Post(Pawmark::Common::NetworkProtocolType operation, const std::string& body,
+             std::string* reply = nullptr);
+    std::string Signed(Pawmark::Common::NetworkProtocolType operation, const Engine::JsonValue& data) const;
+    void TakeBlockHash(const std::string& reply);  // the newest hash a login or heartbeat reply names
 
     std::unique_ptr<httplib::SSLClient> _client;
     std::string _userId;
