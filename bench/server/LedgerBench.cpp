@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "game/network/NetworkGenerator.h"
 #include "server/common/DateText.h"
 #include "server/common/Protocol.h"
 #include "server/config/ServerConfig.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace PawmarkServer;
+using Pawmark::Network::NetworkGenerator;
 
 // A ledger on a fresh database with a few accounts.
 struct BenchLedger {
@@ -38,7 +40,7 @@ struct BenchLedger {
             JournalEntry entry;
             entry.type = static_cast<int32_t>(NetworkProtocolType::CREATE_ACCOUNT);
             entry.userId = players.back().id;
-            entry.data = "{\"user_id\":\"" + entry.userId + "\"}";
+            entry.data = NetworkGenerator::GetSignedData(NetworkGenerator::MakeCreateAccoundData(entry.userId));
             entry.signature = Signing::Sign(keys.privateKey, entry.data);
             entry.publicKey = keys.publicKey;
             entry.time = NowSeconds();
@@ -58,7 +60,7 @@ struct BenchLedger {
             JournalEntry entry;
             entry.type = static_cast<int32_t>(NetworkProtocolType::BUY_SNACK);
             entry.userId = player.id;
-            entry.data = "{\"count\":1}";
+            entry.data = NetworkGenerator::GetSignedData(NetworkGenerator::MakeBuySnack(1));
             entry.signature = Signing::Sign(player.privateKey, entry.data);
             entry.time = NowSeconds();
             ledger->Submit(entry);
