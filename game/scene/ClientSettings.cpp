@@ -14,6 +14,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/net/curl/CurlWebBackend.h"
+#include "game/purchase/SandboxStoreSettings.h"
 #include "game/common/NetworkConstants.h"
 
 namespace Pawmark::Scene {
@@ -85,7 +86,8 @@ bool ClientSettings::LoadFile(const std::string& path, std::string& error) {
                     ReadText(*json, "resource_root", read.resourceRoot, error) &&
                     ReadText(*json, "data_dir", read.dataDirectory, error) &&
                     ReadInt(*json, "window_width", read.windowWidth, 1, 16384, error) &&
-                    ReadInt(*json, "window_height", read.windowHeight, 1, 16384, error);
+                    ReadInt(*json, "window_height", read.windowHeight, 1, 16384, error) &&
+                    ReadText(*json, "store_key_file", read.storeKeyFile, error);
     if (!ok) {
         error += " (" + path + ")";
         return false;
@@ -123,7 +125,7 @@ std::optional<std::vector<std::string>> ClientSettings::ParseArguments(const std
         }
         const bool takesValue = flag == "--settings" || flag == "--server-host" || flag == "--server-port" ||
                                 flag == "--ca-file" || flag == "--web-site" || flag == "--resource-root" ||
-                                flag == "--data-dir" || flag == "--window-size";
+                                flag == "--data-dir" || flag == "--window-size" || flag == "--store-key-file";
         if (!takesValue) {
             rest.push_back(flag);
             continue;
@@ -150,6 +152,8 @@ std::optional<std::vector<std::string>> ClientSettings::ParseArguments(const std
             resourceRoot = value;
         } else if (flag == "--data-dir") {
             dataDirectory = value;
+        } else if (flag == "--store-key-file") {
+            storeKeyFile = value;
         } else if (flag == "--window-size") {
             const size_t x = value.find('x');
             int width = 0;
@@ -176,6 +180,8 @@ void ClientSettings::Apply() const {
     if (!resourceRoot.empty()) Engine::Resources::SetRoot(resourceRoot);
     if (!dataDirectory.empty()) Engine::Application::SetPersistentDataPath(dataDirectory);
     Engine::Screen::SetSize(windowWidth, windowHeight);
+    // A key that cannot be read is logged by the loader; the game then runs without store purchases.
+    if (!storeKeyFile.empty()) Purchase::SandboxStoreSettings::LoadStorePrivateKeyFile(storeKeyFile);
 }
 
 void ClientSettings::InstallWebBackend() const {

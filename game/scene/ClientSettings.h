@@ -11,10 +11,10 @@ namespace Pawmark::Scene {
 //
 //   {"server_host": "127.0.0.1", "server_port": 8443, "ca_file": "/path/ca.pem",
 //    "web_site": "https://pawmark.example", "resource_root": "...", "data_dir": "...",
-//    "window_width": 540, "window_height": 960, "headless": true}
+//    "window_width": 540, "window_height": 960, "headless": true, "store_key_file": "/path/store.key"}
 //
 // Flags: --settings FILE, --server-host HOST, --server-port N, --ca-file FILE, --web-site URL,
-// --resource-root DIR, --data-dir DIR, --window-size WxH, --headless.
+// --resource-root DIR, --data-dir DIR, --window-size WxH, --headless, --store-key-file FILE.
 class ClientSettings {
 public:
     std::string serverHost = "localhost";
@@ -28,6 +28,8 @@ public:
     int windowWidth = 540;
     int windowHeight = 960;
     bool headless = false;
+    // The sandbox store's signing key (the output of pawmark-storekey); empty: no store purchases.
+    std::string storeKeyFile;
 
     // The settings file of the user's config directory ($XDG_CONFIG_HOME/pawmark/settings.json, else
     // ~/.config/pawmark/settings.json).
@@ -44,7 +46,8 @@ public:
     // a bad value, or an unreadable settings file.
     std::optional<std::vector<std::string>> ParseArguments(const std::vector<std::string>& args, std::string& error);
 
-    // Applies the server address, the resource root and the data directory to the game and the engine.
+    // Applies the server address, the resource root, the data directory and the store key to the game
+    // and the engine.
     void Apply() const;
     // Carries web requests over HTTPS with verified certificates (trusting caFile when set), polled
     // once per frame.

@@ -14,6 +14,7 @@
 #include "game/processor/PetShopProcessor.h"
 #include "game/processor/PurchaseProcessor.h"
 #include "game/processor/UserProcessor.h"
+#include "game/purchase/InAppPurchaseService.h"
 #include "game/resource/ResourceManager.h"
 #include "game/scene/GameManager.h"
 #include "game/scene/GameScene.h"
@@ -47,6 +48,7 @@ void SceneComponents::Register() {
     Engine::RegisterComponent<Processor::MailProcessor>();
     Engine::RegisterComponent<Processor::PedigreeProcessor>();
     Engine::RegisterComponent<Processor::PurchaseProcessor>();
+    Engine::RegisterComponent<Purchase::InAppPurchaseService>();
 }
 
 }  // namespace Pawmark::Scene

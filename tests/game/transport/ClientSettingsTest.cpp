@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/common/NetworkConstants.h"
+#include "game/purchase/SandboxStoreSettings.h"
 #include "game/scene/ClientSettings.h"
 
 namespace Pawmark::Scene {
@@ -89,6 +90,18 @@ TEST_F(ClientSettingsTest, BadValuesAreRefusedWithAMessage) {
         EXPECT_FALSE(settings.LoadFile(Write(text), error)) << text;
         EXPECT_EQ(settings.serverPort, 443) << "a refused file changes nothing";
     }
+}
+
+TEST_F(ClientSettingsTest, TheStoreKeyFileGivesTheSandboxStoreItsKey) {
+    const auto keyPath = _dir / "store.key";
+    std::ofstream(keyPath) << "private_key: c2FuZGJveC1zdG9yZS1rZXk=\n";
+    ClientSettings settings;
+    std::string error;
+    ASSERT_TRUE(settings.ParseArguments({"--store-key-file", keyPath.string()}, error)) << error;
+    EXPECT_FALSE(Purchase::SandboxStoreSettings::HasStorePrivateKey());
+    settings.Apply();
+    EXPECT_EQ(Purchase::SandboxStoreSettings::StorePrivateKey(), "c2FuZGJveC1zdG9yZS1rZXk=");
+    Purchase::SandboxStoreSettings::Reset();
 }
 
 }  // namespace
