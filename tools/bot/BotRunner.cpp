@@ -372,7 +372,9 @@ void BotRunner::StartNextCommand() {
     _running->transactionsAtStart = _ownTransactions;
     JsonValue fields = JsonValue::MakeObject();
     fields.Set("line", static_cast<int64_t>(_lineNumber));
-    fields.Set("text", command->text);
+    // A typed private key is never echoed.
+    const bool secret = command->name == "login" && command->args.size() == 2;
+    fields.Set("text", secret ? "login " + command->args[0] + " <private key>" : command->text);
     if (_report) _report->Emit("command", fields);
     if (!error.empty()) {
         EndNow("invalid", error);
