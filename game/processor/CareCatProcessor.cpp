@@ -1,15 +1,11 @@
 #include "game/processor/CareCatProcessor.h"
 
-#include <string_view>
-
-#include "engine/core/SceneManager.h"
 #include "game/common/BasicConstants.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/DateTime.h"
 #include "game/helper/JsonHelper.h"
-#include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/network/NetworkManager.h"
+#include "game/processor/ProcessorRequests.h"
 #include "game/resource/ResourceManager.h"
 #include "game/sound/SoundManager.h"
 
@@ -20,26 +16,10 @@ using Common::NetworkProtocolType;
 using Engine::JsonValue;
 using GameData::PlayerManager;
 using Helper::JsonHelper;
-using Interface::InterfaceManager;
 using Network::NetworkGenerator;
-using Network::NetworkManager;
+using ProcessorRequests::FailReply;
+using ProcessorRequests::ShowTransactionError;
 using Resource::ResourceManager;
-
-// A member that is present and not null.
-const JsonValue* Member(const JsonValue& value, std::string_view name) {
-    const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
-    return member && !member->IsNone() ? member : nullptr;
-}
-
-// The main scene's manager lives in a library above the processors, so it is reached through its
-// method table, as scene objects reach each other by message.
-void SendToGameManager(std::string_view method, Engine::MethodArg arg = {}) {
-    Engine::SceneManager::ForEachComponent(false, [&](Engine::Component* component) {
-        if (component->TypeName() != "GameManager") return true;
-        component->Invoke(method, arg);
-        return false;
-    });
-}
 }  // namespace
 
 Engine::Ref<CareCatProcessor> CareCatProcessor::instance;
@@ -48,10 +28,7 @@ CareCatProcessor* CareCatProcessor::Instance() { return instance.Get(); }
 
 void CareCatProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    if (PlayerManager* player = PlayerManager::Instance()) {
-        _requestUserId = player->GetPlayerName();
-        _requestPrivateKey = player->PrivateKey();
-    }
+    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
 }
 
 void CareCatProcessor::OnDestroy() {
@@ -62,11 +39,7 @@ void CareCatProcessor::OnDestroy() {
 
 void CareCatProcessor::SendGameRequest(NetworkProtocolType protocol, const JsonValue& data, const char* done,
                                        const char* fail) {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = NetworkGenerator::MakeSignedGameRequest(protocol, data, _requestUserId, _requestPrivateKey);
-    network->ExecuteNetwork(protocol, std::move(body), this, done, fail);
-    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowSpinner(protocol);
+    ProcessorRequests::SendSigned(this, protocol, data, _requestUserId, _requestPrivateKey, done, fail);
 }
 
 void CareCatProcessor::RequestCatFeed(int32_t serial) {
@@ -117,15 +90,6 @@ void CareCatProcessor::RequestBreedWaitingTimeReduce(int32_t serial, uint64_t pr
 
 // ---- direct replies ---------------------------------------------------------------------------------
 
-void CareCatProcessor::ShowReplyError(const JsonValue& reply, NetworkProtocolType protocol) {
-    InterfaceManager* interface = InterfaceManager::Instance();
-    if (!interface) return;
-    if (JsonHelper::HasMember(reply, "error_code")) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
-    }
-    interface->HideSpinner(protocol);
-}
-
 // A successful direct reply only means the server accepted the operation; its block applies it.
 void CareCatProcessor::SuccessCatFeed(const JsonValue&) {}
 void CareCatProcessor::SuccessCatFoodBuy(const JsonValue&) {}
@@ -133,33 +97,27 @@ void CareCatProcessor::SuccessGrowthDone(const JsonValue&) {}
 void CareCatProcessor::SuccessGrowthReduceTime(const JsonValue&) {}
 void CareCatProcessor::SuccessBreedWaitingReduceTime(const JsonValue&) {}
 
-void CareCatProcessor::FailCatFeed(const JsonValue& reply) { ShowReplyError(reply, NetworkProtocolType::CAT_FEED); }
+void CareCatProcessor::FailCatFeed(const JsonValue& reply) {
+    FailReply(reply, NetworkProtocolType::CAT_FEED);
+}
 
 void CareCatProcessor::FailCatFoodBuy(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::BUY_SNACK);
+    FailReply(reply, NetworkProtocolType::BUY_SNACK);
 }
 
 void CareCatProcessor::FailGrowthDone(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::CAT_GROWTH_DONE);
+    FailReply(reply, NetworkProtocolType::CAT_GROWTH_DONE);
 }
 
 void CareCatProcessor::FailGrowthReduceTime(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME);
+    FailReply(reply, NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME);
 }
 
 void CareCatProcessor::FailBreedWaitingReduceTime(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME);
+    FailReply(reply, NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME);
 }
 
 // ---- transactions from the heartbeat ----------------------------------------------------------------
-
-void CareCatProcessor::ShowTransactionError(const JsonValue& transaction) {
-    const JsonValue* addData = Member(transaction, "add_data");
-    if (!addData) return;
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(*addData, "error_result", 0));
-    }
-}
 
 void CareCatProcessor::ParsingResultSuccessCatFeed(const JsonValue& transaction) {
     PlayerManager* player = PlayerManager::Instance();
@@ -181,7 +139,7 @@ void CareCatProcessor::ParsingResultSuccessCatFeed(const JsonValue& transaction)
     player->SetPlayerSnack(snacks > 0 ? snacks - 1 : 0);
 
     // The main cat shows its new mood.
-    SendToGameManager("LoadCatResource", static_cast<int>(_requestCatSerialIndex));
+    ProcessorRequests::SendToGameManager("LoadCatResource", static_cast<int>(_requestCatSerialIndex));
 
     if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) {
         sound->PlaySFX(resource->GetCatAttrPersonalitySound(nature));

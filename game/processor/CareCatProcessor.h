@@ -72,10 +72,8 @@ protected:
 
 private:
     // Signs data with the player's key and posts it with the spinner held under the protocol number.
-    void SendGameRequest(Common::NetworkProtocolType protocol, const Engine::JsonValue& data, const char* done,
-                         const char* fail);
-    static void ShowReplyError(const Engine::JsonValue& reply, Common::NetworkProtocolType protocol);
-    static void ShowTransactionError(const Engine::JsonValue& transaction);
+    void SendGameRequest(Common::NetworkProtocolType protocol, const Engine::JsonValue& data,
+                         const char* done, const char* fail);
 
     static Engine::Ref<CareCatProcessor> instance;
 

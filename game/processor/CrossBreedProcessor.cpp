@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
+#include <optional>
 
-#include "engine/core/SceneManager.h"
 #include "game/common/NetworkErrorCode.h"
 #include "game/controller/CatListSorter.h"
 #include "game/gamedata/CatRecordParser.h"
@@ -13,8 +12,8 @@
 #include "game/helper/JsonHelper.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/network/NetworkManager.h"
 #include "game/processor/MailProcessor.h"
+#include "game/processor/ProcessorRequests.h"
 #include "game/resource/ResourceManager.h"
 #include "game/sound/SoundManager.h"
 
@@ -30,29 +29,17 @@ using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Interface::InterfaceManager;
 using Network::NetworkGenerator;
-using Network::NetworkManager;
+using ProcessorRequests::FailReply;
+using ProcessorRequests::HideSpinner;
+using ProcessorRequests::Member;
+using ProcessorRequests::SendToGameManager;
+using ProcessorRequests::ShowTransactionError;
 using Resource::ResourceManager;
 
 constexpr int64_t kSecondsPerDay = 86'400;
 constexpr int32_t kNoticeRegisterDuringBreedWait = 5016;
 constexpr int32_t kNoticeBreedTargetGone = 5007;
 constexpr int32_t kNoticeOwnCatWasBred = 5008;
-
-// A member that is present and not null.
-const JsonValue* Member(const JsonValue& value, std::string_view name) {
-    const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
-    return member && !member->IsNone() ? member : nullptr;
-}
-
-// The main scene's manager lives in a library above the processors, so it is reached through its
-// method table, as scene objects reach each other by message.
-void SendToGameManager(std::string_view method, Engine::MethodArg arg = {}) {
-    Engine::SceneManager::ForEachComponent(false, [&](Engine::Component* component) {
-        if (component->TypeName() != "GameManager") return true;
-        component->Invoke(method, arg);
-        return false;
-    });
-}
 
 // The registration length in seconds; an absurd day count is held at what a countdown can carry.
 int32_t DaysToSeconds(int32_t day) {
@@ -86,10 +73,7 @@ CrossBreedProcessor* CrossBreedProcessor::Instance() { return instance.Get(); }
 
 void CrossBreedProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    if (PlayerManager* player = PlayerManager::Instance()) {
-        _requestUserId = player->GetPlayerName();
-        _requestPrivateKey = player->PrivateKey();
-    }
+    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
 }
 
 void CrossBreedProcessor::OnDestroy() {
@@ -100,35 +84,22 @@ void CrossBreedProcessor::OnDestroy() {
 
 void CrossBreedProcessor::SendGameRequest(NetworkProtocolType protocol, const JsonValue& data, const char* done,
                                           const char* fail) {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = NetworkGenerator::MakeSignedGameRequest(protocol, data, _requestUserId, _requestPrivateKey);
-    network->ExecuteNetwork(protocol, std::move(body), this, done, fail);
-    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowSpinner(protocol);
+    ProcessorRequests::SendSigned(this, protocol, data, _requestUserId, _requestPrivateKey, done, fail);
 }
 
 void CrossBreedProcessor::RequestGetCrossBreedCatList() {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    network->ExecuteNetwork(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST,
-                            NetworkGenerator::MakeGetDataRequest(_requestUserId), this,
+    ProcessorRequests::Send(this, NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST,
+                            NetworkGenerator::MakeGetDataRequest(_requestUserId),
                             "SuccessGetBreedAuctionCatList", "FailGetBreedAuctionCatList");
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->ShowSpinner(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST);
-    }
 }
 
 void CrossBreedProcessor::RequestGetNearRelationCatList(int32_t serial, ListCatType catType) {
     _requestCatSerial = serial;
     _requestCatType = catType;
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
     // The relations of a cat are public: the bare cat data, unsigned and without a user id.
-    network->ExecuteNetwork(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO, NetworkGenerator::MakeCatActionData(serial),
-                            this, "SuccessGetNearRelationCatList", "FailGetNearRelationCatList");
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->ShowSpinner(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
-    }
+    ProcessorRequests::Send(this, NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO,
+                            NetworkGenerator::MakeCatActionData(serial), "SuccessGetNearRelationCatList",
+                            "FailGetNearRelationCatList");
 }
 
 void CrossBreedProcessor::RequestCrossBreedAddAuction(int32_t serial, uint64_t price, int32_t day) {
@@ -176,39 +147,22 @@ void CrossBreedProcessor::RequestCrossBreedBreeding(int32_t serial, int32_t targ
 
 // ---- direct replies ---------------------------------------------------------------------------------
 
-void CrossBreedProcessor::ShowReplyError(const JsonValue& reply, NetworkProtocolType protocol) {
-    InterfaceManager* interface = InterfaceManager::Instance();
-    if (!interface) return;
-    if (JsonHelper::HasMember(reply, "error_code")) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
-    }
-    interface->HideSpinner(protocol);
-}
-
 void CrossBreedProcessor::SuccessGetBreedAuctionCatList(const JsonValue& reply) {
     ParsingGetBreedAuctionCatList(reply);
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->HideSpinner(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST);
-    }
+    HideSpinner(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST);
 }
 
 void CrossBreedProcessor::FailGetBreedAuctionCatList(const JsonValue&) {
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->HideSpinner(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST);
-    }
+    HideSpinner(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST);
 }
 
 void CrossBreedProcessor::SuccessGetNearRelationCatList(const JsonValue& reply) {
     ParsingGetNearRelationCatList(reply);
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->HideSpinner(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
-    }
+    HideSpinner(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
 }
 
 void CrossBreedProcessor::FailGetNearRelationCatList(const JsonValue&) {
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->HideSpinner(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
-    }
+    HideSpinner(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
 }
 
 // A successful direct reply only means the server accepted the operation; its block applies it.
@@ -217,15 +171,15 @@ void CrossBreedProcessor::SuccessCrossBreedCancelAuction(const JsonValue&) {}
 void CrossBreedProcessor::SuccessCrossBreedBreeding(const JsonValue&) {}
 
 void CrossBreedProcessor::FailCrossBreedAddAuction(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::CROSS_BREED_ADD_AUCTION);
+    FailReply(reply, NetworkProtocolType::CROSS_BREED_ADD_AUCTION);
 }
 
 void CrossBreedProcessor::FailCrossBreedCancelAuction(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION);
+    FailReply(reply, NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION);
 }
 
 void CrossBreedProcessor::FailCrossBreedBreeding(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::CROSS_BREED_BREEDING);
+    FailReply(reply, NetworkProtocolType::CROSS_BREED_BREEDING);
 }
 
 // ---- reply parsers ----------------------------------------------------------------------------------
@@ -235,10 +189,8 @@ void CrossBreedProcessor::ParsingGetBreedAuctionCatList(const JsonValue& reply) 
     if (!player) return;
     // The market is replaced as a whole, even by a reply that carries no list.
     player->ClearCrossBreedCat();
-    const JsonValue* result = Member(reply, "result");
-    const JsonValue* catInfo = result ? Member(*result, "cat_info") : nullptr;
-    const JsonValue* catList = catInfo ? Member(*catInfo, "cat_list") : nullptr;
-    if (!catList || !catList->IsArray()) return;
+    const JsonValue* catList = ProcessorRequests::ReplyCatList(reply);
+    if (!catList) return;
     for (const JsonValue& record : catList->Elements()) GameData::CatRecordParser::ParseCrossBreedCat(*player, record);
 }
 
@@ -284,11 +236,7 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedAddAuction(const JsonVal
 }
 
 void CrossBreedProcessor::ParsingResultFailCrossBreedAddAuction(const JsonValue& transaction) {
-    const JsonValue* addData = Member(transaction, "add_data");
-    if (!addData) return;
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(*addData, "error_result", 0));
-    }
+    ShowTransactionError(transaction);
 }
 
 void CrossBreedProcessor::ParsingResultSuccessCrossBreedCancelAuction(const JsonValue& transaction) {
@@ -300,11 +248,7 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedCancelAuction(const Json
 }
 
 void CrossBreedProcessor::ParsingResultFailCrossBreedCancelAuction(const JsonValue& transaction) {
-    const JsonValue* addData = Member(transaction, "add_data");
-    if (!addData) return;
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(*addData, "error_result", 0));
-    }
+    ShowTransactionError(transaction);
 }
 
 void CrossBreedProcessor::ParsingResultSuccessCrossBreedBreeding(const JsonValue& transaction) {
@@ -334,9 +278,9 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedBreeding(const JsonValue
 }
 
 void CrossBreedProcessor::ParsingResultFailCrossBreedBreeding(const JsonValue& transaction) {
-    const JsonValue* addData = Member(transaction, "add_data");
-    if (!addData) return;
-    const int32_t code = JsonHelper::GetInt(*addData, "error_result", 0);
+    const std::optional<int32_t> error = ProcessorRequests::TransactionError(transaction);
+    if (!error) return;
+    const int32_t code = *error;
     InterfaceManager* interface = InterfaceManager::Instance();
     if (code == static_cast<int32_t>(NetworkErrorCode::NOT_IN_BREED_AUCTION)) {
         // The chosen cat left the market meanwhile: say so and show the market as it is now.

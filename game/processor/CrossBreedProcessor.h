@@ -86,9 +86,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SendGameRequest(Common::NetworkProtocolType protocol, const Engine::JsonValue& data, const char* done,
-                         const char* fail);
-    static void ShowReplyError(const Engine::JsonValue& reply, Common::NetworkProtocolType protocol);
+    void SendGameRequest(Common::NetworkProtocolType protocol, const Engine::JsonValue& data,
+                         const char* done, const char* fail);
 
     static Engine::Ref<CrossBreedProcessor> instance;
 

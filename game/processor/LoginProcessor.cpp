@@ -17,6 +17,7 @@
 #include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
 #include "game/processor/HeartBeatProcessor.h"
+#include "game/processor/ProcessorRequests.h"
 #include "game/resource/ResourceManager.h"
 
 namespace Pawmark::Processor {
@@ -31,26 +32,16 @@ using Helper::FileHelper;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
 using Network::NetworkManager;
+using ProcessorRequests::FailReply;
+using ProcessorRequests::HideSpinner;
+using ProcessorRequests::Member;
 
 constexpr int32_t Key(NetworkProtocolType type) { return static_cast<int32_t>(type); }
 constexpr std::string_view kMainSceneName = "MainScene";
 // The scene object of the title screen's manager, which redraws the login panel.
 constexpr std::string_view kTitleManagerObjectName = "TitleManager";
 
-const JsonValue* Member(const JsonValue& value, std::string_view name) {
-    const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
-    return member && !member->IsNone() ? member : nullptr;
-}
-
 Interface::InterfaceManager* Interface() { return Interface::InterfaceManager::Instance(); }
-
-void HideSpinner(int32_t key) {
-    if (Interface::InterfaceManager* interface = Interface()) interface->HideSpinner(key);
-}
-
-void ShowSpinner(int32_t key) {
-    if (Interface::InterfaceManager* interface = Interface()) interface->ShowSpinner(key);
-}
 
 // The newest block hash goes to the transport and to the heartbeat, which starts polling with it.
 void StoreBlockHash(const std::string& blockHash) {
@@ -92,12 +83,9 @@ bool LoginProcessor::SignUp(const std::string& userId) {
 
 void LoginProcessor::RequestAuthCreate(const std::string& publicKey, const JsonValue& data,
                                        const std::string& signature) {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    network->ExecuteNetwork(NetworkProtocolType::CREATE_ACCOUNT,
-                            NetworkGenerator::MakeCreateAccount(publicKey, data, signature), this, "SuccessAuthCreate",
-                            "FailAuthCreate");
-    ShowSpinner(Key(NetworkProtocolType::CREATE_ACCOUNT));
+    ProcessorRequests::Send(this, NetworkProtocolType::CREATE_ACCOUNT,
+                            NetworkGenerator::MakeCreateAccount(publicKey, data, signature),
+                            "SuccessAuthCreate", "FailAuthCreate");
 }
 
 bool LoginProcessor::Login(const std::string& userId, const std::string& privateKey) {
@@ -118,13 +106,9 @@ void LoginProcessor::SendLogin(const std::string& userId, const std::string& pri
                                const char* fail) {
     _createUserId = userId;
     _createPrivateKey = privateKey;
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = NetworkGenerator::MakeSignedGameRequest(
-        NetworkProtocolType::LOGIN, NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN), userId,
-        privateKey);
-    network->ExecuteNetwork(NetworkProtocolType::LOGIN, std::move(body), this, done, fail);
-    ShowSpinner(Key(NetworkProtocolType::LOGIN));
+    ProcessorRequests::SendSigned(this, NetworkProtocolType::LOGIN,
+                                  NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN), userId,
+                                  privateKey, done, fail);
 }
 
 void LoginProcessor::RequestGetPetShopCatList() {
@@ -152,8 +136,7 @@ void LoginProcessor::SuccessAuthCreate(const JsonValue& reply) {
 }
 
 void LoginProcessor::FailAuthCreate(const JsonValue& reply) {
-    ShowErrorCode(reply);
-    HideSpinner(Key(NetworkProtocolType::CREATE_ACCOUNT));
+    FailReply(reply, NetworkProtocolType::CREATE_ACCOUNT);
 }
 
 void LoginProcessor::ParsingResultSuccessAuthCreate(const JsonValue& transaction) {
@@ -207,8 +190,7 @@ void LoginProcessor::FailLogin(const JsonValue& reply) {
 }
 
 void LoginProcessor::FailAutoLogin(const JsonValue& reply) {
-    ShowErrorCode(reply);
-    HideSpinner(Key(NetworkProtocolType::LOGIN));
+    FailReply(reply, NetworkProtocolType::LOGIN);
 }
 
 void LoginProcessor::ParsingLogin(const JsonValue& reply) {
@@ -285,20 +267,16 @@ void LoginProcessor::ParsingLogin(const JsonValue& reply) {
 void LoginProcessor::ParsingGetAuctionCatList(const JsonValue& reply) {
     PlayerManager* player = PlayerManager::Instance();
     if (!player || !JsonHelper::HasData(reply)) return;
-    const JsonValue* result = Member(reply, "result");
-    const JsonValue* catInfo = result ? Member(*result, "cat_info") : nullptr;
-    const JsonValue* catList = catInfo ? Member(*catInfo, "cat_list") : nullptr;
-    if (!catList || !catList->IsArray()) return;
+    const JsonValue* catList = ProcessorRequests::ReplyCatList(reply);
+    if (!catList) return;
     for (const JsonValue& record : catList->Elements()) CatRecordParser::ParsePetShopCat(*player, record);
 }
 
 void LoginProcessor::ParsingGetBreedAuctionCatList(const JsonValue& reply) {
     PlayerManager* player = PlayerManager::Instance();
     if (!player || !JsonHelper::HasData(reply)) return;
-    const JsonValue* result = Member(reply, "result");
-    const JsonValue* catInfo = result ? Member(*result, "cat_info") : nullptr;
-    const JsonValue* catList = catInfo ? Member(*catInfo, "cat_list") : nullptr;
-    if (!catList || !catList->IsArray()) return;
+    const JsonValue* catList = ProcessorRequests::ReplyCatList(reply);
+    if (!catList) return;
     for (const JsonValue& record : catList->Elements()) CatRecordParser::ParseCrossBreedCat(*player, record);
 }
 
@@ -344,13 +322,6 @@ bool LoginProcessor::WriteAccountFiles(const std::string& userId, const std::str
         return false;
     }
     return true;
-}
-
-void LoginProcessor::ShowErrorCode(const JsonValue& reply) {
-    if (!JsonHelper::HasMember(reply, "error_code")) return;
-    if (Interface::InterfaceManager* interface = Interface()) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
-    }
 }
 
 void LoginProcessor::RegisterMembers(Engine::TypeInfo<LoginProcessor>& info) {

@@ -75,7 +75,6 @@ private:
     static bool WriteAccountFiles(const std::string& userId, const std::string& privateKey);
     // Loads the main scene once both market lists have arrived.
     void EnterMainSceneWhenReady();
-    static void ShowErrorCode(const Engine::JsonValue& reply);
 
     static Engine::Ref<LoginProcessor> instance;
 

@@ -7,7 +7,7 @@
 #include "game/helper/JsonHelper.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/network/NetworkManager.h"
+#include "game/processor/ProcessorRequests.h"
 #include "game/sound/SoundManager.h"
 
 namespace Pawmark::Processor {
@@ -19,6 +19,7 @@ using GameData::CatRecordParser;
 using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
+using ProcessorRequests::HideSpinner;
 
 constexpr int32_t kSentMailDeletedNotice = 5009;  // language key of the deletion notice
 constexpr const char* kGemSound = "ef_0801.mp3";
@@ -26,15 +27,6 @@ constexpr const char* kGemSound = "ef_0801.mp3";
 // The member of an object, or null when value is not an object or lacks it.
 const JsonValue* Member(const JsonValue& value, std::string_view name) {
     return value.IsObject() ? value.Find(name) : nullptr;
-}
-
-void ShowReplyError(const JsonValue& reply, NetworkProtocolType protocol) {
-    Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance();
-    if (!interface) return;
-    if (JsonHelper::HasMember(reply, "error_code")) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
-    }
-    interface->HideSpinner(protocol);
 }
 
 bool HasCat(int32_t type) {
@@ -49,10 +41,7 @@ MailProcessor* MailProcessor::Instance() { return instance.Get(); }
 
 void MailProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    if (PlayerManager* player = PlayerManager::Instance()) {
-        _requestUserId = player->GetPlayerName();
-        _requestPrivateKey = player->PrivateKey();
-    }
+    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
 }
 
 void MailProcessor::OnDestroy() {
@@ -60,68 +49,46 @@ void MailProcessor::OnDestroy() {
 }
 
 void MailProcessor::RequestGetMailList() {
-    Network::NetworkManager* network = Network::NetworkManager::Instance();
-    if (!network) return;
-    network->ExecuteNetwork(NetworkProtocolType::GET_MAIL_LIST, NetworkGenerator::MakeGetDataRequest(_requestUserId),
-                            this, "SuccessGetMailList", "FailGetMailList");
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->ShowSpinner(NetworkProtocolType::GET_MAIL_LIST);
-    }
+    ProcessorRequests::Send(this, NetworkProtocolType::GET_MAIL_LIST,
+                            NetworkGenerator::MakeGetDataRequest(_requestUserId), "SuccessGetMailList",
+                            "FailGetMailList");
 }
 
 void MailProcessor::RequestReceiveMessage(int32_t index) {
     _requestIndex = index;
-    Network::NetworkManager* network = Network::NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
-                                                             NetworkGenerator::MakeMessageData(index), _requestUserId,
-                                                             _requestPrivateKey);
-    network->ExecuteNetwork(NetworkProtocolType::MAIL_RECEIVE_MESSAGE, std::move(body), this, "SuccessReceiveMessage",
-                            "FailReceiveMessage");
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->ShowSpinner(NetworkProtocolType::MAIL_RECEIVE_MESSAGE);
-    }
+    ProcessorRequests::SendSigned(this, NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
+                                  NetworkGenerator::MakeMessageData(index), _requestUserId,
+                                  _requestPrivateKey, "SuccessReceiveMessage", "FailReceiveMessage");
 }
 
 void MailProcessor::RequestDeleteSendMessage(int32_t index) {
     _requestIndex = index;
-    Network::NetworkManager* network = Network::NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE,
-                                                             NetworkGenerator::MakeMessageData(index), _requestUserId,
-                                                             _requestPrivateKey);
-    network->ExecuteNetwork(NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE, std::move(body), this,
-                            "SuccessDeleteSendMessage", "FailDeleteSendMessage");
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->ShowSpinner(NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE);
-    }
+    ProcessorRequests::SendSigned(this, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE,
+                                  NetworkGenerator::MakeMessageData(index), _requestUserId,
+                                  _requestPrivateKey, "SuccessDeleteSendMessage", "FailDeleteSendMessage");
 }
 
 void MailProcessor::SuccessGetMailList(const JsonValue& reply) {
     ParsingGetMailList(reply);
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->HideSpinner(NetworkProtocolType::GET_MAIL_LIST);
-    }
+    HideSpinner(NetworkProtocolType::GET_MAIL_LIST);
 }
 
 // A failed mailbox load keeps the lists as they were; nothing is shown.
 void MailProcessor::FailGetMailList(const JsonValue&) {
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->HideSpinner(NetworkProtocolType::GET_MAIL_LIST);
-    }
+    HideSpinner(NetworkProtocolType::GET_MAIL_LIST);
 }
 
 // Collecting and deleting take effect when the heartbeat brings the transaction back.
 void MailProcessor::SuccessReceiveMessage(const JsonValue&) {}
 
 void MailProcessor::FailReceiveMessage(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::MAIL_RECEIVE_MESSAGE);
+    ProcessorRequests::FailReply(reply, NetworkProtocolType::MAIL_RECEIVE_MESSAGE);
 }
 
 void MailProcessor::SuccessDeleteSendMessage(const JsonValue&) {}
 
 void MailProcessor::FailDeleteSendMessage(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE);
+    ProcessorRequests::FailReply(reply, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE);
 }
 
 void MailProcessor::ParsingGetMailList(const JsonValue& reply) {

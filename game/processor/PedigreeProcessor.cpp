@@ -4,9 +4,8 @@
 #include "game/gamedata/CatRecordParser.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
-#include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/network/NetworkManager.h"
+#include "game/processor/ProcessorRequests.h"
 
 namespace Pawmark::Processor {
 
@@ -29,10 +28,7 @@ PedigreeProcessor* PedigreeProcessor::Instance() { return instance.Get(); }
 
 void PedigreeProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    if (PlayerManager* player = PlayerManager::Instance()) {
-        _requestUserId = player->GetPlayerName();
-        _requestPrivateKey = player->PrivateKey();
-    }
+    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
 }
 
 void PedigreeProcessor::OnDestroy() {
@@ -41,33 +37,19 @@ void PedigreeProcessor::OnDestroy() {
 
 void PedigreeProcessor::RequestGetPedigreeCatInfo(int32_t serial) {
     if (serial <= 0) return;
-    Network::NetworkManager* network = Network::NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::GET_PEDIGREE_CAT_INFO,
-                                                             NetworkGenerator::MakeCatActionData(serial),
-                                                             _requestUserId, _requestPrivateKey);
-    network->ExecuteNetwork(NetworkProtocolType::GET_PEDIGREE_CAT_INFO, std::move(body), this,
-                            "SuccessGetPedigreeCatInfo", "FailGetPedigreeCatInfo");
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->ShowSpinner(NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
-    }
+    ProcessorRequests::SendSigned(this, NetworkProtocolType::GET_PEDIGREE_CAT_INFO,
+                                  NetworkGenerator::MakeCatActionData(serial), _requestUserId,
+                                  _requestPrivateKey, "SuccessGetPedigreeCatInfo", "FailGetPedigreeCatInfo");
 }
 
 void PedigreeProcessor::SuccessGetPedigreeCatInfo(const JsonValue& reply) {
     ParsingGetPedigreeCatInfo(reply);
     // The pedigree popup is opened here once the interface offers it.
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->HideSpinner(NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
-    }
+    ProcessorRequests::HideSpinner(NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
 }
 
 void PedigreeProcessor::FailGetPedigreeCatInfo(const JsonValue& reply) {
-    Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance();
-    if (!interface) return;
-    if (JsonHelper::HasMember(reply, "error_code")) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
-    }
-    interface->HideSpinner(NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
+    ProcessorRequests::FailReply(reply, NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
 }
 
 void PedigreeProcessor::ParsingGetPedigreeCatInfo(const JsonValue& reply) {

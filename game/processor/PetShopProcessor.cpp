@@ -2,9 +2,7 @@
 
 #include <limits>
 #include <optional>
-#include <string_view>
 
-#include "engine/core/SceneManager.h"
 #include "game/common/BasicConstants.h"
 #include "game/common/NetworkErrorCode.h"
 #include "game/gamedata/CatRecordParser.h"
@@ -12,8 +10,8 @@
 #include "game/helper/JsonHelper.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/network/NetworkManager.h"
 #include "game/processor/MailProcessor.h"
+#include "game/processor/ProcessorRequests.h"
 #include "game/resource/ResourceManager.h"
 #include "game/sound/SoundManager.h"
 
@@ -28,7 +26,11 @@ using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Interface::InterfaceManager;
 using Network::NetworkGenerator;
-using Network::NetworkManager;
+using ProcessorRequests::FailReply;
+using ProcessorRequests::HideSpinner;
+using ProcessorRequests::Member;
+using ProcessorRequests::SendToGameManager;
+using ProcessorRequests::TransactionError;
 using Resource::ResourceManager;
 
 constexpr int64_t kSecondsPerDay = 86'400;
@@ -40,22 +42,6 @@ constexpr int32_t kNoticeGiftToSelf = 5012;
 constexpr int32_t kNoticeGiftUserUnknown = 5013;
 constexpr int32_t kNoticeOwnCatSold = 5014;
 constexpr int32_t kNoticeGiftReceived = 5015;
-
-// A member that is present and not null.
-const JsonValue* Member(const JsonValue& value, std::string_view name) {
-    const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
-    return member && !member->IsNone() ? member : nullptr;
-}
-
-// The main scene's manager lives in a library above the processors, so it is reached through its
-// method table, as scene objects reach each other by message.
-void SendToGameManager(std::string_view method, Engine::MethodArg arg = {}) {
-    Engine::SceneManager::ForEachComponent(false, [&](Engine::Component* component) {
-        if (component->TypeName() != "GameManager") return true;
-        component->Invoke(method, arg);
-        return false;
-    });
-}
 
 // A countdown length in seconds, held within what a countdown can carry.
 int32_t ToCountdownSeconds(int64_t seconds) {
@@ -74,19 +60,8 @@ void ShowError(int32_t code) {
     if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowNetworkErrorPopup(code);
 }
 
-void HideSpinner(NetworkProtocolType protocol) {
-    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->HideSpinner(protocol);
-}
-
 void PlaySound(const char* key) {
     if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX(key);
-}
-
-// The error code of a refused transaction; nothing when it carries no "add_data".
-std::optional<int32_t> TransactionError(const JsonValue& transaction) {
-    const JsonValue* addData = Member(transaction, "add_data");
-    if (!addData) return std::nullopt;
-    return JsonHelper::GetInt(*addData, "error_result", 0);
 }
 
 void ReloadMail() {
@@ -100,10 +75,7 @@ PetShopProcessor* PetShopProcessor::Instance() { return instance.Get(); }
 
 void PetShopProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    if (PlayerManager* player = PlayerManager::Instance()) {
-        _requestUserId = player->GetPlayerName();
-        _requestPrivateKey = player->PrivateKey();
-    }
+    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
 }
 
 void PetShopProcessor::OnDestroy() {
@@ -114,21 +86,13 @@ void PetShopProcessor::OnDestroy() {
 
 void PetShopProcessor::SendGameRequest(NetworkProtocolType protocol, const JsonValue& data, const char* done,
                                        const char* fail) {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = NetworkGenerator::MakeSignedGameRequest(protocol, data, _requestUserId, _requestPrivateKey);
-    network->ExecuteNetwork(protocol, std::move(body), this, done, fail);
-    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowSpinner(protocol);
+    ProcessorRequests::SendSigned(this, protocol, data, _requestUserId, _requestPrivateKey, done, fail);
 }
 
 void PetShopProcessor::RequestGetPetShopCatList() {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    network->ExecuteNetwork(NetworkProtocolType::GET_AUCTION_CAT_LIST, NetworkGenerator::MakeGetDataRequest(_requestUserId),
-                            this, "SuccessGetAuctionCatList", "FailGetAuctionCatList");
-    if (InterfaceManager* interface = InterfaceManager::Instance()) {
-        interface->ShowSpinner(NetworkProtocolType::GET_AUCTION_CAT_LIST);
-    }
+    ProcessorRequests::Send(this, NetworkProtocolType::GET_AUCTION_CAT_LIST,
+                            NetworkGenerator::MakeGetDataRequest(_requestUserId), "SuccessGetAuctionCatList",
+                            "FailGetAuctionCatList");
 }
 
 void PetShopProcessor::RequestPetShopAddAuction(int32_t serial, uint64_t price, int32_t day) {
@@ -199,11 +163,6 @@ void PetShopProcessor::RequestCatBoxSend(int32_t boxIndex, const std::string& ta
 
 // ---- direct replies ---------------------------------------------------------------------------------
 
-void PetShopProcessor::ShowReplyError(const JsonValue& reply, NetworkProtocolType protocol) {
-    if (JsonHelper::HasMember(reply, "error_code")) ShowError(JsonHelper::GetInt(reply, "error_code", 0));
-    HideSpinner(protocol);
-}
-
 void PetShopProcessor::SuccessGetAuctionCatList(const JsonValue& reply) {
     ParsingGetAuctionCatList(reply);
     HideSpinner(NetworkProtocolType::GET_AUCTION_CAT_LIST);
@@ -220,27 +179,27 @@ void PetShopProcessor::SuccessPetShopFreeCatBoxOpen(const JsonValue&) {}
 void PetShopProcessor::SuccessPetShopCatBoxSend(const JsonValue&) {}
 
 void PetShopProcessor::FailPetShopAddAuction(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::PETSHOP_ADD_AUCTION);
+    FailReply(reply, NetworkProtocolType::PETSHOP_ADD_AUCTION);
 }
 
 void PetShopProcessor::FailPetShopCancelAuction(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::PETSHOP_CANCEL_AUCTION);
+    FailReply(reply, NetworkProtocolType::PETSHOP_CANCEL_AUCTION);
 }
 
 void PetShopProcessor::FailPetShopBuyCat(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::PETSHOP_BUY_AUCTION);
+    FailReply(reply, NetworkProtocolType::PETSHOP_BUY_AUCTION);
 }
 
 void PetShopProcessor::FailPetShopCatBoxOpen(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::PETSHOP_BUY_BOX);
+    FailReply(reply, NetworkProtocolType::PETSHOP_BUY_BOX);
 }
 
 void PetShopProcessor::FailPetShopFreeCatBoxOpen(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::CAT_TIMER_BOX_OPEN);
+    FailReply(reply, NetworkProtocolType::CAT_TIMER_BOX_OPEN);
 }
 
 void PetShopProcessor::FailPetShopCatBoxSend(const JsonValue& reply) {
-    ShowReplyError(reply, NetworkProtocolType::PETSHOP_SEND_BOX);
+    FailReply(reply, NetworkProtocolType::PETSHOP_SEND_BOX);
 }
 
 void PetShopProcessor::ParsingGetAuctionCatList(const JsonValue& reply) {
@@ -249,10 +208,8 @@ void PetShopProcessor::ParsingGetAuctionCatList(const JsonValue& reply) {
     // Both lists are replaced as a whole, even by a reply that carries no list.
     player->ClearPetShopMyCat();
     player->ClearPetShopUserCat();
-    const JsonValue* result = Member(reply, "result");
-    const JsonValue* catInfo = result ? Member(*result, "cat_info") : nullptr;
-    const JsonValue* catList = catInfo ? Member(*catInfo, "cat_list") : nullptr;
-    if (!catList || !catList->IsArray()) return;
+    const JsonValue* catList = ProcessorRequests::ReplyCatList(reply);
+    if (!catList) return;
     for (const JsonValue& record : catList->Elements()) GameData::CatRecordParser::ParsePetShopCat(*player, record);
 }
 

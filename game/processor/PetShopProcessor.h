@@ -100,7 +100,6 @@ private:
                          const char* fail);
     // Adds the box cat of the transaction, if any, to the owned cats and remembers its serial.
     void AddBoxCat(const Engine::JsonValue& transaction);
-    static void ShowReplyError(const Engine::JsonValue& reply, Common::NetworkProtocolType protocol);
 
     static Engine::Ref<PetShopProcessor> instance;
 

@@ -7,9 +7,8 @@
 #include "game/common/NetworkProtocolType.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
-#include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/network/NetworkManager.h"
+#include "game/processor/ProcessorRequests.h"
 #include "game/purchase/InAppPurchaseService.h"
 #include "game/resource/ResourceManager.h"
 
@@ -47,10 +46,7 @@ InAppPurchaseService* PurchaseProcessor::PurchaseService() const { return _purch
 
 void PurchaseProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    if (PlayerManager* player = PlayerManager::Instance()) {
-        _requestUserId = player->GetPlayerName();
-        _requestPrivateKey = player->PrivateKey();
-    }
+    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
 }
 
 void PurchaseProcessor::Start() {
@@ -93,28 +89,17 @@ void PurchaseProcessor::OnPurchaseSuccess(const std::string& payload) { RequestB
 void PurchaseProcessor::OnPurchaseFailed() {}
 
 void PurchaseProcessor::RequestBuyGem(const std::string& payload) {
-    Network::NetworkManager* network = Network::NetworkManager::Instance();
-    if (!network) return;
     // The signature covers the payload text exactly as the store issued it.
-    JsonValue body = NetworkGenerator::MakeSignedGameRequest(
-        NetworkProtocolType::CASH_VERIFY, NetworkGenerator::MakePurchaseData(payload), _requestUserId,
-        _requestPrivateKey);
-    network->ExecuteNetwork(NetworkProtocolType::CASH_VERIFY, std::move(body), this, "SuccessBuyGem", "FailBuyGem");
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->ShowSpinner(NetworkProtocolType::CASH_VERIFY);
-    }
+    ProcessorRequests::SendSigned(this, NetworkProtocolType::CASH_VERIFY,
+                                  NetworkGenerator::MakePurchaseData(payload), _requestUserId,
+                                  _requestPrivateKey, "SuccessBuyGem", "FailBuyGem");
 }
 
 // The gems are credited when the verification comes back in a block.
 void PurchaseProcessor::SuccessBuyGem(const JsonValue&) {}
 
 void PurchaseProcessor::FailBuyGem(const JsonValue& reply) {
-    Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance();
-    if (!interface) return;
-    if (JsonHelper::HasMember(reply, "error_code")) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
-    }
-    interface->HideSpinner(NetworkProtocolType::CASH_VERIFY);
+    ProcessorRequests::FailReply(reply, NetworkProtocolType::CASH_VERIFY);
 }
 
 void PurchaseProcessor::ParsingResultSuccessBuyGem(const JsonValue& transaction) {

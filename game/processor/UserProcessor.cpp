@@ -9,7 +9,7 @@
 #include "game/helper/JsonHelper.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/network/NetworkManager.h"
+#include "game/processor/ProcessorRequests.h"
 
 namespace Pawmark::Processor {
 
@@ -19,7 +19,6 @@ using Common::NetworkProtocolType;
 using Engine::JsonValue;
 using Helper::JsonHelper;
 
-constexpr int32_t kUnregistrationKey = static_cast<int32_t>(NetworkProtocolType::UNREGISTRATION);
 constexpr std::string_view kTitleSceneName = "TitleScene";
 }  // namespace
 
@@ -29,10 +28,7 @@ UserProcessor* UserProcessor::Instance() { return instance.Get(); }
 
 void UserProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    if (GameData::PlayerManager* player = GameData::PlayerManager::Instance()) {
-        _requestUserId = player->GetPlayerName();
-        _requestPrivateKey = player->PrivateKey();
-    }
+    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
 }
 
 void UserProcessor::OnDestroy() {
@@ -40,29 +36,17 @@ void UserProcessor::OnDestroy() {
 }
 
 void UserProcessor::RequestUnregistration() {
-    Network::NetworkManager* network = Network::NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = Network::NetworkGenerator::MakeSignedGameRequest(
-        NetworkProtocolType::UNREGISTRATION,
+    ProcessorRequests::SendSigned(
+        this, NetworkProtocolType::UNREGISTRATION,
         Network::NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::UNREGISTRATION), _requestUserId,
-        _requestPrivateKey);
-    network->ExecuteNetwork(NetworkProtocolType::UNREGISTRATION, std::move(body), this, "SuccessUnregistration",
-                            "FailUnregistration");
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->ShowSpinner(kUnregistrationKey);
-    }
+        _requestPrivateKey, "SuccessUnregistration", "FailUnregistration");
 }
 
 // The account goes when the unregistration comes back in a block; until then spinner key 19 stays.
 void UserProcessor::SuccessUnregistration(const JsonValue&) {}
 
 void UserProcessor::FailUnregistration(const JsonValue& reply) {
-    Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance();
-    if (!interface) return;
-    if (JsonHelper::HasMember(reply, "error_code")) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
-    }
-    interface->HideSpinner(kUnregistrationKey);
+    ProcessorRequests::FailReply(reply, NetworkProtocolType::UNREGISTRATION);
 }
 
 void UserProcessor::ParsingResultSuccessUnregistration(const JsonValue& transaction) {
@@ -80,11 +64,7 @@ void UserProcessor::ParsingResultSuccessUnregistration(const JsonValue& transact
 }
 
 void UserProcessor::ParsingResultFailUnregistration(const JsonValue& transaction) {
-    const JsonValue* addData = transaction.IsObject() ? transaction.Find("add_data") : nullptr;
-    if (!addData || addData->IsNone()) return;
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(*addData, "error_result", 0));
-    }
+    ProcessorRequests::ShowTransactionError(transaction);
 }
 
 void UserProcessor::RegisterMembers(Engine::TypeInfo<UserProcessor>& info) {

@@ -1,0 +1,93 @@
+#include "game/processor/ProcessorRequests.h"
+
+#include "engine/core/SceneManager.h"
+#include "game/gamedata/PlayerManager.h"
+#include "game/helper/JsonHelper.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/network/NetworkGenerator.h"
+#include "game/network/NetworkManager.h"
+
+namespace Pawmark::Processor::ProcessorRequests {
+
+namespace {
+using Common::NetworkProtocolType;
+using Engine::JsonValue;
+using Helper::JsonHelper;
+using Interface::InterfaceManager;
+using Network::NetworkManager;
+}  // namespace
+
+void LoadPlayerAccount(std::string& userId, std::string& privateKey) {
+    if (GameData::PlayerManager* player = GameData::PlayerManager::Instance()) {
+        userId = player->GetPlayerName();
+        privateKey = player->PrivateKey();
+    }
+}
+
+void Send(Engine::Component* sender, NetworkProtocolType protocol, JsonValue body, std::string_view done,
+          std::string_view fail) {
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) return;
+    network->ExecuteNetwork(protocol, std::move(body), sender, std::string(done), std::string(fail));
+    ShowSpinner(static_cast<int32_t>(protocol));
+}
+
+void SendSigned(Engine::Component* sender, NetworkProtocolType protocol, const JsonValue& data,
+                const std::string& userId, const std::string& privateKey, std::string_view done,
+                std::string_view fail) {
+    // Nothing is signed for a request that cannot go out.
+    if (!NetworkManager::Instance()) return;
+    Send(sender, protocol,
+         Network::NetworkGenerator::MakeSignedGameRequest(protocol, data, userId, privateKey), done, fail);
+}
+
+void ShowSpinner(int32_t key) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowSpinner(key);
+}
+
+void HideSpinner(int32_t key) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->HideSpinner(key);
+}
+
+void FailReply(const JsonValue& reply, NetworkProtocolType protocol) {
+    InterfaceManager* interface = InterfaceManager::Instance();
+    if (!interface) return;
+    if (JsonHelper::HasMember(reply, "error_code")) {
+        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
+    }
+    interface->HideSpinner(protocol);
+}
+
+const JsonValue* Member(const JsonValue& value, std::string_view name) {
+    const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
+    return member && !member->IsNone() ? member : nullptr;
+}
+
+const JsonValue* ReplyCatList(const JsonValue& reply) {
+    const JsonValue* result = Member(reply, "result");
+    const JsonValue* catInfo = result ? Member(*result, "cat_info") : nullptr;
+    const JsonValue* catList = catInfo ? Member(*catInfo, "cat_list") : nullptr;
+    return catList && catList->IsArray() ? catList : nullptr;
+}
+
+std::optional<int32_t> TransactionError(const JsonValue& transaction) {
+    const JsonValue* addData = Member(transaction, "add_data");
+    if (!addData) return std::nullopt;
+    return JsonHelper::GetInt(*addData, "error_result", 0);
+}
+
+void ShowTransactionError(const JsonValue& transaction) {
+    const std::optional<int32_t> code = TransactionError(transaction);
+    if (!code) return;
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowNetworkErrorPopup(*code);
+}
+
+void SendToGameManager(std::string_view method, Engine::MethodArg arg) {
+    Engine::SceneManager::ForEachComponent(false, [&](Engine::Component* component) {
+        if (component->TypeName() != "GameManager") return true;
+        component->Invoke(method, arg);
+        return false;
+    });
+}
+
+}  // namespace Pawmark::Processor::ProcessorRequests
