@@ -68,6 +68,17 @@ bool ParseListen(const std::string& text, ServerConfig& config) {
     return true;
 }
 
+// How an int setting is set: a whole number from min to max.
+std::function<bool(ServerConfig&, const std::string&)> IntInRange(int ServerConfig::*field, int64_t min,
+                                                                  int64_t max) {
+    return [field, min, max](ServerConfig& c, const std::string& v) {
+        int64_t n = 0;
+        if (!ParseInt64(v, n) || n < min || n > max) return false;
+        c.*field = static_cast<int>(n);
+        return true;
+    };
+}
+
 // One setting: its name in the file and as a flag ("--" + name with '_' as '-'), and how to set it from text.
 struct Setting {
     const char* name;
@@ -84,19 +95,9 @@ const std::vector<Setting>& Settings() {
         {"db", "database URL (default sqlite: + data dir + /ledger.db)",
          [](ServerConfig& c, const std::string& v) { c.db = v; return !v.empty(); }},
         {"block_interval_ms", "milliseconds between blocks while transactions wait (default 500)",
-         [](ServerConfig& c, const std::string& v) {
-             int64_t n = 0;
-             if (!ParseInt64(v, n) || n < 1 || n > 3'600'000) return false;
-             c.blockIntervalMs = static_cast<int>(n);
-             return true;
-         }},
+         IntInRange(&ServerConfig::blockIntervalMs, 1, 3'600'000)},
         {"max_blocks_per_heartbeat", "most blocks one heartbeat reply carries (default 50)",
-         [](ServerConfig& c, const std::string& v) {
-             int64_t n = 0;
-             if (!ParseInt64(v, n) || n < 1 || n > 100000) return false;
-             c.maxBlocksPerHeartbeat = static_cast<int>(n);
-             return true;
-         }},
+         IntInRange(&ServerConfig::maxBlocksPerHeartbeat, 1, 100000)},
         {"hash_check_probability", "chance that a heartbeat reply orders a block hash check (default 0.05)",
          [](ServerConfig& c, const std::string& v) {
              double p = 0;
@@ -122,12 +123,7 @@ const std::vector<Setting>& Settings() {
         {"store_public_key", "trusted store public key (base64); none accepts no purchase",
          [](ServerConfig& c, const std::string& v) { c.storePublicKey = v; return true; }},
         {"threads", "request threads (default 32; each open keep-alive connection holds one)",
-         [](ServerConfig& c, const std::string& v) {
-             int64_t n = 0;
-             if (!ParseInt64(v, n) || n < 1 || n > 1024) return false;
-             c.threads = static_cast<int>(n);
-             return true;
-         }},
+         IntInRange(&ServerConfig::threads, 1, 1024)},
         {"seed", "seed of the chance generator (default 0: from the system)",
          [](ServerConfig& c, const std::string& v) { return ParseUInt64(v, c.seed); }},
         {"tls_cert", "server certificate chain (PEM); default: made in the data dir on first start",

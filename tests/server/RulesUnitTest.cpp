@@ -245,9 +245,17 @@ TEST(ServerSettings, FlagsOverTheFileAndVersions) {
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--nonsense", "1"}, {"--threads", "0"}, {"--hash-check-probability", "2"}, {"--listen", "nohost"},
-             {"--start-gem", "-1"}, {"--config", temp.Path() + "/missing.json"}, {"--tls-cert", "a.pem"}}) {
-        EXPECT_NE(PawmarkServer::LoadServerConfig(bad).error, "") << bad[0];
+             {"--start-gem", "-1"}, {"--config", temp.Path() + "/missing.json"}, {"--tls-cert", "a.pem"},
+             {"--threads", "1025"}, {"--threads", "4x"}, {"--block-interval-ms", "0"},
+             {"--block-interval-ms", "3600001"}, {"--max-blocks-per-heartbeat", "100001"}}) {
+        EXPECT_NE(PawmarkServer::LoadServerConfig(bad).error, "") << bad[0] << " " << bad[1];
     }
+    const auto edges = PawmarkServer::LoadServerConfig(
+        {"--block-interval-ms", "3600000", "--max-blocks-per-heartbeat", "1", "--threads", "1024"});
+    ASSERT_EQ(edges.error, "");
+    EXPECT_EQ(edges.config.blockIntervalMs, 3'600'000);
+    EXPECT_EQ(edges.config.maxBlocksPerHeartbeat, 1);
+    EXPECT_EQ(edges.config.threads, 1024);
     EXPECT_TRUE(PawmarkServer::LoadServerConfig({"--help"}).showHelp);
     const std::string help = PawmarkServer::ServerHelpText();
     for (const char* flag : {"--listen", "--data", "--db", "--block-interval-ms", "--max-blocks-per-heartbeat",
