@@ -154,12 +154,6 @@ void BotRunner::OnSceneLoaded(const std::string& name) {
             ReportTransaction(type, transaction, succeeded);
         });
     }
-    // The gem shop's store wrapper sits beside the purchase processor, which finds it when it starts.
-    if (PurchaseProcessor* purchase = PurchaseProcessor::Instance()) {
-        if (!purchase->gameObject()->GetComponent<Pawmark::Purchase::InAppPurchaseService>()) {
-            purchase->gameObject()->AddComponent<Pawmark::Purchase::InAppPurchaseService>();
-        }
-    }
     JsonValue fields = JsonValue::MakeObject();
     fields.Set("name", name);
     if (_report) _report->Emit("scene", fields);

@@ -28,10 +28,10 @@
 namespace {
 
 void PrintUsage() {
-    std::cout << "usage: pawmark-bot [client settings] [--script FILE|-] [--store-key-file FILE]\n"
+    std::cout << "usage: pawmark-bot [client settings] [--script FILE|-]\n"
                  "                   [--command-timeout SECONDS] [--heartbeat-interval SECONDS] [--verbose]\n"
                  "client settings: --settings FILE --server-host HOST --server-port N --ca-file FILE\n"
-                 "                 --resource-root DIR --data-dir DIR\n"
+                 "                 --resource-root DIR --data-dir DIR --store-key-file FILE\n"
                  "script commands:\n";
     for (const PawmarkBot::BotCommandSpec& spec : PawmarkBot::BotScript::Commands()) {
         std::cout << "  " << spec.usage << "\n";
@@ -60,7 +60,6 @@ int main(int argc, char** argv) {
     settings.headless = true;
 
     std::string scriptPath = "-";
-    std::string storeKeyFile;
     bool verbose = false;
     PawmarkBot::BotRunner::Options options;
     for (size_t i = 0; i < rest->size(); ++i) {
@@ -73,8 +72,6 @@ int main(int argc, char** argv) {
         std::string text;
         if (arg == "--script") {
             if (!value(scriptPath)) return Fail("--script needs a file or -");
-        } else if (arg == "--store-key-file") {
-            if (!value(storeKeyFile)) return Fail("--store-key-file needs a file");
         } else if (arg == "--command-timeout" || arg == "--heartbeat-interval") {
             if (!value(text)) return Fail(arg + " needs a number of seconds");
             const std::optional<double> seconds = PawmarkBot::BotScript::ParseSeconds(text);
@@ -106,8 +103,9 @@ int main(int argc, char** argv) {
     Engine::Debug::SetLogFile(dataDir + "/pawmark-bot.log");
     Engine::Debug::SetQuiet(!verbose);
     Engine::Application::SetSystemLanguage(Engine::SystemLanguage::English);
-    if (!storeKeyFile.empty() && !Pawmark::Purchase::SandboxStoreSettings::LoadStorePrivateKeyFile(storeKeyFile)) {
-        return Fail("cannot read a store key from " + storeKeyFile);
+    // The settings load the store key; a named key file that gave no key is a mistake to report.
+    if (!settings.storeKeyFile.empty() && !Pawmark::Purchase::SandboxStoreSettings::HasStorePrivateKey()) {
+        return Fail("cannot read a store key from " + settings.storeKeyFile);
     }
     settings.InstallWebBackend();
     Pawmark::Scene::SceneComponents::Register();
