@@ -41,7 +41,8 @@ protected:
         _server.reset();
     }
 
-    BotProcess& NewBot(const std::string& name) {
+    // A bot that plays standard input line by line, or the given script file.
+    BotProcess& NewBot(const std::string& name, const std::string& script = "-") {
         auto bot = std::make_unique<BotProcess>(
             name, _dir.Path() + "/bot-" + name,
             std::vector<std::string>{"--server-host", "localhost", "--server-port", std::to_string(_server->Port()),
@@ -49,7 +50,7 @@ protected:
                                      "--store-key-file", _storeKey.privateKeyFile, "--heartbeat-interval", "0.2",
                                      "--command-timeout", "20"});
         std::string error;
-        EXPECT_TRUE(bot->Start(error)) << error;
+        EXPECT_TRUE(bot->Start(error, script)) << error;
         _bots.push_back(std::move(bot));
         return *_bots.back();
     }

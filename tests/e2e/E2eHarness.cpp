@@ -196,9 +196,9 @@ BotProcess::~BotProcess() {
     if (_reader.joinable()) _reader.join();
 }
 
-bool BotProcess::Start(std::string& error) {
+bool BotProcess::Start(std::string& error, const std::string& script) {
     fs::create_directories(_dataDir);
-    std::vector<std::string> args = {BinaryDir() + "/pawmark-bot", "--data-dir", _dataDir, "--script", "-"};
+    std::vector<std::string> args = {BinaryDir() + "/pawmark-bot", "--data-dir", _dataDir, "--script", script};
     args.insert(args.end(), _args.begin(), _args.end());
     int out = -1;
     _pid = Spawn(args, _dataDir + "/stderr.log", &_stdin, &out);
@@ -285,6 +285,11 @@ std::vector<JsonValue> BotProcess::Events(const std::string& kind) const {
 int BotProcess::Quit(double seconds) {
     if (_pid <= 0) return -1;
     Send("quit");
+    return WaitExit(seconds);
+}
+
+int BotProcess::WaitExit(double seconds) {
+    if (_pid <= 0) return -1;
     if (_stdin >= 0) {
         ::close(_stdin);
         _stdin = -1;

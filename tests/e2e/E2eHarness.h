@@ -73,7 +73,8 @@ public:
     BotProcess(const BotProcess&) = delete;
     BotProcess& operator=(const BotProcess&) = delete;
 
-    bool Start(std::string& error);
+    // Plays standard input line by line, or a script file to its end.
+    bool Start(std::string& error, const std::string& script = "-");
 
     // Sends one script line and waits for its "done" event; a None value when it did not come in time.
     JsonValue Run(const std::string& line, double seconds = 40.0);
@@ -88,6 +89,8 @@ public:
     std::vector<JsonValue> Events(const std::string& kind) const;
     // Ends the script and waits for the process; its exit status (-1 when it had to be killed).
     int Quit(double seconds = 10.0);
+    // Waits for the process to end by itself; its exit status (-1 when it had to be killed).
+    int WaitExit(double seconds = 40.0);
 
     const std::string& Name() const { return _name; }
     const std::string& DataDir() const { return _dataDir; }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "tests/e2e/E2eFixture.h"
@@ -268,6 +269,34 @@ TEST_F(E2eTest, ServerStoppedMidGameShowsTheTimeOutErrorAndClearsTheSpinner) {
     ASSERT_FALSE(spinner.empty());
     EXPECT_EQ(spinner.back()["keys"].Count(), 0u);
     EXPECT_EQ(jack.State()["snack"].AsLong(), 3) << "nothing was bought";
+}
+
+// A script file runs to its end; the exit status and the last event count the commands that failed.
+// A refused manual login is the login popup's own message, not an error popup, and the typed key is
+// never echoed.
+TEST_F(E2eTest, ScriptFileRunsToItsEndAndCountsWhatFailed) {
+    const std::string script = _dir.Path() + "/kate.bot";
+    std::ofstream(script) << "login nobody1 c2VjcmV0a2V5  # no such account\n"
+                             "signup kate\n"
+                             "\n"
+                             "login\n"
+                             "expect gem == 1000\n"
+                             "expect cats == 5\n"
+                             "wait_until snack > 10 timeout 0.5\n"
+                             "fly away\n";
+    BotProcess& kate = NewBot("kate", script);
+    EXPECT_EQ(kate.WaitExit(), 1);
+    std::vector<std::string> results;
+    for (const JsonValue& done : kate.Events("done")) results.push_back(done["result"].AsString());
+    EXPECT_EQ(results, (std::vector<std::string>{"failed", "completed", "skipped", "completed", "completed", "failed",
+                                                 "timeout", "invalid"}));
+    EXPECT_EQ(kate.Events("done")[0]["errors"].Count(), 0u) << "no error popup for an unknown account";
+    const std::vector<JsonValue> ends = kate.Events("end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["failed"].AsInt(), 4);
+    for (const JsonValue& command : kate.Events("command")) {
+        EXPECT_EQ(command["text"].AsString().find("c2VjcmV0a2V5"), std::string::npos) << command.ToJson();
+    }
 }
 
 }  // namespace
