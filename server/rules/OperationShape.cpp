@@ -1,6 +1,7 @@
 #include "server/rules/OperationShape.h"
 
 #include "game/helper/StringHelper.h"
+#include "game/network/NetworkGenerator.h"
 
 namespace PawmarkServer {
 
@@ -39,56 +40,45 @@ bool OperationShape::IsValidUserId(const std::string& userId) {
 
 bool OperationShape::Matches(NetworkProtocolType operation, const Engine::JsonValue& data) {
     if (!data.IsObject()) return false;
-    switch (operation) {
-        case NetworkProtocolType::CREATE_ACCOUNT: {
+    // The client's operation table names the data builder each operation's request is made with.
+    const auto* entry = Pawmark::Network::NetworkGenerator::FindOperation(operation);
+    if (entry == nullptr) return false;
+    using DataKind = Pawmark::Network::NetworkGenerator::DataKind;
+    switch (entry->data) {
+        case DataKind::CreateAccount: {
             const auto id = Text(data, NetworkConstants::JSON_KEY_USERID);
             return id && IsValidUserId(*id);
         }
-        case NetworkProtocolType::LOGIN:
-        case NetworkProtocolType::PETSHOP_BUY_BOX:
-        case NetworkProtocolType::UNREGISTRATION:
-        case NetworkProtocolType::CAT_TIMER_BOX_OPEN: {
+        case DataKind::DefaultCheck: {
             // The signed text names its own operation, so a signed login cannot be replayed as another one.
             const auto path = Text(data, NetworkConstants::JSON_KEY_CHECK_DATA);
             return path && *path == OperationPath(operation);
         }
-        case NetworkProtocolType::PETSHOP_ADD_AUCTION:
-        case NetworkProtocolType::CROSS_BREED_ADD_AUCTION:
+        case DataKind::AddAuction:
             return Int(data, NetworkConstants::JSON_KEY_CAT_INDEX) &&
                    UInt64(data, NetworkConstants::JSON_KEY_PRICE) &&
                    Int(data, NetworkConstants::JSON_KEY_DAY);
-        case NetworkProtocolType::PETSHOP_CANCEL_AUCTION:
-        case NetworkProtocolType::PETSHOP_BUY_AUCTION:
-        case NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION:
-        case NetworkProtocolType::CAT_FEED:
-        case NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME:
-        case NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME:
-        case NetworkProtocolType::CAT_GROWTH_DONE:
-        case NetworkProtocolType::GET_PEDIGREE_CAT_INFO:
-        case NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO:
+        case DataKind::CatAction:
             return Int(data, NetworkConstants::JSON_KEY_CAT_INDEX).has_value();
-        case NetworkProtocolType::CROSS_BREED_BREEDING:
+        case DataKind::CatBreeding:
             return Int(data, NetworkConstants::JSON_KEY_CAT_INDEX) &&
                    Int(data, NetworkConstants::JSON_KEY_TARGET_CAT_INDEX);
-        case NetworkProtocolType::BUY_SNACK:
+        case DataKind::BuySnack:
             return Int(data, NetworkConstants::JSON_KEY_COUNT).has_value();
-        case NetworkProtocolType::PETSHOP_SEND_BOX:
+        case DataKind::SendCatBox:
             return Text(data, NetworkConstants::JSON_KEY_TARGET_USER_ID).has_value();
-        case NetworkProtocolType::MAIL_RECEIVE_MESSAGE:
-        case NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE:
+        case DataKind::Message:
             return Int(data, NetworkConstants::JSON_KEY_MESSAGE_INDEX).has_value();
-        case NetworkProtocolType::CASH_VERIFY: {
+        case DataKind::Purchase: {
+            // The store's receipt, passed on by the client as it came.
             const auto& time = data["purchase_time"];
             return Text(data, "product_id") && Text(data, "transaction_id") && Text(data, "signature") &&
                    (time.IsString() || time.IsInt() || time.IsLong());
         }
-        case NetworkProtocolType::CHECK_BLOCK_HASH_RESULT:
+        case DataKind::CheckingBlockHashResult:
             return Text(data, NetworkConstants::JSON_KEY_HASH) &&
                    Text(data, NetworkConstants::JSON_KEY_RESULT_HASH);
-        case NetworkProtocolType::GET_AUCTION_CAT_LIST:
-        case NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST:
-        case NetworkProtocolType::GET_MAIL_LIST:
-        case NetworkProtocolType::HEART_BEAT:
+        case DataKind::None:
             return true;
     }
     return false;

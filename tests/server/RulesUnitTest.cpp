@@ -8,6 +8,7 @@
 #include <set>
 
 #include "server/common/DateText.h"
+#include "game/network/NetworkGenerator.h"
 #include "server/config/ServerConfig.h"
 #include "server/rules/CatFactory.h"
 #include "server/rules/GameRandom.h"
@@ -188,6 +189,50 @@ TEST(RequestShapes, UserIdsPathsAndLedgerOperations) {
 
     // Genes keep one slot per gene type, and bad pieces read as 0.
     EXPECT_EQ(CatFactory::FormatGenes(CatFactory::ParseGenes("5|2|x|4")), "5|2|0|4|0|0|0|0|0|0|0|0|0");
+}
+
+// Every operation accepts the data the client's builder makes for it, and refuses an empty object
+// unless it carries no data.
+TEST(RequestShapes, TheClientsDataOfEveryOperation) {
+    using Pawmark::Network::NetworkGenerator;
+    using PawmarkServer::OperationShape;
+    using DataKind = NetworkGenerator::DataKind;
+    const auto inner = [](const JsonValue& built) { return *JsonValue::Parse(NetworkGenerator::GetSignedData(built)); };
+    auto receipt = JsonValue::MakeObject();
+    receipt.Set("product_id", "gem.100");
+    receipt.Set("transaction_id", "t-1");
+    receipt.Set("signature", "c2ln");
+    receipt.Set("purchase_time", "2026-12-23 04:00:00");
+    size_t checked = 0;
+    for (const auto& operation : NetworkGenerator::Operations()) {
+        JsonValue data = JsonValue::MakeObject();
+        switch (operation.data) {
+            case DataKind::None: break;
+            case DataKind::DefaultCheck: data = inner(NetworkGenerator::MakeDefaultCheckData(operation.type)); break;
+            case DataKind::CreateAccount: data = inner(NetworkGenerator::MakeCreateAccoundData("abcd1")); break;
+            case DataKind::SendCatBox: data = inner(NetworkGenerator::MakeSendCatBoxData("abcd2")); break;
+            case DataKind::AddAuction: data = inner(NetworkGenerator::MakePetShopAddAuctionData(3, 50, 2)); break;
+            case DataKind::CatAction: data = inner(NetworkGenerator::MakeCatActionData(3)); break;
+            case DataKind::CatBreeding: data = inner(NetworkGenerator::MakeCatBreedingData(3, 4)); break;
+            case DataKind::Message: data = inner(NetworkGenerator::MakeMessageData(5)); break;
+            case DataKind::BuySnack: data = inner(NetworkGenerator::MakeBuySnack(2)); break;
+            case DataKind::Purchase: data = receipt; break;
+            case DataKind::CheckingBlockHashResult:
+                data = inner(NetworkGenerator::MakeCheckingBlockHashResult("h", "h"));
+                break;
+        }
+        const auto name = PawmarkServer::OperationPath(operation.type);
+        EXPECT_TRUE(OperationShape::Matches(operation.type, data)) << name;
+        EXPECT_EQ(OperationShape::Matches(operation.type, JsonValue::MakeObject()), operation.data == DataKind::None)
+            << name;
+        EXPECT_FALSE(OperationShape::Matches(operation.type, JsonValue::MakeArray())) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 27u);
+    // A check text names its own operation only.
+    const JsonValue login = inner(NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN));
+    EXPECT_FALSE(OperationShape::Matches(NetworkProtocolType::UNREGISTRATION, login));
+    EXPECT_FALSE(OperationShape::Matches(NetworkProtocolType{0}, JsonValue::MakeObject()));
 }
 
 TEST(DateTexts, UtcSecondsAsTheWireText) {
