@@ -32,6 +32,115 @@ const JsonValue* Member(const JsonValue& value, std::string_view name) {
     const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
     return member && !member->IsNone() ? member : nullptr;
 }
+
+// Runs the processor's applier for a carried-out or a refused transaction; a processor that is gone
+// (its scene was unloaded) applies nothing. Without a Fail applier a refused transaction only releases
+// the spinner.
+template <class P, void (P::*Success)(const JsonValue&), void (P::*Fail)(const JsonValue&)>
+void ApplyResult(const JsonValue& transaction, bool succeeded) {
+    P* processor = P::Instance();
+    if (!processor) return;
+    if (succeeded) {
+        (processor->*Success)(transaction);
+    } else if constexpr (Fail != nullptr) {
+        (processor->*Fail)(transaction);
+    }
+}
+
+template <class P, void (P::*Notify)(const JsonValue&)>
+void NotifyTarget(const JsonValue& transaction) {
+    if (P* processor = P::Instance()) (processor->*Notify)(transaction);
+}
+
+// How the transactions of one operation type are applied.
+struct TransactionRoute {
+    NetworkProtocolType type;
+    // The player's own transaction; its spinner key (the type's number) is released around it.
+    void (*apply)(const JsonValue& transaction, bool succeeded);
+    // A carried-out transaction of another player that names this one in "target_user_id" (a sale,
+    // a breeding with this player's cat, a gift); null for operations without a second player.
+    void (*notifyTarget)(const JsonValue& transaction);
+    // Released before the applier, for appliers that load a scene or open what follows themselves.
+    bool hideSpinnerFirst;
+};
+
+// Short names for the table below.
+using Care = CareCatProcessor;
+using Breed = CrossBreedProcessor;
+using Mail = MailProcessor;
+using Shop = PetShopProcessor;
+using Purchase = PurchaseProcessor;
+using User = UserProcessor;
+
+constexpr TransactionRoute kRoutes[] = {
+    {NetworkProtocolType::PETSHOP_ADD_AUCTION,
+     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopAddAuction,
+                 &Shop::ParsingResultFailPetShopAddAuction>,
+     nullptr, false},
+    {NetworkProtocolType::PETSHOP_CANCEL_AUCTION,
+     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopCancelAuction,
+                 &Shop::ParsingResultFailPetShopCancelAuction>,
+     nullptr, false},
+    {NetworkProtocolType::PETSHOP_BUY_AUCTION,
+     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopBuyCat, &Shop::ParsingResultFailPetShopBuyCat>,
+     NotifyTarget<Shop, &Shop::NotifySuccessPetShopBuyCat>, false},
+    {NetworkProtocolType::CROSS_BREED_ADD_AUCTION,
+     ApplyResult<Breed, &Breed::ParsingResultSuccessCrossBreedAddAuction,
+                 &Breed::ParsingResultFailCrossBreedAddAuction>,
+     nullptr, false},
+    {NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION,
+     ApplyResult<Breed, &Breed::ParsingResultSuccessCrossBreedCancelAuction,
+                 &Breed::ParsingResultFailCrossBreedCancelAuction>,
+     nullptr, false},
+    {NetworkProtocolType::CROSS_BREED_BREEDING,
+     ApplyResult<Breed, &Breed::ParsingResultSuccessCrossBreedBreeding,
+                 &Breed::ParsingResultFailCrossBreedBreeding>,
+     NotifyTarget<Breed, &Breed::NofitySuccessCrossBreedBreeding>, false},
+    {NetworkProtocolType::BUY_SNACK,
+     ApplyResult<Care, &Care::ParsingResultSuccessCatFoodBuy, &Care::ParsingResultFailCatFoodBuy>, nullptr,
+     false},
+    {NetworkProtocolType::CAT_FEED,
+     ApplyResult<Care, &Care::ParsingResultSuccessCatFeed, &Care::ParsingResultFailCatFeed>, nullptr, false},
+    {NetworkProtocolType::PETSHOP_BUY_BOX,
+     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopCatBoxOpen,
+                 &Shop::ParsingResultFailPetShopCatBoxOpen>,
+     nullptr, false},
+    {NetworkProtocolType::PETSHOP_SEND_BOX,
+     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopCatBoxSend,
+                 &Shop::ParsingResultFailPetShopCatBoxSend>,
+     NotifyTarget<Shop, &Shop::NotifySuccessPetShopCatBoxSend>, false},
+    {NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
+     ApplyResult<Mail, &Mail::ParsingResultSuccessReceiveMessage, nullptr>, nullptr, false},
+    {NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE,
+     ApplyResult<Mail, &Mail::ParsingResultSuccessDeleteSendMessage, nullptr>, nullptr, false},
+    {NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME,
+     ApplyResult<Care, &Care::ParsingResultSuccessBreedWaitingReduceTime,
+                 &Care::ParsingResultFailBreedWaitingReduceTime>,
+     nullptr, false},
+    {NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME,
+     ApplyResult<Care, &Care::ParsingResultSuccessGrowthReduceTime, &Care::ParsingResultFailGrowthReduceTime>,
+     nullptr, false},
+    {NetworkProtocolType::CAT_GROWTH_DONE,
+     ApplyResult<Care, &Care::ParsingResultSuccessGrowthDone, &Care::ParsingResultFailGrowthDone>, nullptr,
+     false},
+    {NetworkProtocolType::CASH_VERIFY, ApplyResult<Purchase, &Purchase::ParsingResultSuccessBuyGem, nullptr>,
+     nullptr, false},
+    // Released first: a carried-out unregistration loads the title scene.
+    {NetworkProtocolType::UNREGISTRATION,
+     ApplyResult<User, &User::ParsingResultSuccessUnregistration, &User::ParsingResultFailUnregistration>,
+     nullptr, true},
+    {NetworkProtocolType::CAT_TIMER_BOX_OPEN,
+     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopFreeCatBoxOpen,
+                 &Shop::ParsingResultFailPetShopFreeCatBoxOpen>,
+     nullptr, true},
+};
+
+const TransactionRoute* FindRoute(NetworkProtocolType type) {
+    for (const TransactionRoute& route : kRoutes) {
+        if (route.type == type) return &route;
+    }
+    return nullptr;
+}
 }  // namespace
 
 Engine::Ref<HeartBeatProcessor> HeartBeatProcessor::instance;
@@ -210,244 +319,93 @@ void HeartBeatProcessor::ParsingHeartBeatCreateAccount(const JsonValue& transact
 void HeartBeatProcessor::ParsingHeartBeatLogin(const JsonValue&, bool) {}
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopAddCatAuction(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (PetShopProcessor* petShop = PetShopProcessor::Instance()) {
-        if (succeeded) {
-            petShop->ParsingResultSuccessPetShopAddAuction(transaction);
-        } else {
-            petShop->ParsingResultFailPetShopAddAuction(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::PETSHOP_ADD_AUCTION));
+    ApplyTransaction(NetworkProtocolType::PETSHOP_ADD_AUCTION, transaction, succeeded);
 }
 
-void HeartBeatProcessor::ParsingHeartBeatPetShopCancelCatAuction(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (PetShopProcessor* petShop = PetShopProcessor::Instance()) {
-        if (succeeded) {
-            petShop->ParsingResultSuccessPetShopCancelAuction(transaction);
-        } else {
-            petShop->ParsingResultFailPetShopCancelAuction(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::PETSHOP_CANCEL_AUCTION));
+void HeartBeatProcessor::ParsingHeartBeatPetShopCancelCatAuction(const JsonValue& transaction,
+                                                                 bool succeeded) {
+    ApplyTransaction(NetworkProtocolType::PETSHOP_CANCEL_AUCTION, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopBuyCatAuction(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId)) return;
-    PetShopProcessor* petShop = PetShopProcessor::Instance();
-    if (IsOwn(userId)) {
-        if (petShop) {
-            if (succeeded) {
-                petShop->ParsingResultSuccessPetShopBuyCat(transaction);
-            } else {
-                petShop->ParsingResultFailPetShopBuyCat(transaction);
-            }
-        }
-        HideSpinner(Key(NetworkProtocolType::PETSHOP_BUY_AUCTION));
-    } else if (succeeded && TargetUserId(transaction) == _requestUserId) {
-        // The seller hears of the sale; no request of its own was waiting.
-        if (petShop) petShop->NotifySuccessPetShopBuyCat(transaction);
-    }
+    ApplyTransaction(NetworkProtocolType::PETSHOP_BUY_AUCTION, transaction, succeeded);
 }
 
-void HeartBeatProcessor::ParsingHeartBeatCrossBreedAddCatAuction(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (CrossBreedProcessor* crossBreed = CrossBreedProcessor::Instance()) {
-        if (succeeded) {
-            crossBreed->ParsingResultSuccessCrossBreedAddAuction(transaction);
-        } else {
-            crossBreed->ParsingResultFailCrossBreedAddAuction(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::CROSS_BREED_ADD_AUCTION));
+void HeartBeatProcessor::ParsingHeartBeatCrossBreedAddCatAuction(const JsonValue& transaction,
+                                                                 bool succeeded) {
+    ApplyTransaction(NetworkProtocolType::CROSS_BREED_ADD_AUCTION, transaction, succeeded);
 }
 
-void HeartBeatProcessor::ParsingHeartBeatCrossBreedCancelCatAuction(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (CrossBreedProcessor* crossBreed = CrossBreedProcessor::Instance()) {
-        if (succeeded) {
-            crossBreed->ParsingResultSuccessCrossBreedCancelAuction(transaction);
-        } else {
-            crossBreed->ParsingResultFailCrossBreedCancelAuction(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION));
+void HeartBeatProcessor::ParsingHeartBeatCrossBreedCancelCatAuction(const JsonValue& transaction,
+                                                                    bool succeeded) {
+    ApplyTransaction(NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatBreeding(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId)) return;
-    CrossBreedProcessor* crossBreed = CrossBreedProcessor::Instance();
-    if (IsOwn(userId)) {
-        if (crossBreed) {
-            if (succeeded) {
-                crossBreed->ParsingResultSuccessCrossBreedBreeding(transaction);
-            } else {
-                crossBreed->ParsingResultFailCrossBreedBreeding(transaction);
-            }
-        }
-        HideSpinner(Key(NetworkProtocolType::CROSS_BREED_BREEDING));
-    } else if (succeeded && TargetUserId(transaction) == _requestUserId) {
-        // The owner of the partner cat hears of the breeding; no request of its own was waiting.
-        if (crossBreed) crossBreed->NofitySuccessCrossBreedBreeding(transaction);
-    }
+    ApplyTransaction(NetworkProtocolType::CROSS_BREED_BREEDING, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatBuySnack(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
-        if (succeeded) {
-            care->ParsingResultSuccessCatFoodBuy(transaction);
-        } else {
-            care->ParsingResultFailCatFoodBuy(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::BUY_SNACK));
+    ApplyTransaction(NetworkProtocolType::BUY_SNACK, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatCatFeed(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
-        if (succeeded) {
-            care->ParsingResultSuccessCatFeed(transaction);
-        } else {
-            care->ParsingResultFailCatFeed(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::CAT_FEED));
+    ApplyTransaction(NetworkProtocolType::CAT_FEED, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopBuyBox(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (PetShopProcessor* petShop = PetShopProcessor::Instance()) {
-        if (succeeded) {
-            petShop->ParsingResultSuccessPetShopCatBoxOpen(transaction);
-        } else {
-            petShop->ParsingResultFailPetShopCatBoxOpen(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::PETSHOP_BUY_BOX));
+    ApplyTransaction(NetworkProtocolType::PETSHOP_BUY_BOX, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopSendBox(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId)) return;
-    PetShopProcessor* petShop = PetShopProcessor::Instance();
-    if (IsOwn(userId)) {
-        if (petShop) {
-            if (succeeded) {
-                petShop->ParsingResultSuccessPetShopCatBoxSend(transaction);
-            } else {
-                petShop->ParsingResultFailPetShopCatBoxSend(transaction);
-            }
-        }
-        HideSpinner(Key(NetworkProtocolType::PETSHOP_SEND_BOX));
-    } else if (succeeded && TargetUserId(transaction) == _requestUserId) {
-        // The receiver hears of the gift; no request of its own was waiting.
-        if (petShop) petShop->NotifySuccessPetShopCatBoxSend(transaction);
-    }
+    ApplyTransaction(NetworkProtocolType::PETSHOP_SEND_BOX, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatMailReceiveMessage(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (MailProcessor* mail = MailProcessor::Instance(); mail && succeeded) {
-        mail->ParsingResultSuccessReceiveMessage(transaction);
-    }
-    HideSpinner(Key(NetworkProtocolType::MAIL_RECEIVE_MESSAGE));
+    ApplyTransaction(NetworkProtocolType::MAIL_RECEIVE_MESSAGE, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatMailSendMessage(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (MailProcessor* mail = MailProcessor::Instance(); mail && succeeded) {
-        mail->ParsingResultSuccessDeleteSendMessage(transaction);
-    }
-    HideSpinner(Key(NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE));
+    ApplyTransaction(NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatCatBreedCooltime(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
-        if (succeeded) {
-            care->ParsingResultSuccessBreedWaitingReduceTime(transaction);
-        } else {
-            care->ParsingResultFailBreedWaitingReduceTime(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME));
+    ApplyTransaction(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatGrowthCooltime(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
-        if (succeeded) {
-            care->ParsingResultSuccessGrowthReduceTime(transaction);
-        } else {
-            care->ParsingResultFailGrowthReduceTime(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME));
+    ApplyTransaction(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatGrowthDone(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (CareCatProcessor* care = CareCatProcessor::Instance()) {
-        if (succeeded) {
-            care->ParsingResultSuccessGrowthDone(transaction);
-        } else {
-            care->ParsingResultFailGrowthDone(transaction);
-        }
-    }
-    HideSpinner(Key(NetworkProtocolType::CAT_GROWTH_DONE));
+    ApplyTransaction(NetworkProtocolType::CAT_GROWTH_DONE, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatCashVerify(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    if (PurchaseProcessor* purchase = PurchaseProcessor::Instance(); purchase && succeeded) {
-        purchase->ParsingResultSuccessBuyGem(transaction);
-    }
-    HideSpinner(Key(NetworkProtocolType::CASH_VERIFY));
+    ApplyTransaction(NetworkProtocolType::CASH_VERIFY, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatUnregistration(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    // Released before the handler, which loads the title scene on success.
-    HideSpinner(Key(NetworkProtocolType::UNREGISTRATION));
-    if (UserProcessor* user = UserProcessor::Instance()) {
-        if (succeeded) {
-            user->ParsingResultSuccessUnregistration(transaction);
-        } else {
-            user->ParsingResultFailUnregistration(transaction);
-        }
-    }
+    ApplyTransaction(NetworkProtocolType::UNREGISTRATION, transaction, succeeded);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopFreeCatBoxOpen(const JsonValue& transaction, bool succeeded) {
+    ApplyTransaction(NetworkProtocolType::CAT_TIMER_BOX_OPEN, transaction, succeeded);
+}
+
+void HeartBeatProcessor::ApplyTransaction(NetworkProtocolType type, const JsonValue& transaction,
+                                          bool succeeded) {
+    const TransactionRoute* route = FindRoute(type);
     std::string userId;
-    if (!ReadTransaction(transaction, userId) || !IsOwn(userId)) return;
-    // Released before the handler.
-    HideSpinner(Key(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
-    if (PetShopProcessor* petShop = PetShopProcessor::Instance()) {
-        if (succeeded) {
-            petShop->ParsingResultSuccessPetShopFreeCatBoxOpen(transaction);
-        } else {
-            petShop->ParsingResultFailPetShopFreeCatBoxOpen(transaction);
-        }
+    if (!route || !ReadTransaction(transaction, userId)) return;
+    const int32_t spinnerKey = Key(type);
+    if (IsOwn(userId)) {
+        if (route->hideSpinnerFirst) HideSpinner(spinnerKey);
+        route->apply(transaction, succeeded);
+        if (!route->hideSpinnerFirst) HideSpinner(spinnerKey);
+    } else if (route->notifyTarget && succeeded && TargetUserId(transaction) == _requestUserId) {
+        // The other player of the operation hears of it; no request of its own was waiting.
+        route->notifyTarget(transaction);
     }
 }
 

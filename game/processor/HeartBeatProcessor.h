@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "game/common/NetworkProtocolType.h"
 
 namespace Pawmark::Processor {
 
@@ -86,6 +87,10 @@ private:
     // The user id of a transaction the applier may act on; nothing without player state or content.
     bool ReadTransaction(const Engine::JsonValue& transaction, std::string& userId) const;
     bool IsOwn(const std::string& userId) const { return userId == _requestUserId; }
+    // The appliers' shared path: the player's own transaction runs the operation's applier and releases
+    // its spinner key; a carried-out one that names this player as its target notifies it instead.
+    void ApplyTransaction(Common::NetworkProtocolType type, const Engine::JsonValue& transaction,
+                          bool succeeded);
     static std::string TargetUserId(const Engine::JsonValue& transaction);
     static void HideSpinner(int32_t key);
 
