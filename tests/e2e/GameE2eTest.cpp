@@ -149,6 +149,8 @@ TEST_F(E2eTest, BreedingWithAnotherPlayersCatPaysTheOwnerAndBearsAKittenOfBothPa
     EXPECT_TRUE(Contains(Ints(partners["candidates"]), mother)) << partners.ToJson();
     JsonValue refused = basil.Run("breed " + std::to_string(kitten) + " " + std::to_string(stud));
     EXPECT_EQ(refused["result"].AsString(), "not_offered") << refused.ToJson();
+    RunOk(amber, "breed_cancel " + std::to_string(stud));
+    EXPECT_FALSE(FindCat(amber.State(), stud)["on_breed_market"].AsBool());
 
     // The pedigree shows both parents of the kitten.
     RunOk(basil, "pedigree " + std::to_string(kitten));
@@ -200,6 +202,18 @@ TEST_F(E2eTest, PetShopSaleIsBoughtOnceAndTheSellerCollectsTheProceeds) {
     RunOk(sally, "collect type:2");
     EXPECT_EQ(sally.State()["gem"].AsLong(), 970 + 95) << "100 less the 5 % commission";
     EXPECT_EQ(sally.State()["received"].Count(), 0u);
+
+    // An offer withdrawn brings the cat home; the registration fee stays spent.
+    JsonValue before = sally.State();
+    RunOk(sally, "buy_box");
+    const int64_t second = NewCat(before, sally.State());
+    ASSERT_GT(second, 0);
+    RunOk(sally, "sell " + std::to_string(second) + " 80 2");
+    EXPECT_TRUE(FindCat(sally.State(), second).IsNone());
+    RunOk(sally, "sell_cancel " + std::to_string(second));
+    EXPECT_FALSE(FindCat(sally.State(), second).IsNone());
+    EXPECT_TRUE(FindCat(sally.State(), second, "shop_my").IsNone());
+    EXPECT_EQ(sally.State()["gem"].AsLong(), 970 + 95 - 300 - 30);
 }
 
 // A gift box reaches the other player as mail and opens as a cat; the sender deletes the sent mail;
