@@ -36,6 +36,20 @@ const std::string* TextMember(const Engine::JsonValue& object, std::string_view 
     return value.IsString() ? &value.AsString() : nullptr;
 }
 
+// The journal entry of a signed request: its "signature" and the exact "data" text it signs;
+// nothing when either is missing.
+std::optional<JournalEntry> SignedEntry(NetworkProtocolType operation, const Engine::JsonValue& request) {
+    const std::string* signature = TextMember(request, NetworkConstants::JSON_KEY_SIGNATURE);
+    const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
+    if (signature == nullptr || data == nullptr) return std::nullopt;
+    JournalEntry entry;
+    entry.type = static_cast<int32_t>(operation);
+    entry.time = NowSeconds();
+    entry.data = *data;
+    entry.signature = *signature;
+    return entry;
+}
+
 }  // namespace
 
 std::string GameService::ErrorBody(NetworkErrorCode code) {
@@ -127,42 +141,30 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
 
 GameService::Reply GameService::HandleCreateAccount(const Engine::JsonValue& request) {
     // The creation is signed with the key that comes with it.
-    const std::string* signature = TextMember(request, NetworkConstants::JSON_KEY_SIGNATURE);
-    const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
-    if (signature == nullptr || data == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
-    JournalEntry entry;
-    entry.type = static_cast<int32_t>(NetworkProtocolType::CREATE_ACCOUNT);
-    entry.time = NowSeconds();
-    entry.data = *data;
-    entry.signature = *signature;
+    auto entry = SignedEntry(NetworkProtocolType::CREATE_ACCOUNT, request);
+    if (!entry) return Error(NetworkErrorCode::PARAMETER_ERROR);
 
     const std::string* publicKey = TextMember(request, NetworkConstants::JSON_KEY_PUBLICKEY);
     if (publicKey == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
-    if (!Signing::Verify(*publicKey, *data, *signature)) return Error(NetworkErrorCode::KEY_ERROR);
-    const auto inner = Engine::JsonValue::Parse(*data);
+    if (!Signing::Verify(*publicKey, entry->data, entry->signature)) return Error(NetworkErrorCode::KEY_ERROR);
+    const auto inner = Engine::JsonValue::Parse(entry->data);
     if (!inner || !OperationShape::Matches(NetworkProtocolType::CREATE_ACCOUNT, *inner)) {
         return Error(NetworkErrorCode::PARAMETER_ERROR);
     }
-    entry.userId = (*inner)[NetworkConstants::JSON_KEY_USERID].AsString();
-    entry.publicKey = *publicKey;
+    entry->userId = (*inner)[NetworkConstants::JSON_KEY_USERID].AsString();
+    entry->publicKey = *publicKey;
     const std::string newest = _ledger.NewestHash();
-    _ledger.Submit(entry);
+    _ledger.Submit(*entry);
     auto reply = Engine::JsonValue::MakeObject();
     reply.Set("last_block_hash", newest);
-    return Ok(reply, entry.userId);
+    return Ok(reply, entry->userId);
 }
 
 GameService::Reply GameService::HandleSigned(NetworkProtocolType operation,
                                              const Engine::JsonValue& request) {
     // The signature over exactly the "data" text, with the key registered for the user id.
-    const std::string* signature = TextMember(request, NetworkConstants::JSON_KEY_SIGNATURE);
-    const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
-    if (signature == nullptr || data == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
-    JournalEntry entry;
-    entry.type = static_cast<int32_t>(operation);
-    entry.time = NowSeconds();
-    entry.data = *data;
-    entry.signature = *signature;
+    auto entry = SignedEntry(operation, request);
+    if (!entry) return Error(NetworkErrorCode::PARAMETER_ERROR);
 
     const std::string* userId = TextMember(request, NetworkConstants::JSON_KEY_USERID);
     if (userId == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
@@ -174,8 +176,10 @@ GameService::Reply GameService::HandleSigned(NetworkProtocolType operation,
         if (!account) return Error(NetworkErrorCode::NOT_EXISTS_USER, *userId);
         publicKey = account->publicKey;
     }
-    if (!Signing::Verify(publicKey, *data, *signature)) return Error(NetworkErrorCode::KEY_ERROR, *userId);
-    const auto inner = Engine::JsonValue::Parse(*data);
+    if (!Signing::Verify(publicKey, entry->data, entry->signature)) {
+        return Error(NetworkErrorCode::KEY_ERROR, *userId);
+    }
+    const auto inner = Engine::JsonValue::Parse(entry->data);
     if (!inner || !OperationShape::Matches(operation, *inner))
         return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
 
@@ -187,8 +191,8 @@ GameService::Reply GameService::HandleSigned(NetworkProtocolType operation,
         return Ok(*pedigree, *userId);
     }
     if (!IsLedgerOperation(operation)) return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
-    entry.userId = *userId;
-    _ledger.Submit(entry);
+    entry->userId = *userId;
+    _ledger.Submit(*entry);
     return Ok(Engine::JsonValue::MakeObject(), *userId);
 }
 
