@@ -294,7 +294,8 @@ TEST_F(E2eTest, ScriptFileRunsToItsEndAndCountsWhatFailed) {
                              "signup kate\n"
                              "\n"
                              "login\n"
-                             "expect gem == 1000\n"
+                             "buy_gem 1  # at once, while the store may still be starting\n"
+                             "expect gem == 1100\n"
                              "expect cats == 5\n"
                              "wait_until snack > 10 timeout 0.5\n"
                              "fly away\n";
@@ -302,8 +303,8 @@ TEST_F(E2eTest, ScriptFileRunsToItsEndAndCountsWhatFailed) {
     EXPECT_EQ(kate.WaitExit(), 1);
     std::vector<std::string> results;
     for (const JsonValue& done : kate.Events("done")) results.push_back(done["result"].AsString());
-    EXPECT_EQ(results, (std::vector<std::string>{"failed", "completed", "skipped", "completed", "completed", "failed",
-                                                 "timeout", "invalid"}));
+    EXPECT_EQ(results, (std::vector<std::string>{"failed", "completed", "skipped", "completed", "completed",
+                                                 "completed", "failed", "timeout", "invalid"}));
     EXPECT_EQ(kate.Events("done")[0]["errors"].Count(), 0u) << "no error popup for an unknown account";
     const std::vector<JsonValue> ends = kate.Events("end");
     ASSERT_EQ(ends.size(), 1u);

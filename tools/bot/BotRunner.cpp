@@ -776,26 +776,31 @@ void BotRunner::Start(const BotCommand& command) {
         if (!need(purchase, "purchase processor")) return;
         const std::optional<long long> index = NumberArg(args[0], 1, INT32_MAX);
         if (!index) return;
-        if (!purchase->PurchaseService() || !Pawmark::Purchase::InAppPurchaseService::IsInitialized()) {
-            return EndNow("not_sent", "the store is not ready");
-        }
-        purchase->BuyGem(static_cast<int32_t>(*index));
-        // The store answers in a later frame; the verification then holds its spinner key.
+        // The store answers in later frames: first that it is ready (a main scene just loaded may still
+        // be setting it up), then with the purchase, whose verification holds its spinner key.
+        enum class Step { StoreReady, Paying, Verifying };
+        auto step = std::make_shared<Step>(Step::StoreReady);
         const int32_t key = Key(NetworkProtocolType::CASH_VERIFY);
-        auto verifying = std::make_shared<bool>(false);
+        const int32_t row = static_cast<int32_t>(*index);
         const Clock::time_point storeDeadline = Clock::now() + std::chrono::seconds(5);
-        _running->poll = [this, key, verifying, storeDeadline] {
-            if (!*verifying) {
-                if (HeldKey(key)) {
-                    *verifying = true;
-                } else if (Clock::now() >= storeDeadline) {
-                    _running->result = "not_sent";
-                    _running->message = "the store made no purchase";
-                    return Progress::Done;
-                }
+        _running->poll = [this, key, row, step, storeDeadline] {
+            PurchaseProcessor* processor = PurchaseProcessor::Instance();
+            if (*step == Step::Verifying) return HeldKey(key) ? Progress::Running : Progress::Done;
+            if (*step == Step::Paying && HeldKey(key)) {
+                *step = Step::Verifying;
                 return Progress::Running;
             }
-            return HeldKey(key) ? Progress::Running : Progress::Done;
+            if (Clock::now() >= storeDeadline) {
+                _running->result = "not_sent";
+                _running->message = *step == Step::StoreReady ? "the store is not ready" : "the store made no purchase";
+                return Progress::Done;
+            }
+            if (*step == Step::StoreReady && processor && processor->PurchaseService() &&
+                Pawmark::Purchase::InAppPurchaseService::IsInitialized()) {
+                processor->BuyGem(row);
+                *step = Step::Paying;
+            }
+            return Progress::Running;
         };
         return;
     }
