@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "tests/e2e/E2eFixture.h"
@@ -9,6 +11,11 @@ namespace {
 
 bool Contains(const std::vector<int64_t>& values, int64_t value) {
     return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::set<int64_t> IntSet(const JsonValue& array) {
@@ -262,7 +269,21 @@ TEST_F(E2eTest, GemPurchaseIsCreditedAndUnregistrationFreesTheId) {
     EXPECT_EQ(ivan.State()["gem"].AsLong(), 1550);
     EXPECT_FALSE(ivan.WaitFor(TransactionFor(18, "sender"), 1).IsNone());
 
+    // Log-out forgets the account on the device; the typed id and key bring it back.
+    const std::string keyFile = ivan.DataDir() + "/tabby-vale.dat";
+    const std::string key = ReadText(keyFile);
+    ASSERT_FALSE(key.empty());
+    RunOk(ivan, "logout");
+    EXPECT_EQ(ivan.State()["scene"].AsString(), "TitleScene");
+    EXPECT_FALSE(std::filesystem::exists(keyFile));
+    RunOk(ivan, "login ivan " + key);
+    EXPECT_EQ(ivan.State()["scene"].AsString(), "MainScene");
+    EXPECT_EQ(ivan.State()["gem"].AsLong(), 1550);
+    EXPECT_EQ(ReadText(keyFile), key);
+    EXPECT_EQ(ReadText(ivan.DataDir() + "/user-id.dat"), "ivan");
+
     RunOk(ivan, "unregister");
+    EXPECT_FALSE(std::filesystem::exists(keyFile));
     EXPECT_EQ(ivan.State()["scene"].AsString(), "TitleScene");
     EXPECT_EQ(ivan.Run("login")["result"].AsString(), "invalid") << "the account files are gone";
     const JsonValue again = ivan.Run("signup ivan");
