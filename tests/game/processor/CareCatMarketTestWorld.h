@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,6 +36,7 @@
 #include "game/network/NetworkManager.h"
 #include "game/resource/ResourceManager.h"
 #include "game/sound/SoundManager.h"
+#include "tests/game/transport/TestWorldSupport.h"
 #include "widgets/UILabel.h"
 #include "widgets/UIRoot.h"
 
@@ -68,12 +66,8 @@ protected:
     static constexpr const char* kUserId = "tester01";
 
     void SetUp() override {
-        namespace fs = std::filesystem;
         Engine::Debug::SetQuiet(true);
-        _dir = fs::temp_directory_path() / ("pawmark_caremarket_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
+        _dir = Pawmark::Testing::FreshTestFolder("pawmark_caremarket_");
 
         Engine::World::Reset();
         ResetManagers();
@@ -116,18 +110,11 @@ protected:
     }
 
     static void ResetManagers() {
-        Interface::InterfaceManager::ResetInstanceState();
-        Language::LanguageManager::ResetInstanceState();
+        Pawmark::Testing::ForgetCoreManagers();
         Sound::SoundManager::ResetInstanceState();
-        Network::NetworkManager::ResetInstanceState();
-        GameData::PlayerManager::ForgetDestroyed();
-        Resource::ResourceManager::ForgetDestroyed();
     }
 
-    static std::filesystem::path ShippedRoot() {
-        const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
-        return root ? std::filesystem::path(root) : std::filesystem::path("assets/Resources");
-    }
+    static std::filesystem::path ShippedRoot() { return Pawmark::Testing::ShippedResourceRoot(); }
 
     // The tables the processors read; a test replaces single tables by resource path.
     static std::map<std::string, std::string> Tables() {
@@ -227,16 +214,7 @@ protected:
     // Every reply handler that the operation table names for the requests of this class can be called
     // by name with a reply.
     static void ExpectHandlersCallableByName(Engine::Component& processor, std::string_view className) {
-        int found = 0;
-        for (const Network::NetworkGenerator::Operation& operation : Network::NetworkGenerator::Operations()) {
-            if (operation.requester.substr(0, className.size() + 1) != std::string(className) + ".") continue;
-            ++found;
-            EXPECT_TRUE(processor.Invoke(operation.successHandler, Engine::JsonValue::MakeObject()))
-                << operation.successHandler;
-            EXPECT_TRUE(processor.Invoke(operation.failHandler, Engine::JsonValue::MakeObject()))
-                << operation.failHandler;
-        }
-        EXPECT_GT(found, 0);
+        Pawmark::Testing::ExpectHandlersCallableByName(processor, className);
     }
 
     // ---- what the player sees ----
@@ -246,11 +224,7 @@ protected:
     static bool SpinnerHeld(int32_t key) { return Interface()->SpinnerKeySet().count(key) != 0; }
 
     // The code of the open network error popup; INT_MIN when none is open.
-    static int32_t ErrorPopupCode() {
-        Engine::GameObject* popup = Interface()->NetworkErrorPopupObject();
-        auto* component = popup ? popup->GetComponent<Interface::NetworkErrorPopup>() : nullptr;
-        return component ? component->ErrorCode() : INT_MIN;
-    }
+    static int32_t ErrorPopupCode() { return Pawmark::Testing::ShownErrorCode().value_or(INT_MIN); }
 
     // The text of the open short notice; "" when none is open.
     static std::string NoticeText() {

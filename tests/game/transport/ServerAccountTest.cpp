@@ -28,6 +28,7 @@
 #include "game/resource/ResourceManager.h"
 #include "game/scene/ClientSettings.h"
 #include "game/scene/SceneComponents.h"
+#include "tests/game/transport/TestWorldSupport.h"
 #include "tests/server/ServerHarness.h"
 
 namespace Pawmark::Scene {
@@ -75,18 +76,8 @@ protected:
         _server.reset();
     }
 
-    static void ForgetManagers() {
-        Interface::InterfaceManager::ResetInstanceState();
-        Language::LanguageManager::ResetInstanceState();
-        Network::NetworkManager::ResetInstanceState();
-        GameData::PlayerManager::ForgetDestroyed();
-        Resource::ResourceManager::ForgetDestroyed();
-    }
-
-    static std::string ShippedRoot() {
-        const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
-        return root ? root : "assets/Resources";
-    }
+    static void ForgetManagers() { Pawmark::Testing::ForgetCoreManagers(); }
+    static std::string ShippedRoot() { return Pawmark::Testing::ShippedResourceRoot().string(); }
 
     // Runs frames of 0.1 s game time until the condition holds (at most 20 s of real time).
     static bool StepUntil(const std::function<bool()>& condition) {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,37 +25,34 @@
 #include "game/common/NetworkConstants.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/interface/InterfaceManager.h"
-#include "game/interface/NetworkErrorPopup.h"
-#include "game/language/LanguageManager.h"
 #include "game/network/NetworkManager.h"
-#include "game/resource/ResourceManager.h"
+#include "tests/game/transport/TestWorldSupport.h"
 #include "widgets/UIRoot.h"
 
 namespace Pawmark::Testing {
 
 // A fresh world per test: the shipped resources, a private data directory and preferences, a scripted
 // web backend polled by every frame, a widget root named "UI Root" for popups, and the server address
-// "https://game.test:8443". Log lines are collected instead of printed.
+// "https://game.test:8443". Log lines are collected instead of printed. A world for more of the game
+// names its own folder and forgets its own managers as well.
 class TransportTestWorld : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.1f;
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        _dir = fs::temp_directory_path() / ("pawmark_transport_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        fs::create_directories(_dir / "data");
+        _dir = FreshTestFolder(FolderPrefix());
+        std::filesystem::create_directories(_dir / "data");
         _previousSink = Engine::Debug::SetSink([this](bool isError, std::string_view line) {
             (isError ? _errorLines : _logLines).emplace_back(line);
         });
 
         Engine::World::Reset();
         ForgetManagers();
+        ForgetFeatureManagers();
         Engine::Application::SetRunning(true);
         Engine::Application::SetSystemLanguage(Engine::SystemLanguage::English);
         Engine::Application::SetPersistentDataPath((_dir / "data").string());
-        Engine::Resources::SetRoot(ShippedRoot().string());
+        Engine::Resources::SetRoot(ShippedResourceRoot().string());
         Engine::PlayerPrefs::SetFilePath((_dir / "prefs.json").string());
         Engine::PlayerPrefs::DeleteAll();
         Common::NetworkConstants::SetServerUrl("game.test");
@@ -74,6 +69,7 @@ protected:
     void TearDown() override {
         Engine::World::Reset();
         ForgetManagers();
+        ForgetFeatureManagers();
         Engine::WebRequestPump::Uninstall();
         Engine::WebRequest::SetBackend(nullptr);
         Common::NetworkConstants::ResetSettings();
@@ -83,18 +79,13 @@ protected:
         std::filesystem::remove_all(_dir);
     }
 
-    static void ForgetManagers() {
-        Interface::InterfaceManager::ResetInstanceState();
-        Language::LanguageManager::ResetInstanceState();
-        Network::NetworkManager::ResetInstanceState();
-        GameData::PlayerManager::ForgetDestroyed();
-        Resource::ResourceManager::ForgetDestroyed();
-    }
+    static void ForgetManagers() { ForgetCoreManagers(); }
+    // The test's folder is named after this.
+    virtual std::string_view FolderPrefix() const { return "pawmark_transport_"; }
+    // The state of the managers a world for more of the game adds, forgotten right after the core's.
+    virtual void ForgetFeatureManagers() {}
 
-    static std::filesystem::path ShippedRoot() {
-        const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
-        return root ? std::filesystem::path(root) : std::filesystem::path("assets/Resources");
-    }
+    static std::filesystem::path ShippedRoot() { return ShippedResourceRoot(); }
 
     static void Step(int frames = 1) { Engine::World::StepFrames(frames, kFrame); }
 
@@ -144,14 +135,10 @@ protected:
         Step();
     }
 
-    bool Logged(std::string_view text) const {
-        for (const auto& line : _logLines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    bool LoggedError(std::string_view text) const {
-        for (const auto& line : _errorLines) {
+    bool Logged(std::string_view text) const { return Contains(_logLines, text); }
+    bool LoggedError(std::string_view text) const { return Contains(_errorLines, text); }
+    static bool Contains(const std::vector<std::string>& lines, std::string_view text) {
+        for (const auto& line : lines) {
             if (line.find(text) != std::string::npos) return true;
         }
         return false;
@@ -162,11 +149,12 @@ protected:
     static Network::NetworkManager& Network() { return *Network::NetworkManager::Instance(); }
 
     // The error code of the network error popup on screen, or nothing.
-    static std::optional<int32_t> ShownErrorCode() {
-        Engine::GameObject* popup = Interface::InterfaceManager::Instance()->NetworkErrorPopupObject();
-        auto* component = popup ? popup->GetComponent<Interface::NetworkErrorPopup>() : nullptr;
-        if (!component) return std::nullopt;
-        return component->ErrorCode();
+    static std::optional<int32_t> ShownErrorCode() { return Pawmark::Testing::ShownErrorCode(); }
+
+    // Every reply handler the operation table names for the requests of className is in the
+    // processor's method table.
+    static void ExpectHandlersCallableByName(Engine::Component& processor, std::string_view className) {
+        Pawmark::Testing::ExpectHandlersCallableByName(processor, className);
     }
 
     std::filesystem::path _dir;

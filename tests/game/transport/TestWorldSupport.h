@@ -1,0 +1,81 @@
+#pragma once
+
+// Pieces every game test world is built from: the shipped resources, a private folder per test, the
+// singletons a reset world forgets, and checks on the processors' method tables and the error popup.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/JsonValue.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "game/gamedata/PlayerManager.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/interface/NetworkErrorPopup.h"
+#include "game/language/LanguageManager.h"
+#include "game/network/NetworkGenerator.h"
+#include "game/network/NetworkManager.h"
+#include "game/resource/ResourceManager.h"
+
+namespace Pawmark::Testing {
+
+// The shipped resources: PAWMARK_RESOURCE_ROOT as the test runner sets it, else the repository's.
+inline std::filesystem::path ShippedResourceRoot() {
+    const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
+    return root ? std::filesystem::path(root) : std::filesystem::path("assets/Resources");
+}
+
+// An empty temporary folder for the running test, named after prefix, the process and the test, so that
+// tests run in parallel never share one.
+inline std::filesystem::path FreshTestFolder(std::string_view prefix) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / (std::string(prefix) + std::to_string(::getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The managers the transport and the player state keep across scenes; a reset world may create them again.
+inline void ForgetCoreManagers() {
+    Interface::InterfaceManager::ResetInstanceState();
+    Language::LanguageManager::ResetInstanceState();
+    Network::NetworkManager::ResetInstanceState();
+    GameData::PlayerManager::ForgetDestroyed();
+    Resource::ResourceManager::ForgetDestroyed();
+}
+
+// Every reply handler that the operation table names for the requests of className can be called by
+// name on the processor with a reply.
+inline void ExpectHandlersCallableByName(Engine::Component& processor, std::string_view className) {
+    int found = 0;
+    const std::string prefix = std::string(className) + ".";
+    for (const Network::NetworkGenerator::Operation& operation : Network::NetworkGenerator::Operations()) {
+        if (!operation.requester.starts_with(prefix)) continue;
+        ++found;
+        EXPECT_TRUE(processor.Invoke(operation.successHandler, Engine::JsonValue::MakeObject()))
+            << operation.successHandler;
+        EXPECT_TRUE(processor.Invoke(operation.failHandler, Engine::JsonValue::MakeObject()))
+            << operation.failHandler;
+    }
+    EXPECT_GT(found, 0);
+}
+
+// The error code of the network error popup on screen, or nothing.
+inline std::optional<int32_t> ShownErrorCode() {
+    Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance();
+    Engine::GameObject* popup = interface ? interface->NetworkErrorPopupObject() : nullptr;
+    auto* component = popup ? popup->GetComponent<Interface::NetworkErrorPopup>() : nullptr;
+    if (!component) return std::nullopt;
+    return component->ErrorCode();
+}
+
+}  // namespace Pawmark::Testing
