@@ -25,7 +25,8 @@ protected:
         ASSERT_FALSE(_storeKey.publicKey.empty()) << "pawmark-storekey gave no key";
         _server = std::make_unique<ServerProcess>(
             _dir.Path() + "/server", _resources,
-            std::vector<std::string>{"--block-interval-ms", "100", "--hash-check-probability", "0", "--seed", "11",
+            std::vector<std::string>{"--block-interval-ms", "100", "--hash-check-probability", _hashCheckProbability,
+                                     "--seed", "11",
                                      "--growth-seconds", "3600", "--store-public-key", _storeKey.publicKey});
         std::string error;
         ASSERT_TRUE(_server->Start(error)) << error;
@@ -90,6 +91,8 @@ protected:
         return count == 1 ? found : -1;
     }
 
+    // How often a heartbeat reply orders the client to hash a block.
+    std::string _hashCheckProbability = "0";
     TempDir _dir;
     std::string _resources;
     StoreKey _storeKey;

@@ -306,6 +306,31 @@ TEST_F(E2eTest, ServerStoppedMidGameShowsTheTimeOutErrorAndClearsTheSpinner) {
     EXPECT_EQ(jack.State()["snack"].AsLong(), 3) << "nothing was bought";
 }
 
+// Every heartbeat reply orders a block hash: the client hashes the block as the server does and
+// reports it, and the server finds no mismatch.
+class HashCheckE2eTest : public E2eTest {
+protected:
+    void SetUp() override {
+        _hashCheckProbability = "1";
+        E2eTest::SetUp();
+    }
+};
+
+TEST_F(HashCheckE2eTest, HashOrdersAreAnsweredWithTheServersOwnHashes) {
+    BotProcess& lena = NewBot("lena");
+    SignUpAndLogIn(lena, "lena");
+    RunOk(lena, "free_box");
+    ASSERT_EQ(lena.Run("wait 1")["result"].AsString(), "completed");
+    const std::string log = _server->LogText();
+    size_t answers = 0;
+    for (size_t at = log.find("/checking_block_hash_result"); at != std::string::npos;
+         at = log.find("/checking_block_hash_result", at + 1)) {
+        ++answers;
+    }
+    EXPECT_GE(answers, 3u) << log;
+    EXPECT_EQ(log.find("mismatch"), std::string::npos) << log;
+}
+
 // A script file runs to its end; the exit status and the last event count the commands that failed.
 // A refused manual login is the login popup's own message, not an error popup, and the typed key is
 // never echoed.
