@@ -7,10 +7,13 @@
 #include "engine/core/Ref.h"
 #include "game/common/BasicConstants.h"
 #include "game/helper/FileHelper.h"
-#include "game/processor/HeartBeatProcessor.h"
 #include "game/processor/CareCatProcessor.h"
+#include "game/processor/CrossBreedProcessor.h"
+#include "game/processor/HeartBeatProcessor.h"
 #include "game/processor/LoginProcessor.h"
+#include "game/processor/MailProcessor.h"
 #include "game/processor/PetShopProcessor.h"
+#include "game/processor/PurchaseProcessor.h"
 #include "game/processor/UserProcessor.h"
 #include "tests/game/transport/TransportTestWorld.h"
 
@@ -293,6 +296,38 @@ TEST_F(HeartBeatProcessorTest, FeatureProcessorsReceiveTheTransactionsThatConcer
     _heartBeat->ClassifyHeartBeatTransation(10, refusedFeed, false);
     EXPECT_EQ(ShownErrorCode(), 9);
     EXPECT_FALSE(KeyHeld(10));
+}
+
+TEST_F(HeartBeatProcessorTest, EachRefusedOwnTransactionReachesItsProcessorsRefusalHandler) {
+    Engine::GameObject::Create("PetShopProcessor")->AddComponent<PetShopProcessor>();
+    Engine::GameObject::Create("CrossBreedProcessor")->AddComponent<CrossBreedProcessor>();
+    Engine::GameObject::Create("CareCatProcessor")->AddComponent<CareCatProcessor>();
+    Engine::GameObject::Create("MailProcessor")->AddComponent<MailProcessor>();
+    Engine::GameObject::Create("PurchaseProcessor")->AddComponent<PurchaseProcessor>();
+    Engine::GameObject::Create("UserProcessor")->AddComponent<UserProcessor>();
+    Interface().ShowSpinner(kSentinelKey);
+    // Each refusal carries its own code (none of them one that a handler answers with a notice), so a
+    // popup with the right code shows that the type reached a refusal handler that reads its transaction.
+    for (int32_t type : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 19, 20}) {
+        Interface().HideNetworkErrorPopup();
+        Interface().ShowSpinner(type);
+        JsonValue refused = Transaction(type, "tabby01");
+        refused.Member("add_data").Set("error_result", 100 + type);
+        _heartBeat->ClassifyHeartBeatTransation(type, refused, false);
+        EXPECT_EQ(ShownErrorCode(), 100 + type) << "type " << type;
+        EXPECT_FALSE(KeyHeld(type)) << "type " << type;
+    }
+    // Collecting or deleting mail and verifying a purchase have nothing to undo when refused.
+    for (int32_t type : {13, 14, 18}) {
+        Interface().HideNetworkErrorPopup();
+        Interface().ShowSpinner(type);
+        JsonValue refused = Transaction(type, "tabby01");
+        refused.Member("add_data").Set("error_result", 100 + type);
+        _heartBeat->ClassifyHeartBeatTransation(type, refused, false);
+        EXPECT_FALSE(ShownErrorCode().has_value()) << "type " << type;
+        EXPECT_FALSE(KeyHeld(type)) << "type " << type;
+    }
+    EXPECT_TRUE(KeyHeld(kSentinelKey));
 }
 
 // ---- hash orders --------------------------------------------------------------------------------------
