@@ -331,16 +331,10 @@ std::optional<long long> BotRunner::NumberArg(const std::string& word, long long
 // ---- commands ---------------------------------------------------------------------------------------
 
 void BotRunner::StartNextCommand() {
+    if (_quitRequested) return EndScript(true);
     std::optional<std::string> line = _lines ? _lines->Next() : std::nullopt;
     if (!line) {
-        if (!_lines || _lines->Finished()) {
-            _scriptEnded = true;
-            ReportState();
-            JsonValue fields = JsonValue::MakeObject();
-            fields.Set("failed", _failedCount);
-            if (_report) _report->Emit("end", fields);
-            if (_options.quitAtEnd) Engine::Application::Quit();
-        }
+        if (!_lines || _lines->Finished()) EndScript(_options.quitAtEnd);
         return;
     }
     ++_lineNumber;
@@ -376,6 +370,15 @@ void BotRunner::StartNextCommand() {
     }
     Start(*command);
     if (_running && !_running->poll) Finish();
+}
+
+void BotRunner::EndScript(bool quit) {
+    _scriptEnded = true;
+    ReportState();
+    JsonValue fields = JsonValue::MakeObject();
+    fields.Set("failed", _failedCount);
+    if (_report) _report->Emit("end", fields);
+    if (quit) Engine::Application::Quit();
 }
 
 void BotRunner::EndNow(const std::string& result, const std::string& message) {
@@ -458,8 +461,7 @@ void BotRunner::Start(const BotCommand& command) {
         return;
     }
     if (name == "quit") {
-        _scriptEnded = true;
-        Engine::Application::Quit();
+        _quitRequested = true;
         return;
     }
     if (name == "wait") {

@@ -88,6 +88,8 @@ private:
     void StartNextCommand();
     void Start(const BotCommand& command);
     void Finish();
+    // Reports the end of the script (and the final state), then ends the program when asked to.
+    void EndScript(bool quit);
     // Ends the command at once with this result.
     void EndNow(const std::string& result, const std::string& message = "");
 
@@ -114,6 +116,7 @@ private:
     size_t _lineNumber = 0;
     int _failedCount = 0;
     bool _scriptEnded = false;
+    bool _quitRequested = false;
     int _sceneLoadedHook = 0;
     int _endOfFrameHook = -1;
 
