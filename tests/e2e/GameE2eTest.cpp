@@ -336,7 +336,8 @@ TEST_F(HashCheckE2eTest, HashOrdersAreAnsweredWithTheServersOwnHashes) {
 // never echoed.
 TEST_F(E2eTest, ScriptFileRunsToItsEndAndCountsWhatFailed) {
     const std::string script = _dir.Path() + "/kate.bot";
-    std::ofstream(script) << "login nobody1 c2VjcmV0a2V5  # no such account\n"
+    std::ofstream(script) << "feed 1  # the title screen has no cats to feed\n"
+                             "login nobody1 c2VjcmV0a2V5  # no such account\n"
                              "signup kate\n"
                              "\n"
                              "login\n"
@@ -349,12 +350,12 @@ TEST_F(E2eTest, ScriptFileRunsToItsEndAndCountsWhatFailed) {
     EXPECT_EQ(kate.WaitExit(), 1);
     std::vector<std::string> results;
     for (const JsonValue& done : kate.Events("done")) results.push_back(done["result"].AsString());
-    EXPECT_EQ(results, (std::vector<std::string>{"failed", "completed", "skipped", "completed", "completed",
+    EXPECT_EQ(results, (std::vector<std::string>{"invalid", "failed", "completed", "skipped", "completed", "completed",
                                                  "completed", "failed", "timeout", "invalid"}));
-    EXPECT_EQ(kate.Events("done")[0]["errors"].Count(), 0u) << "no error popup for an unknown account";
+    EXPECT_EQ(kate.Events("done")[1]["errors"].Count(), 0u) << "no error popup for an unknown account";
     const std::vector<JsonValue> ends = kate.Events("end");
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(ends[0]["failed"].AsInt(), 4);
+    EXPECT_EQ(ends[0]["failed"].AsInt(), 5);
     for (const JsonValue& command : kate.Events("command")) {
         EXPECT_EQ(command["text"].AsString().find("c2VjcmV0a2V5"), std::string::npos) << command.ToJson();
     }
