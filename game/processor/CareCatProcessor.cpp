@@ -7,7 +7,6 @@
 #include "game/network/NetworkGenerator.h"
 #include "game/processor/ProcessorRequests.h"
 #include "game/resource/ResourceManager.h"
-#include "game/sound/SoundManager.h"
 
 namespace Pawmark::Processor {
 
@@ -69,23 +68,23 @@ void CareCatProcessor::RequestGrowthDone(int32_t serial) {
 }
 
 void CareCatProcessor::RequestGrowthTimeReduce(int32_t serial, uint64_t price) {
-    PlayerManager* player = PlayerManager::Instance();
-    if (!player) return;
-    if (!player->IsEnoughGem(price)) return;
-    _requestCatSerialIndex = serial;
-    _requestPrice = price;
-    SendGameRequest(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME, NetworkGenerator::MakeCatActionData(serial),
-                    "SuccessGrowthReduceTime", "FailGrowthReduceTime");
+    RequestPaidTimeReduce(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME, serial, price,
+                          "SuccessGrowthReduceTime", "FailGrowthReduceTime");
 }
 
 void CareCatProcessor::RequestBreedWaitingTimeReduce(int32_t serial, uint64_t price) {
+    RequestPaidTimeReduce(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME, serial, price,
+                          "SuccessBreedWaitingReduceTime", "FailBreedWaitingReduceTime");
+}
+
+void CareCatProcessor::RequestPaidTimeReduce(NetworkProtocolType protocol, int32_t serial, uint64_t price,
+                                             const char* done, const char* fail) {
     PlayerManager* player = PlayerManager::Instance();
     if (!player) return;
     if (!player->IsEnoughGem(price)) return;
     _requestCatSerialIndex = serial;
     _requestPrice = price;
-    SendGameRequest(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME, NetworkGenerator::MakeCatActionData(serial),
-                    "SuccessBreedWaitingReduceTime", "FailBreedWaitingReduceTime");
+    SendGameRequest(protocol, NetworkGenerator::MakeCatActionData(serial), done, fail);
 }
 
 // ---- direct replies ---------------------------------------------------------------------------------
@@ -141,9 +140,7 @@ void CareCatProcessor::ParsingResultSuccessCatFeed(const JsonValue& transaction)
     // The main cat shows its new mood.
     ProcessorRequests::SendToGameManager("LoadCatResource", static_cast<int>(_requestCatSerialIndex));
 
-    if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) {
-        sound->PlaySFX(resource->GetCatAttrPersonalitySound(nature));
-    }
+    ProcessorRequests::PlaySound(resource->GetCatAttrPersonalitySound(nature));
 }
 
 void CareCatProcessor::ParsingResultFailCatFeed(const JsonValue& transaction) { ShowTransactionError(transaction); }
@@ -190,7 +187,7 @@ void CareCatProcessor::ParsingResultSuccessBreedWaitingReduceTime(const JsonValu
     if (!JsonHelper::HasData(transaction) || !player) return;
     player->RemoveOwnedCatCrossBreedWatingScheule(_requestCatSerialIndex);
     player->SubPlayerGem(_requestPrice);
-    if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX("ef_0702.mp3");
+    ProcessorRequests::PlaySound("ef_0702.mp3");
 }
 
 void CareCatProcessor::ParsingResultFailBreedWaitingReduceTime(const JsonValue& transaction) {

@@ -74,6 +74,10 @@ private:
     // Signs data with the player's key and posts it with the spinner held under the protocol number.
     void SendGameRequest(Common::NetworkProtocolType protocol, const Engine::JsonValue& data,
                          const char* done, const char* fail);
+    // Ends a growth or a breeding wait for price gems, stored for the applier; nothing is sent unless
+    // the player has them.
+    void RequestPaidTimeReduce(Common::NetworkProtocolType protocol, int32_t serial, uint64_t price,
+                               const char* done, const char* fail);
 
     static Engine::Ref<CareCatProcessor> instance;
 

@@ -12,10 +12,8 @@
 #include "game/helper/JsonHelper.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/processor/MailProcessor.h"
 #include "game/processor/ProcessorRequests.h"
 #include "game/resource/ResourceManager.h"
-#include "game/sound/SoundManager.h"
 
 namespace Pawmark::Processor {
 
@@ -32,6 +30,8 @@ using Network::NetworkGenerator;
 using ProcessorRequests::FailReply;
 using ProcessorRequests::HideSpinner;
 using ProcessorRequests::Member;
+using ProcessorRequests::PlaySound;
+using ProcessorRequests::ReloadMail;
 using ProcessorRequests::SendToGameManager;
 using ProcessorRequests::ShowTransactionError;
 using Resource::ResourceManager;
@@ -58,13 +58,6 @@ void StartBreedCooldown(PlayerManager& player, const ResourceManager* resource, 
     if (resource) cat->_crossBreedSpeed = resource->GetNextBreedCooldownIndex(row);
 }
 
-void PlaySound(const char* key) {
-    if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX(key);
-}
-
-void ReloadMail() {
-    if (MailProcessor* mail = MailProcessor::Instance()) mail->RequestGetMailList();
-}
 }  // namespace
 
 Engine::Ref<CrossBreedProcessor> CrossBreedProcessor::instance;

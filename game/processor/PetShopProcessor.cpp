@@ -10,10 +10,8 @@
 #include "game/helper/JsonHelper.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/processor/MailProcessor.h"
 #include "game/processor/ProcessorRequests.h"
 #include "game/resource/ResourceManager.h"
-#include "game/sound/SoundManager.h"
 
 namespace Pawmark::Processor {
 
@@ -29,6 +27,8 @@ using Network::NetworkGenerator;
 using ProcessorRequests::FailReply;
 using ProcessorRequests::HideSpinner;
 using ProcessorRequests::Member;
+using ProcessorRequests::PlaySound;
+using ProcessorRequests::ReloadMail;
 using ProcessorRequests::SendToGameManager;
 using ProcessorRequests::TransactionError;
 using Resource::ResourceManager;
@@ -60,13 +60,6 @@ void ShowError(int32_t code) {
     if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowNetworkErrorPopup(code);
 }
 
-void PlaySound(const char* key) {
-    if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX(key);
-}
-
-void ReloadMail() {
-    if (MailProcessor* mail = MailProcessor::Instance()) mail->RequestGetMailList();
-}
 }  // namespace
 
 Engine::Ref<PetShopProcessor> PetShopProcessor::instance;

@@ -6,6 +6,8 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
+#include "game/processor/MailProcessor.h"
+#include "game/sound/SoundManager.h"
 
 namespace Pawmark::Processor::ProcessorRequests {
 
@@ -80,6 +82,14 @@ void ShowTransactionError(const JsonValue& transaction) {
     const std::optional<int32_t> code = TransactionError(transaction);
     if (!code) return;
     if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowNetworkErrorPopup(*code);
+}
+
+void ReloadMail() {
+    if (MailProcessor* mail = MailProcessor::Instance()) mail->RequestGetMailList();
+}
+
+void PlaySound(const std::string& key) {
+    if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX(key);
 }
 
 void SendToGameManager(std::string_view method, Engine::MethodArg arg) {

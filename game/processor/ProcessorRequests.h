@@ -11,8 +11,9 @@
 #include "game/common/NetworkProtocolType.h"
 
 // What every processor does around a request: sending it with the spinner held under its protocol
-// number, showing the error of a refused direct reply or transaction, and reaching scene objects above
-// the processors' library. Each function does nothing when the manager it needs is gone.
+// number, showing the error of a refused direct reply or transaction, reloading the mailbox, playing an
+// effect, and reaching scene objects above the processors' library. Each function does nothing when the
+// manager or processor it needs is gone.
 namespace Pawmark::Processor::ProcessorRequests {
 
 // The user id and private key of the logged-in player, copied into the processor's request fields;
@@ -51,6 +52,12 @@ std::optional<int32_t> TransactionError(const Engine::JsonValue& transaction);
 
 // The network error popup for a refused transaction's error; nothing without "add_data".
 void ShowTransactionError(const Engine::JsonValue& transaction);
+
+// Asks the mailbox processor for the mailbox again: what a sale, a breeding or a gift pays arrives by mail.
+void ReloadMail();
+
+// Plays the sound effect of that clip key.
+void PlaySound(const std::string& key);
 
 // The main scene's manager lives in a library above the processors, so it is reached through its
 // method table, as scene objects reach each other by message.
