@@ -27,13 +27,7 @@ TEST_F(CareCatProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName) {
 }
 
 TEST_F(CareCatProcessorTest, FirstProcessorStaysRegisteredUntilItIsDestroyed) {
-    EXPECT_EQ(CareCatProcessor::Instance(), care);
-    CareCatProcessor* second = Create<CareCatProcessor>();
-    EXPECT_EQ(CareCatProcessor::Instance(), care);
-    Engine::GameObject::Destroy(care->gameObject());
-    Step();
-    EXPECT_EQ(CareCatProcessor::Instance(), nullptr);
-    EXPECT_NE(second, nullptr);
+    Pawmark::Testing::ExpectFirstInstanceRegisteredUntilDestroyed(*care);
 }
 
 struct SignedRequestCase {

@@ -40,12 +40,7 @@ TEST_F(CrossBreedProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName
 }
 
 TEST_F(CrossBreedProcessorTest, FirstProcessorStaysRegisteredUntilItIsDestroyed) {
-    EXPECT_EQ(CrossBreedProcessor::Instance(), breed);
-    Create<CrossBreedProcessor>();
-    EXPECT_EQ(CrossBreedProcessor::Instance(), breed);
-    Engine::GameObject::Destroy(breed->gameObject());
-    Step();
-    EXPECT_EQ(CrossBreedProcessor::Instance(), nullptr);
+    Pawmark::Testing::ExpectFirstInstanceRegisteredUntilDestroyed(*breed);
 }
 
 TEST_F(CrossBreedProcessorTest, ListRequestsGoUnsignedAndTheOperationsSigned) {

@@ -71,12 +71,7 @@ TEST_F(MailProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName) {
 }
 
 TEST_F(MailProcessorTest, RegistersTheFirstProcessorOnly) {
-    EXPECT_EQ(MailProcessor::Instance(), _mail);
-    Engine::GameObject::Create("Second")->AddComponent<MailProcessor>();
-    EXPECT_EQ(MailProcessor::Instance(), _mail);
-    Engine::GameObject::Destroy(_mail->gameObject());
-    Step();
-    EXPECT_EQ(MailProcessor::Instance(), nullptr) << "a destroyed processor is not handed out";
+    Pawmark::Testing::ExpectFirstInstanceRegisteredUntilDestroyed(*_mail);
 }
 
 TEST_F(MailProcessorTest, MailboxRequestIsUnsignedAndHoldsItsSpinnerKey) {

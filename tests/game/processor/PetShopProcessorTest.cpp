@@ -30,12 +30,7 @@ TEST_F(PetShopProcessorTest, EveryReplyHandlerOfItsOperationsIsCallableByName) {
 }
 
 TEST_F(PetShopProcessorTest, FirstProcessorStaysRegisteredUntilItIsDestroyed) {
-    EXPECT_EQ(PetShopProcessor::Instance(), shop);
-    Create<PetShopProcessor>();
-    EXPECT_EQ(PetShopProcessor::Instance(), shop);
-    Engine::GameObject::Destroy(shop->gameObject());
-    Step();
-    EXPECT_EQ(PetShopProcessor::Instance(), nullptr);
+    Pawmark::Testing::ExpectFirstInstanceRegisteredUntilDestroyed(*shop);
 }
 
 TEST_F(PetShopProcessorTest, RequestsCarryTheirBodiesAndSpinnerKeys) {

@@ -16,6 +16,7 @@
 #include "engine/base/JsonValue.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/interface/NetworkErrorPopup.h"
@@ -67,6 +68,18 @@ inline void ExpectHandlersCallableByName(Engine::Component& processor, std::stri
             << operation.failHandler;
     }
     EXPECT_GT(found, 0);
+}
+
+// The first processor of its type is the registered one: a second one does not replace it, and once
+// the first is destroyed none is handed out.
+template <class T>
+void ExpectFirstInstanceRegisteredUntilDestroyed(T& first) {
+    EXPECT_EQ(T::Instance(), &first);
+    EXPECT_NE(Engine::GameObject::Create("Second")->AddComponent<T>(), nullptr);
+    EXPECT_EQ(T::Instance(), &first);
+    Engine::GameObject::Destroy(first.gameObject());
+    Engine::World::StepFrames(1, 0.1f);
+    EXPECT_EQ(T::Instance(), nullptr) << "a destroyed processor is not handed out";
 }
 
 // The error code of the network error popup on screen, or nothing.
