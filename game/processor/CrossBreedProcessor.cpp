@@ -10,7 +10,6 @@
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/DateTime.h"
 #include "game/helper/JsonHelper.h"
-#include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
 #include "game/processor/ProcessorRequests.h"
 #include "game/resource/ResourceManager.h"
@@ -25,7 +24,6 @@ using Engine::JsonValue;
 using GameData::OwnedCat;
 using GameData::PlayerManager;
 using Helper::JsonHelper;
-using Interface::InterfaceManager;
 using Network::NetworkGenerator;
 using ProcessorRequests::FailReply;
 using ProcessorRequests::HideSpinner;
@@ -33,6 +31,7 @@ using ProcessorRequests::Member;
 using ProcessorRequests::PlaySound;
 using ProcessorRequests::ReloadMail;
 using ProcessorRequests::SendToGameManager;
+using ProcessorRequests::ShowNotice;
 using ProcessorRequests::ShowTransactionError;
 using Resource::ResourceManager;
 
@@ -103,9 +102,7 @@ void CrossBreedProcessor::RequestCrossBreedAddAuction(int32_t serial, uint64_t p
     const int32_t fee = resource->BreedRegistrationFee();
     if (!player->IsEnoughGem(fee > 0 ? static_cast<uint64_t>(fee) : 0)) return;
     if (player->IsActiveOwnedCatCrossBreedWatingScheule(serial)) {
-        if (InterfaceManager* interface = InterfaceManager::Instance()) {
-            interface->ShowModalessLanguagePopup(kNoticeRegisterDuringBreedWait);
-        }
+        ShowNotice(kNoticeRegisterDuringBreedWait);
         return;
     }
     _requestCatSerial = serial;
@@ -273,15 +270,13 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedBreeding(const JsonValue
 void CrossBreedProcessor::ParsingResultFailCrossBreedBreeding(const JsonValue& transaction) {
     const std::optional<int32_t> error = ProcessorRequests::TransactionError(transaction);
     if (!error) return;
-    const int32_t code = *error;
-    InterfaceManager* interface = InterfaceManager::Instance();
-    if (code == static_cast<int32_t>(NetworkErrorCode::NOT_IN_BREED_AUCTION)) {
+    if (*error == static_cast<int32_t>(NetworkErrorCode::NOT_IN_BREED_AUCTION)) {
         // The chosen cat left the market meanwhile: say so and show the market as it is now.
-        if (interface) interface->ShowModalessLanguagePopup(kNoticeBreedTargetGone);
+        ShowNotice(kNoticeBreedTargetGone);
         RequestGetCrossBreedCatList();
         return;
     }
-    if (interface) interface->ShowNetworkErrorPopup(code);
+    ProcessorRequests::ShowNetworkError(*error);
 }
 
 void CrossBreedProcessor::NofitySuccessCrossBreedBreeding(const JsonValue& transaction) {
@@ -293,9 +288,7 @@ void CrossBreedProcessor::NofitySuccessCrossBreedBreeding(const JsonValue& trans
             player->SetOwnedCatCrossBreedState(serial, false, 0);
             player->RemoveCrossBreedCatRemainScheule(serial);
             StartBreedCooldown(*player, ResourceManager::Instance(), serial);
-            if (InterfaceManager* interface = InterfaceManager::Instance()) {
-                interface->ShowModalessLanguagePopup(kNoticeOwnCatWasBred);
-            }
+            ShowNotice(kNoticeOwnCatWasBred);
             PlaySound("ef_1103.mp3");
         }
     }

@@ -13,6 +13,7 @@
 #include "game/processor/LoginProcessor.h"
 #include "game/processor/MailProcessor.h"
 #include "game/processor/PetShopProcessor.h"
+#include "game/processor/ProcessorRequests.h"
 #include "game/processor/PurchaseProcessor.h"
 #include "game/processor/UserProcessor.h"
 
@@ -24,14 +25,8 @@ using Engine::JsonValue;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
 using Network::NetworkManager;
-
-constexpr int32_t Key(NetworkProtocolType type) { return static_cast<int32_t>(type); }
-
-// A member that is present and not null.
-const JsonValue* Member(const JsonValue& value, std::string_view name) {
-    const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
-    return member && !member->IsNone() ? member : nullptr;
-}
+using ProcessorRequests::HideSpinner;
+using ProcessorRequests::Member;
 
 // Runs the processor's applier for a carried-out or a refused transaction; a processor that is gone
 // (its scene was unloaded) applies nothing. Without a Fail applier a refused transaction only releases
@@ -295,10 +290,6 @@ std::string HeartBeatProcessor::TargetUserId(const JsonValue& transaction) {
     return addData ? JsonHelper::GetString(*addData, "target_user_id", "") : std::string();
 }
 
-void HeartBeatProcessor::HideSpinner(int32_t key) {
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) interface->HideSpinner(key);
-}
-
 void HeartBeatProcessor::ParsingHeartBeatCreateAccount(const JsonValue& transaction, bool succeeded) {
     std::string userId;
     if (!ReadTransaction(transaction, userId)) return;
@@ -313,7 +304,7 @@ void HeartBeatProcessor::ParsingHeartBeatCreateAccount(const JsonValue& transact
     } else {
         login->ParsingResultFailAuthCreate(transaction);
     }
-    HideSpinner(Key(NetworkProtocolType::CREATE_ACCOUNT));
+    HideSpinner(NetworkProtocolType::CREATE_ACCOUNT);
 }
 
 void HeartBeatProcessor::ParsingHeartBeatLogin(const JsonValue&, bool) {}
@@ -398,11 +389,10 @@ void HeartBeatProcessor::ApplyTransaction(NetworkProtocolType type, const JsonVa
     const TransactionRoute* route = FindRoute(type);
     std::string userId;
     if (!route || !ReadTransaction(transaction, userId)) return;
-    const int32_t spinnerKey = Key(type);
     if (IsOwn(userId)) {
-        if (route->hideSpinnerFirst) HideSpinner(spinnerKey);
+        if (route->hideSpinnerFirst) HideSpinner(type);
         route->apply(transaction, succeeded);
-        if (!route->hideSpinnerFirst) HideSpinner(spinnerKey);
+        if (!route->hideSpinnerFirst) HideSpinner(type);
     } else if (route->notifyTarget && succeeded && TargetUserId(transaction) == _requestUserId) {
         // The other player of the operation hears of it; no request of its own was waiting.
         route->notifyTarget(transaction);

@@ -92,7 +92,6 @@ private:
     void ApplyTransaction(Common::NetworkProtocolType type, const Engine::JsonValue& transaction,
                           bool succeeded);
     static std::string TargetUserId(const Engine::JsonValue& transaction);
-    static void HideSpinner(int32_t key);
 
     static Engine::Ref<HeartBeatProcessor> instance;
 

@@ -5,7 +5,6 @@
 #include "game/gamedata/CatRecordParser.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
-#include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
 #include "game/processor/ProcessorRequests.h"
 #include "game/sound/SoundManager.h"
@@ -149,9 +148,7 @@ void MailProcessor::ParsingResultSuccessDeleteSendMessage(const JsonValue& trans
     PlayerManager* player = PlayerManager::Instance();
     if (!player) return;
     player->RemoveSendMail(_requestIndex);
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->ShowModalessLanguagePopup(kSentMailDeletedNotice);
-    }
+    ProcessorRequests::ShowNotice(kSentMailDeletedNotice);
 }
 
 void MailProcessor::ParsingResultFailDeleteSendMessage(const JsonValue&) {}

@@ -8,7 +8,6 @@
 #include "game/gamedata/CatRecordParser.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
-#include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
 #include "game/processor/ProcessorRequests.h"
 #include "game/resource/ResourceManager.h"
@@ -22,7 +21,6 @@ using Engine::JsonValue;
 using GameData::OwnedCat;
 using GameData::PlayerManager;
 using Helper::JsonHelper;
-using Interface::InterfaceManager;
 using Network::NetworkGenerator;
 using ProcessorRequests::FailReply;
 using ProcessorRequests::HideSpinner;
@@ -30,6 +28,9 @@ using ProcessorRequests::Member;
 using ProcessorRequests::PlaySound;
 using ProcessorRequests::ReloadMail;
 using ProcessorRequests::SendToGameManager;
+using ProcessorRequests::ShowNetworkError;
+using ProcessorRequests::ShowNotice;
+using ProcessorRequests::ShowTransactionError;
 using ProcessorRequests::TransactionError;
 using Resource::ResourceManager;
 
@@ -51,14 +52,6 @@ int32_t ToCountdownSeconds(int64_t seconds) {
 }
 
 uint64_t Gems(int32_t tableValue) { return tableValue > 0 ? static_cast<uint64_t>(tableValue) : 0; }
-
-void ShowNotice(int32_t languageKey) {
-    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowModalessLanguagePopup(languageKey);
-}
-
-void ShowError(int32_t code) {
-    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowNetworkErrorPopup(code);
-}
 
 }  // namespace
 
@@ -224,7 +217,7 @@ void PetShopProcessor::ParsingResultSuccessPetShopAddAuction(const JsonValue& tr
 }
 
 void PetShopProcessor::ParsingResultFailPetShopAddAuction(const JsonValue& transaction) {
-    if (std::optional<int32_t> code = TransactionError(transaction)) ShowError(*code);
+    ShowTransactionError(transaction);
 }
 
 void PetShopProcessor::ParsingResultSuccessPetShopCancelAuction(const JsonValue& transaction) {
@@ -239,7 +232,7 @@ void PetShopProcessor::ParsingResultSuccessPetShopCancelAuction(const JsonValue&
 }
 
 void PetShopProcessor::ParsingResultFailPetShopCancelAuction(const JsonValue& transaction) {
-    if (std::optional<int32_t> code = TransactionError(transaction)) ShowError(*code);
+    ShowTransactionError(transaction);
 }
 
 void PetShopProcessor::ParsingResultSuccessPetShopBuyCat(const JsonValue& transaction) {
@@ -262,7 +255,7 @@ void PetShopProcessor::ParsingResultFailPetShopBuyCat(const JsonValue& transacti
         RequestGetPetShopCatList();
         return;
     }
-    ShowError(*code);
+    ShowNetworkError(*code);
 }
 
 void PetShopProcessor::NotifySuccessPetShopBuyCat(const JsonValue& transaction) {
@@ -301,7 +294,7 @@ void PetShopProcessor::ParsingResultSuccessPetShopCatBoxOpen(const JsonValue& tr
 }
 
 void PetShopProcessor::ParsingResultFailPetShopCatBoxOpen(const JsonValue& transaction) {
-    if (std::optional<int32_t> code = TransactionError(transaction)) ShowError(*code);
+    ShowTransactionError(transaction);
 }
 
 void PetShopProcessor::ParsingResultSuccessPetShopFreeCatBoxOpen(const JsonValue& transaction) {
@@ -315,7 +308,7 @@ void PetShopProcessor::ParsingResultSuccessPetShopFreeCatBoxOpen(const JsonValue
 }
 
 void PetShopProcessor::ParsingResultFailPetShopFreeCatBoxOpen(const JsonValue& transaction) {
-    if (std::optional<int32_t> code = TransactionError(transaction)) ShowError(*code);
+    ShowTransactionError(transaction);
 }
 
 void PetShopProcessor::ParsingResultSuccessPetShopCatBoxSend(const JsonValue& transaction) {
@@ -336,7 +329,7 @@ void PetShopProcessor::ParsingResultFailPetShopCatBoxSend(const JsonValue& trans
     } else if (*code == static_cast<int32_t>(NetworkErrorCode::ITS_ME)) {
         ShowNotice(kNoticeGiftToSelf);
     } else {
-        ShowError(*code);
+        ShowNetworkError(*code);
     }
 }
 

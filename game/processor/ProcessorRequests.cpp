@@ -51,6 +51,15 @@ void HideSpinner(int32_t key) {
     if (InterfaceManager* interface = InterfaceManager::Instance()) interface->HideSpinner(key);
 }
 
+void ShowNotice(int32_t languageKey) {
+    if (InterfaceManager* interface = InterfaceManager::Instance())
+        interface->ShowModalessLanguagePopup(languageKey);
+}
+
+void ShowNetworkError(int32_t code) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowNetworkErrorPopup(code);
+}
+
 void FailReply(const JsonValue& reply, NetworkProtocolType protocol) {
     InterfaceManager* interface = InterfaceManager::Instance();
     if (!interface) return;
@@ -79,9 +88,7 @@ std::optional<int32_t> TransactionError(const JsonValue& transaction) {
 }
 
 void ShowTransactionError(const JsonValue& transaction) {
-    const std::optional<int32_t> code = TransactionError(transaction);
-    if (!code) return;
-    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowNetworkErrorPopup(*code);
+    if (const std::optional<int32_t> code = TransactionError(transaction)) ShowNetworkError(*code);
 }
 
 void ReloadMail() {

@@ -36,6 +36,12 @@ inline void HideSpinner(Common::NetworkProtocolType protocol) {
     HideSpinner(static_cast<int32_t>(protocol));
 }
 
+// A short notice with the language table's text of that key.
+void ShowNotice(int32_t languageKey);
+
+// The network error popup for that code.
+void ShowNetworkError(int32_t code);
+
 // A refused direct reply: the network error popup for its "error_code" (when it has one), then the
 // protocol's spinner is released.
 void FailReply(const Engine::JsonValue& reply, Common::NetworkProtocolType protocol);
