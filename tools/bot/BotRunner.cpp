@@ -368,7 +368,7 @@ void BotRunner::StartNextCommand() {
         EndNow("invalid", error);
         return;
     }
-    Start(*command);
+    BeginCommand(*command);
     if (_running && !_running->poll) Finish();
 }
 
@@ -445,7 +445,7 @@ void BotRunner::AwaitTransactions(int32_t type, int count) {
     };
 }
 
-void BotRunner::Start(const BotCommand& command) {
+void BotRunner::BeginCommand(const BotCommand& command) {
     const std::string& name = command.name;
     const std::vector<std::string>& args = command.args;
     PlayerManager* player = PlayerManager::Instance();

@@ -19,7 +19,7 @@
 #include "tools/bot/BotScript.h"
 
 namespace Engine {
-struct Scene;
+class Scene;
 }
 
 namespace PawmarkBot {
@@ -86,7 +86,7 @@ private:
     };
 
     void StartNextCommand();
-    void Start(const BotCommand& command);
+    void BeginCommand(const BotCommand& command);
     void Finish();
     // Reports the end of the script (and the final state), then ends the program when asked to.
     void EndScript(bool quit);
