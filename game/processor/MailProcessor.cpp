@@ -7,7 +7,6 @@
 #include "game/helper/JsonHelper.h"
 #include "game/network/NetworkGenerator.h"
 #include "game/processor/ProcessorRequests.h"
-#include "game/sound/SoundManager.h"
 
 namespace Pawmark::Processor {
 
@@ -136,7 +135,7 @@ void MailProcessor::ParsingResultSuccessReceiveMessage(const JsonValue& transact
 
     if (gems > 0) {
         player->AddPlayerGem(static_cast<uint64_t>(gems));
-        if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX(kGemSound);
+        ProcessorRequests::PlaySound(kGemSound);
     }
     // The buy-complete popup for the new cat and the tab bar refresh come with those screens.
 }
