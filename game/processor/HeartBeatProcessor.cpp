@@ -29,17 +29,19 @@ using ProcessorRequests::HideSpinner;
 using ProcessorRequests::Member;
 
 // Runs the processor's applier for a carried-out or a refused transaction; a processor that is gone
-// (its scene was unloaded) applies nothing. Without a Fail applier a refused transaction only releases
-// the spinner.
+// (its scene was unloaded) applies nothing.
 template <class P, void (P::*Success)(const JsonValue&), void (P::*Fail)(const JsonValue&)>
 void ApplyResult(const JsonValue& transaction, bool succeeded) {
     P* processor = P::Instance();
     if (!processor) return;
-    if (succeeded) {
-        (processor->*Success)(transaction);
-    } else if constexpr (Fail != nullptr) {
-        (processor->*Fail)(transaction);
-    }
+    (processor->*(succeeded ? Success : Fail))(transaction);
+}
+
+// For operations without a refusal applier: a refused transaction only releases the spinner.
+template <class P, void (P::*Success)(const JsonValue&)>
+void ApplyCarriedOut(const JsonValue& transaction, bool succeeded) {
+    P* processor = P::Instance();
+    if (processor && succeeded) (processor->*Success)(transaction);
 }
 
 template <class P, void (P::*Notify)(const JsonValue&)>
@@ -105,9 +107,9 @@ constexpr TransactionRoute kRoutes[] = {
                  &Shop::ParsingResultFailPetShopCatBoxSend>,
      NotifyTarget<Shop, &Shop::NotifySuccessPetShopCatBoxSend>, false},
     {NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
-     ApplyResult<Mail, &Mail::ParsingResultSuccessReceiveMessage, nullptr>, nullptr, false},
+     ApplyCarriedOut<Mail, &Mail::ParsingResultSuccessReceiveMessage>, nullptr, false},
     {NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE,
-     ApplyResult<Mail, &Mail::ParsingResultSuccessDeleteSendMessage, nullptr>, nullptr, false},
+     ApplyCarriedOut<Mail, &Mail::ParsingResultSuccessDeleteSendMessage>, nullptr, false},
     {NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME,
      ApplyResult<Care, &Care::ParsingResultSuccessBreedWaitingReduceTime,
                  &Care::ParsingResultFailBreedWaitingReduceTime>,
@@ -118,7 +120,7 @@ constexpr TransactionRoute kRoutes[] = {
     {NetworkProtocolType::CAT_GROWTH_DONE,
      ApplyResult<Care, &Care::ParsingResultSuccessGrowthDone, &Care::ParsingResultFailGrowthDone>, nullptr,
      false},
-    {NetworkProtocolType::CASH_VERIFY, ApplyResult<Purchase, &Purchase::ParsingResultSuccessBuyGem, nullptr>,
+    {NetworkProtocolType::CASH_VERIFY, ApplyCarriedOut<Purchase, &Purchase::ParsingResultSuccessBuyGem>,
      nullptr, false},
     // Released first: a carried-out unregistration loads the title scene.
     {NetworkProtocolType::UNREGISTRATION,
