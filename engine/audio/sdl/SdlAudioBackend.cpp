@@ -70,7 +70,11 @@ struct SdlAudioBackend::Device {
         if (auto it = chunks.find(key); it != chunks.end()) return it->second.chunk;
         DecodedClip decoded;
         if (!clip.file().empty()) {
-            decoded.chunk = Mix_LoadWAV(clip.file().c_str());
+            // The file handle stays ours to close: the mixer does not release it when it cannot decode.
+            if (SDL_RWops* file = SDL_RWFromFile(clip.file().c_str(), "rb")) {
+                decoded.chunk = Mix_LoadWAV_RW(file, 0);
+                SDL_RWclose(file);
+            }
             if (!decoded.chunk) Debug::LogError("SdlAudioBackend: cannot decode " + clip.file() + ": " + Mix_GetError());
         } else {
             const double frames = std::ceil(static_cast<double>(clip.samples()) * frequency / clip.frequency());
