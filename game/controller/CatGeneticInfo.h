@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/common/ListCatType.h"
+#include "game/gamedata/CatGeneFields.h"
 #include "game/gamedata/OwnedCat.h"
 #include "game/gamedata/PlayerState.h"
 #include "game/gamedata/ReceiveMail.h"
@@ -11,21 +12,7 @@ namespace Pawmark::Controller {
 
 // The gene block of one cat as one value: what the model recipe draws from (the personality is not
 // part of it). All zero for a cat that was not found.
-struct CatGeneticInfo {
-    int32_t _grade = 0;
-    int32_t _breed = 0;
-    int32_t _baseTexture = 0;
-    int32_t _baseColor = 0;
-    int32_t _mainPatternTexture = 0;
-    int32_t _mainPatternColor = 0;
-    int32_t _subPatternTexture = 0;
-    int32_t _subPatternColor = 0;
-    int32_t _rightEyeTexture = 0;
-    int32_t _leftEyeTexture = 0;
-    int32_t _eyeColor = 0;
-    int32_t _mainAccessary = 0;
-    int32_t _subAccessary = 0;
-
+struct CatGeneticInfo : GameData::CatGeneFields {
     static CatGeneticInfo FromCat(const GameData::OwnedCat& cat);
     static CatGeneticInfo FromMail(const GameData::ReceiveMail& mail);
     // The gene block of the cat that catType and serial name in the player state: own cats, the
@@ -33,7 +20,7 @@ struct CatGeneticInfo {
     // used) or a pedigree relative. All zero when there is no such cat or catType is another value.
     static CatGeneticInfo Find(const GameData::PlayerState& state, int32_t serial, Common::ListCatType catType);
 
-    bool operator==(const CatGeneticInfo&) const = default;
+    bool operator==(const CatGeneticInfo& other) const { return SameGeneFields(other); }
 };
 
 }  // namespace Pawmark::Controller

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/gamedata/BaseSchedule.h"
+#include "game/gamedata/CatGeneFields.h"
 #include "game/helper/DateTime.h"
 
 namespace Pawmark::GameData {
@@ -15,7 +16,7 @@ using CatSerialList = std::vector<int32_t>;
 
 // One cat: its serial, generation, breeding-cooldown step, the gene fields, owner, market state,
 // feeding state, relatives and three countdowns.
-class OwnedCat {
+class OwnedCat : public CatGeneFields {
 public:
     OwnedCat() = default;
     virtual ~OwnedCat() = default;
@@ -25,19 +26,6 @@ public:
     int32_t _serial = 0;
     int32_t _gen = 0;
     int32_t _crossBreedSpeed = 0;  // breeding-cooldown index ("cooltime_index")
-    int32_t _grade = 0;
-    int32_t _breed = 0;
-    int32_t _baseTexture = 0;
-    int32_t _baseColor = 0;
-    int32_t _mainPatternTexture = 0;
-    int32_t _mainPatternColor = 0;
-    int32_t _subPatternTexture = 0;
-    int32_t _subPatternColor = 0;
-    int32_t _rightEyeTexture = 0;
-    int32_t _leftEyeTexture = 0;
-    int32_t _eyeColor = 0;  // no gene slot writes it
-    int32_t _mainAccessary = 0;
-    int32_t _subAccessary = 0;
     int32_t _nature = 0;
     std::string _ownerUserName;
     int32_t _acquireCount = 0;  // second copy of the BASE_COLOR slot; a purebred's number in its kind
