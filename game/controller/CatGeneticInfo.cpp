@@ -10,7 +10,9 @@ CatGeneticInfo GenesOf(const GameData::CatGeneFields& cat) {
     return info;
 }
 
-CatGeneticInfo GenesOrZero(const GameData::CatGeneFields* cat) { return cat != nullptr ? GenesOf(*cat) : CatGeneticInfo{}; }
+CatGeneticInfo GenesOrZero(const GameData::CatGeneFields* cat) {
+    return cat != nullptr ? GenesOf(*cat) : CatGeneticInfo{};
+}
 
 }  // namespace
 

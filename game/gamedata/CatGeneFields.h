@@ -37,6 +37,8 @@ private:
     }
 };
 
-inline bool CatGeneFields::SameGeneFields(const CatGeneFields& other) const { return Tied() == other.Tied(); }
+inline bool CatGeneFields::SameGeneFields(const CatGeneFields& other) const {
+    return Tied() == other.Tied();
+}
 
 }  // namespace Pawmark::GameData

@@ -10,10 +10,18 @@ namespace {
 using GeneField = int32_t CatGeneFields::*;
 
 const GeneField kGeneFields[] = {
-    &CatGeneFields::_grade,           &CatGeneFields::_breed,           &CatGeneFields::_baseTexture,
-    &CatGeneFields::_baseColor,       &CatGeneFields::_mainPatternTexture, &CatGeneFields::_mainPatternColor,
-    &CatGeneFields::_subPatternTexture, &CatGeneFields::_subPatternColor, &CatGeneFields::_rightEyeTexture,
-    &CatGeneFields::_leftEyeTexture,  &CatGeneFields::_eyeColor,        &CatGeneFields::_mainAccessary,
+    &CatGeneFields::_grade,
+    &CatGeneFields::_breed,
+    &CatGeneFields::_baseTexture,
+    &CatGeneFields::_baseColor,
+    &CatGeneFields::_mainPatternTexture,
+    &CatGeneFields::_mainPatternColor,
+    &CatGeneFields::_subPatternTexture,
+    &CatGeneFields::_subPatternColor,
+    &CatGeneFields::_rightEyeTexture,
+    &CatGeneFields::_leftEyeTexture,
+    &CatGeneFields::_eyeColor,
+    &CatGeneFields::_mainAccessary,
     &CatGeneFields::_subAccessary,
 };
 
