@@ -38,9 +38,10 @@ int64_t PlacementKey(int32_t accIndex, int32_t ferIndex) {
     return (static_cast<int64_t>(accIndex) << 32) | static_cast<uint32_t>(ferIndex);
 }
 
-// Field of the row with that index, or the neutral value.
-template <typename Record, typename Field>
-Field FieldOf(const IndexedTable<Record>& table, int32_t index, Field Record::*field) {
+// Field of the row with that index, or the neutral value. The field may belong to a base the
+// record shares with other tables (the colour rows).
+template <typename Record, typename Owner, typename Field>
+Field FieldOf(const IndexedTable<Record>& table, int32_t index, Field Owner::*field) {
     const Record* record = table.Find(index);
     return record == nullptr ? Field{} : record->*field;
 }

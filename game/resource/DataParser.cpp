@@ -75,8 +75,15 @@ bool ParseFirstRow(const std::string& text, ReadRow readRow) {
     return true;
 }
 
-void ReadColor(const JsonValue& row, int32_t& red, int32_t& green, int32_t& blue) {
-    DataParser::ParseColorText(Text(row, "color"), red, green, blue);
+// The colour tables differ only in the member that names a row.
+template <typename Record>
+Record ReadColorRow(const JsonValue& row, std::string_view nameMember) {
+    Record record;
+    record._index = Int(row, "index");
+    record._grade = Int(row, "grade");
+    record._name = Text(row, nameMember);
+    DataParser::ParseColorText(Text(row, "color"), record._red, record._green, record._blue);
+    return record;
 }
 
 }  // namespace
@@ -116,14 +123,8 @@ bool DataParser::ParsingCatAttrFur(const std::string& text, IndexedTable<CatAttr
 }
 
 bool DataParser::ParsingCatAttrBaseColor(const std::string& text, IndexedTable<CatAttrBaseColor>& target) {
-    return ParseList(text, target, [](const JsonValue& row) {
-        CatAttrBaseColor record;
-        record._index = Int(row, "index");
-        record._grade = Int(row, "grade");
-        record._name = Text(row, "name");
-        ReadColor(row, record._red, record._green, record._blue);
-        return record;
-    });
+    return ParseList(text, target,
+                     [](const JsonValue& row) { return ReadColorRow<CatAttrBaseColor>(row, "name"); });
 }
 
 bool DataParser::ParsingCatAttrPattern(const std::string& text, IndexedTable<CatAttrPattern>& target) {
@@ -138,14 +139,8 @@ bool DataParser::ParsingCatAttrPattern(const std::string& text, IndexedTable<Cat
 }
 
 bool DataParser::ParsingCatAttrPatternColor(const std::string& text, IndexedTable<CatAttrPatternColor>& target) {
-    return ParseList(text, target, [](const JsonValue& row) {
-        CatAttrPatternColor record;
-        record._index = Int(row, "index");
-        record._grade = Int(row, "grade");
-        record._name = Text(row, "category2");
-        ReadColor(row, record._red, record._green, record._blue);
-        return record;
-    });
+    return ParseList(text, target,
+                     [](const JsonValue& row) { return ReadColorRow<CatAttrPatternColor>(row, "category2"); });
 }
 
 bool DataParser::ParsingCatAttrEyeColor(const std::string& text, IndexedTable<CatAttrEyeColor>& target) {
