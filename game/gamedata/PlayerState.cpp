@@ -31,14 +31,21 @@ bool AppendCopy(PlayerState::CatList& list, const OwnedCat& source) {
     return true;
 }
 
+// A fresh record with the four values every cat list is filled with first.
 template <typename Entry>
-bool AppendNew(PlayerState::CatList& list, int32_t serial, int32_t gen, const std::string& owner, int32_t cooltimeIndex,
-               uint64_t price) {
+std::unique_ptr<Entry> NewCat(int32_t serial, int32_t gen, const std::string& owner, int32_t cooltimeIndex) {
     auto entry = std::make_unique<Entry>();
     entry->_serial = serial;
     entry->_gen = gen;
     entry->_ownerUserName = owner;
     entry->_crossBreedSpeed = cooltimeIndex;
+    return entry;
+}
+
+template <typename Entry>
+bool AppendNew(PlayerState::CatList& list, int32_t serial, int32_t gen, const std::string& owner, int32_t cooltimeIndex,
+               uint64_t price) {
+    std::unique_ptr<Entry> entry = NewCat<Entry>(serial, gen, owner, cooltimeIndex);
     entry->_price = price;
     list.push_back(std::move(entry));
     return true;
@@ -56,6 +63,48 @@ template <typename Record, typename Change>
 bool WithRecord(Record* record, Change change) {
     if (record == nullptr) return false;
     change(*record);
+    return true;
+}
+
+// The record operations every cat-carrying list offers (own cats, market entries, mail cats, the
+// pedigree cat): false when the lookup found nothing.
+template <typename Record>
+bool ApplyGenesTo(Record* record, const PlayerState::GeneList& genes) {
+    return record != nullptr && CatGenes::ApplyGenes(*record, genes);
+}
+template <typename Record>
+bool AddParentTo(Record* record, int32_t parent) {
+    return WithRecord(record, [&](Record& cat) { cat._parentsList->push_back(parent); });
+}
+template <typename Record>
+bool AddChildTo(Record* record, int32_t child) {
+    return WithRecord(record, [&](Record& cat) { cat._childrenList->push_back(child); });
+}
+template <typename Record>
+bool ClearParentsOf(Record* record) {
+    return WithRecord(record, [](Record& cat) { cat._parentsList->clear(); });
+}
+template <typename Record>
+bool ClearChildrenOf(Record* record) {
+    return WithRecord(record, [](Record& cat) { cat._childrenList->clear(); });
+}
+
+// Countdown operations on one schedule member of a record (a cat's three countdowns, a box's, a mail's).
+template <typename Record, typename Owner>
+bool StartSchedule(Record* record, BaseSchedule Owner::*schedule, int32_t remainTime) {
+    return WithRecord(record, [&](Record& found) { (found.*schedule).SetSchedule(remainTime); });
+}
+template <typename Record, typename Owner>
+bool StopSchedule(Record* record, BaseSchedule Owner::*schedule) {
+    return WithRecord(record, [&](Record& found) { (found.*schedule).RemoveSchedule(); });
+}
+
+// Sets the box on every record of that index.
+template <typename Record>
+bool SetBoxOnEvery(const std::vector<std::unique_ptr<Record>>& list, int32_t index, int32_t boxSerial) {
+    for (const std::unique_ptr<Record>& record : list) {
+        if (record->_index == index) record->_boxSerial = boxSerial;
+    }
     return true;
 }
 
@@ -172,12 +221,7 @@ bool PlayerState::SetOwnedCat(const OwnedCat& ownedCat) {
 }
 
 bool PlayerState::SetOwnedCat(int32_t serial, int32_t gen, const std::string& ownerUserName, int32_t cooltimeIndex) {
-    auto cat = std::make_unique<OwnedCat>();
-    cat->_serial = serial;
-    cat->_gen = gen;
-    cat->_ownerUserName = ownerUserName;
-    cat->_crossBreedSpeed = cooltimeIndex;
-    _ownedCatDic.Add(std::move(cat));
+    _ownedCatDic.Add(NewCat<OwnedCat>(serial, gen, ownerUserName, cooltimeIndex));
     return true;
 }
 
@@ -193,8 +237,7 @@ int32_t PlayerState::GetFirstAvailableOwnedCatSerial() const {
 }
 
 bool PlayerState::SetOwnedCatGenes(int32_t serial, const GeneList& genes) {
-    OwnedCat* cat = GetOwnedCatWithSerial(serial);
-    return cat != nullptr && CatGenes::ApplyGenes(*cat, genes);
+    return ApplyGenesTo(GetOwnedCatWithSerial(serial), genes);
 }
 
 void PlayerState::SetStarterCat(const Resource::DefaultCat& defaultCat, DateTime now) {
@@ -245,28 +288,23 @@ bool PlayerState::SetOwnedCatCrossBreedState(int32_t serial, bool crossBreeding,
 }
 
 bool PlayerState::AddOwnedCatParent(int32_t serial, int32_t parent) {
-    return WithRecord(GetOwnedCatWithSerial(serial), [&](OwnedCat& cat) { cat._parentsList->push_back(parent); });
+    return AddParentTo(GetOwnedCatWithSerial(serial), parent);
 }
 bool PlayerState::AddOwnedCatChild(int32_t serial, int32_t child) {
-    return WithRecord(GetOwnedCatWithSerial(serial), [&](OwnedCat& cat) { cat._childrenList->push_back(child); });
+    return AddChildTo(GetOwnedCatWithSerial(serial), child);
 }
-bool PlayerState::ClearOwnedCatParents(int32_t serial) {
-    return WithRecord(GetOwnedCatWithSerial(serial), [](OwnedCat& cat) { cat._parentsList->clear(); });
-}
-bool PlayerState::ClearOwnedCatChildren(int32_t serial) {
-    return WithRecord(GetOwnedCatWithSerial(serial), [](OwnedCat& cat) { cat._childrenList->clear(); });
-}
+bool PlayerState::ClearOwnedCatParents(int32_t serial) { return ClearParentsOf(GetOwnedCatWithSerial(serial)); }
+bool PlayerState::ClearOwnedCatChildren(int32_t serial) { return ClearChildrenOf(GetOwnedCatWithSerial(serial)); }
 
 bool PlayerState::SetOwnedCatCrossBreedWatingScheule(int32_t serial, const std::string& endTime) {
     OwnedCat* cat = GetOwnedCatWithSerial(serial);
     return cat != nullptr && SetScheduleFromEndTime(cat->_crossBreedWatingScheule, endTime);
 }
 bool PlayerState::SetOwnedCatCrossBreedWatingScheule(int32_t serial, int32_t remainTime) {
-    return WithRecord(GetOwnedCatWithSerial(serial),
-                      [&](OwnedCat& cat) { cat._crossBreedWatingScheule.SetSchedule(remainTime); });
+    return StartSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_crossBreedWatingScheule, remainTime);
 }
 bool PlayerState::RemoveOwnedCatCrossBreedWatingScheule(int32_t serial) {
-    return WithRecord(GetOwnedCatWithSerial(serial), [](OwnedCat& cat) { cat._crossBreedWatingScheule.RemoveSchedule(); });
+    return StopSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_crossBreedWatingScheule);
 }
 bool PlayerState::IsActiveOwnedCatCrossBreedWatingScheule(int32_t serial) const {
     OwnedCat* cat = GetOwnedCatWithSerial(serial);
@@ -277,20 +315,20 @@ bool PlayerState::SetOwnedCatCrossBreedRemainScheule(int32_t serial, const std::
     return cat != nullptr && SetScheduleFromEndTime(cat->_remainScheule, endTime);
 }
 bool PlayerState::SetOwnedCatCrossBreedRemainScheule(int32_t serial, int32_t remainTime) {
-    return WithRecord(GetOwnedCatWithSerial(serial), [&](OwnedCat& cat) { cat._remainScheule.SetSchedule(remainTime); });
+    return StartSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_remainScheule, remainTime);
 }
 bool PlayerState::RemoveOwnedCatCrossBreedRemainScheule(int32_t serial) {
-    return WithRecord(GetOwnedCatWithSerial(serial), [](OwnedCat& cat) { cat._remainScheule.RemoveSchedule(); });
+    return StopSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_remainScheule);
 }
 bool PlayerState::SetOwnedCatGrowthScheule(int32_t serial, const std::string& endTime) {
     OwnedCat* cat = GetOwnedCatWithSerial(serial);
     return cat != nullptr && SetScheduleFromEndTime(cat->_growthScheule, endTime);
 }
 bool PlayerState::SetOwnedCatGrowthScheule(int32_t serial, int32_t remainTime) {
-    return WithRecord(GetOwnedCatWithSerial(serial), [&](OwnedCat& cat) { cat._growthScheule.SetSchedule(remainTime); });
+    return StartSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_growthScheule, remainTime);
 }
 bool PlayerState::RemoveOwnedCatGrowthScheule(int32_t serial) {
-    return WithRecord(GetOwnedCatWithSerial(serial), [](OwnedCat& cat) { cat._growthScheule.RemoveSchedule(); });
+    return StopSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_growthScheule);
 }
 
 // ---------------------------------------------------------------- market lists
@@ -319,31 +357,29 @@ bool PlayerState::SetPetShopSatiety(const CatList& list, int32_t serial, const s
     void PlayerState::Clear##Name() { list.clear(); }                                                             \
     Entry* PlayerState::Get##Name##WithSerial(int32_t serial) const { return FindEntry<Entry>(list, serial); }    \
     bool PlayerState::Set##Name##Genes(int32_t serial, const GeneList& genes) {                                   \
-        Entry* cat = Get##Name##WithSerial(serial);                                                               \
-        return cat != nullptr && CatGenes::ApplyGenes(*cat, genes);                                               \
+        return ApplyGenesTo(Get##Name##WithSerial(serial), genes);                                                \
     }                                                                                                             \
     bool PlayerState::Add##Name##Parent(int32_t serial, int32_t parent) {                                         \
-        return WithRecord(Get##Name##WithSerial(serial), [&](Entry& cat) { cat._parentsList->push_back(parent); }); \
+        return AddParentTo(Get##Name##WithSerial(serial), parent);                                                \
     }                                                                                                             \
     bool PlayerState::Add##Name##Child(int32_t serial, int32_t child) {                                           \
-        return WithRecord(Get##Name##WithSerial(serial), [&](Entry& cat) { cat._childrenList->push_back(child); }); \
+        return AddChildTo(Get##Name##WithSerial(serial), child);                                                  \
     }                                                                                                             \
     bool PlayerState::Clear##Name##Parents(int32_t serial) {                                                      \
-        return WithRecord(Get##Name##WithSerial(serial), [](Entry& cat) { cat._parentsList->clear(); });          \
+        return ClearParentsOf(Get##Name##WithSerial(serial));                                                     \
     }                                                                                                             \
     bool PlayerState::Clear##Name##Children(int32_t serial) {                                                     \
-        return WithRecord(Get##Name##WithSerial(serial), [](Entry& cat) { cat._childrenList->clear(); });         \
+        return ClearChildrenOf(Get##Name##WithSerial(serial));                                                    \
     }                                                                                                             \
     bool PlayerState::Set##Name##RemainScheule(int32_t serial, const std::string& endTime) {                      \
         Entry* cat = Get##Name##WithSerial(serial);                                                               \
         return cat != nullptr && SetScheduleFromEndTime(cat->_remainScheule, endTime);                            \
     }                                                                                                             \
     bool PlayerState::Set##Name##RemainScheule(int32_t serial, int32_t remainTime) {                              \
-        return WithRecord(Get##Name##WithSerial(serial),                                                          \
-                          [&](Entry& cat) { cat._remainScheule.SetSchedule(remainTime); });                       \
+        return StartSchedule(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule, remainTime);               \
     }                                                                                                             \
     bool PlayerState::Remove##Name##RemainScheule(int32_t serial) {                                               \
-        return WithRecord(Get##Name##WithSerial(serial), [](Entry& cat) { cat._remainScheule.RemoveSchedule(); }); \
+        return StopSchedule(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule);                            \
     }
 
 PAWMARK_MARKET_LIST_OPERATIONS(CrossBreedCat, _crossBreedCatList, CrossBreedCat)
@@ -377,10 +413,10 @@ bool PlayerState::SetPetShopBox(int32_t index, const std::string& name, uint64_t
 bool PlayerState::RemovePetShopBox(int32_t index) { return RemoveFirstIndex(_petShopBoxList, index); }
 PetShopBox* PlayerState::GetPetShopBoxWithSerial(int32_t index) const { return FirstIndex(_petShopBoxList, index); }
 bool PlayerState::SetPetShopBoxSchedule(int32_t index, int32_t remainTime) {
-    return WithRecord(GetPetShopBoxWithSerial(index), [&](PetShopBox& box) { box._schedule.SetSchedule(remainTime); });
+    return StartSchedule(GetPetShopBoxWithSerial(index), &PetShopBox::_schedule, remainTime);
 }
 bool PlayerState::RemovePetShopBoxSchedule(int32_t index) {
-    return WithRecord(GetPetShopBoxWithSerial(index), [](PetShopBox& box) { box._schedule.RemoveSchedule(); });
+    return StopSchedule(GetPetShopBoxWithSerial(index), &PetShopBox::_schedule);
 }
 
 bool PlayerState::SetNextCatBoxOpenSchedule(const std::string& endTime) {
@@ -414,10 +450,7 @@ bool PlayerState::SetReceiveMail(int32_t index, int32_t type, const std::string&
 }
 
 bool PlayerState::SetReceiveMailBoxInfo(int32_t index, int32_t boxSerial) {
-    for (const std::unique_ptr<ReceiveMail>& mail : _mailReceiveList) {
-        if (mail->_index == index) mail->_boxSerial = boxSerial;
-    }
-    return true;
+    return SetBoxOnEvery(_mailReceiveList, index, boxSerial);
 }
 
 bool PlayerState::SetReceiveMailCatInfo(int32_t index, int32_t serial, int32_t gen, int32_t cooltimeIndex) {
@@ -428,14 +461,13 @@ bool PlayerState::SetReceiveMailCatInfo(int32_t index, int32_t serial, int32_t g
     });
 }
 bool PlayerState::SetReceiveMailCatGenes(int32_t index, const GeneList& genes) {
-    ReceiveMail* mail = FirstReceiveMail(index);
-    return mail != nullptr && CatGenes::ApplyGenes(*mail, genes);
+    return ApplyGenesTo(FirstReceiveMail(index), genes);
 }
 bool PlayerState::AddReceiveMailCatParent(int32_t index, int32_t parent) {
-    return WithRecord(FirstReceiveMail(index), [&](ReceiveMail& mail) { mail._parentsList->push_back(parent); });
+    return AddParentTo(FirstReceiveMail(index), parent);
 }
 bool PlayerState::AddReceiveMailCatChild(int32_t index, int32_t child) {
-    return WithRecord(FirstReceiveMail(index), [&](ReceiveMail& mail) { mail._childrenList->push_back(child); });
+    return AddChildTo(FirstReceiveMail(index), child);
 }
 ReceiveMail* PlayerState::GetReceiveMailWithSerial(int32_t index) const { return FirstReceiveMail(index); }
 int32_t PlayerState::GetReceiveMailGem(int32_t index) const {
@@ -445,10 +477,10 @@ int32_t PlayerState::GetReceiveMailGem(int32_t index) const {
 bool PlayerState::RemoveReceiveMail(int32_t index) { return RemoveFirstIndex(_mailReceiveList, index); }
 void PlayerState::ClearReceiveMail() { _mailReceiveList.clear(); }
 bool PlayerState::SetReceiveMailSchedule(int32_t index, int32_t remainTime) {
-    return WithRecord(FirstReceiveMail(index), [&](ReceiveMail& mail) { mail._schedule.SetSchedule(remainTime); });
+    return StartSchedule(FirstReceiveMail(index), &ReceiveMail::_schedule, remainTime);
 }
 bool PlayerState::RemoveReceiveMailSchedule(int32_t index) {
-    return WithRecord(FirstReceiveMail(index), [](ReceiveMail& mail) { mail._schedule.RemoveSchedule(); });
+    return StopSchedule(FirstReceiveMail(index), &ReceiveMail::_schedule);
 }
 
 // ---------------------------------------------------------------- sent mail
@@ -462,10 +494,7 @@ bool PlayerState::SetSendMail(int32_t index, const std::string& targetUserId, co
     return true;
 }
 bool PlayerState::SetSendMailBoxInfo(int32_t index, int32_t boxSerial) {
-    for (const std::unique_ptr<SendMail>& mail : _mailSendList) {
-        if (mail->_index == index) mail->_boxSerial = boxSerial;
-    }
-    return true;
+    return SetBoxOnEvery(_mailSendList, index, boxSerial);
 }
 SendMail* PlayerState::GetSendMailWithSerial(int32_t index) const { return FirstIndex(_mailSendList, index); }
 bool PlayerState::RemoveSendMail(int32_t index) { return RemoveFirstIndex(_mailSendList, index); }
@@ -491,20 +520,12 @@ void PlayerState::ClearPedigreeMainCatInfo() {
 }
 
 bool PlayerState::SetPedigreeMainCatGenes(const GeneList& genes) {
-    return _pedigreeMainCatInfo && CatGenes::ApplyGenes(*_pedigreeMainCatInfo, genes);
+    return ApplyGenesTo(_pedigreeMainCatInfo.get(), genes);
 }
-bool PlayerState::AddPedigreeMainCatParent(int32_t parent) {
-    return WithRecord(_pedigreeMainCatInfo.get(), [&](OwnedCat& cat) { cat._parentsList->push_back(parent); });
-}
-bool PlayerState::AddPedigreeMainCatChild(int32_t child) {
-    return WithRecord(_pedigreeMainCatInfo.get(), [&](OwnedCat& cat) { cat._childrenList->push_back(child); });
-}
-void PlayerState::ClearPedigreeMainCatParent() {
-    if (_pedigreeMainCatInfo) _pedigreeMainCatInfo->_parentsList->clear();
-}
-void PlayerState::ClearPedigreeMainCatChild() {
-    if (_pedigreeMainCatInfo) _pedigreeMainCatInfo->_childrenList->clear();
-}
+bool PlayerState::AddPedigreeMainCatParent(int32_t parent) { return AddParentTo(_pedigreeMainCatInfo.get(), parent); }
+bool PlayerState::AddPedigreeMainCatChild(int32_t child) { return AddChildTo(_pedigreeMainCatInfo.get(), child); }
+void PlayerState::ClearPedigreeMainCatParent() { ClearParentsOf(_pedigreeMainCatInfo.get()); }
+void PlayerState::ClearPedigreeMainCatChild() { ClearChildrenOf(_pedigreeMainCatInfo.get()); }
 
 void PlayerState::SetPedigreeChildCatInfo(int32_t serial) {
     auto cat = std::make_unique<OwnedCat>();
@@ -513,8 +534,7 @@ void PlayerState::SetPedigreeChildCatInfo(int32_t serial) {
 }
 void PlayerState::ClearPedigreeChildCatInfo() { _pedigreeChildCatDic.Clear(); }
 bool PlayerState::SetPedigreeChildCatGenes(int32_t serial, const GeneList& genes) {
-    OwnedCat* cat = _pedigreeChildCatDic.Find(serial);
-    return cat != nullptr && CatGenes::ApplyGenes(*cat, genes);
+    return ApplyGenesTo(_pedigreeChildCatDic.Find(serial), genes);
 }
 void PlayerState::ClearPedigreeChildCatGenes(int32_t serial) {
     OwnedCat* cat = _pedigreeChildCatDic.Find(serial);
