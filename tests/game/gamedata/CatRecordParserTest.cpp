@@ -2,7 +2,7 @@
 
 #include "engine/base/JsonValue.h"
 #include "game/gamedata/CatRecordParser.h"
-#include "tests/game/gamedata/TestClockScope.h"
+#include "tests/game/gamedata/PlayerStateFixture.h"
 #include "tests/game/resource/LogCapture.h"
 
 namespace Pawmark::GameData {
@@ -11,7 +11,7 @@ namespace {
 using Engine::JsonValue;
 using Helper::DateTime;
 using Pawmark::Testing::LogCapture;
-using Testing::TestClockScope;
+using Testing::PlayerStateFixture;
 
 JsonValue Json(const std::string& text) {
     std::optional<JsonValue> value = JsonValue::Parse(text);
@@ -22,19 +22,15 @@ JsonValue Json(const std::string& text) {
     return std::move(*value);
 }
 
-class CatRecordParserTest : public ::testing::Test {
+class CatRecordParserTest : public PlayerStateFixture {
 protected:
     void SetUp() override { _state.SetPlayerName("Nabi"); }
-    std::string At(double seconds) { return _clock.Now().AddSeconds(seconds).ToString(); }
-
-    TestClockScope _clock;
-    PlayerState _state;
 };
 
 TEST_F(CatRecordParserTest, LoginRecordFillsTheOwnCat) {
     const JsonValue record = Json(R"({"cat_serial_index":41,"generation":2,"genes":"3|2|5|6|1|4|2|7|3|0|9|1|2",
-        "owner_user_id":"Nabi","last_feed_time":")" + At(-7200) + R"(","satiety":20,"cooltime_index":3,
-        "next_available_breed_time":")" + At(600) + R"(","growth_done_time":"","parents":[11,12],"children":[50]})");
+        "owner_user_id":"Nabi","last_feed_time":")" + ServerText(-7200) + R"(","satiety":20,"cooltime_index":3,
+        "next_available_breed_time":")" + ServerText(600) + R"(","growth_done_time":"","parents":[11,12],"children":[50]})");
     EXPECT_EQ(CatRecordParser::ParseOwnedCat(_state, record), 41);
     const OwnedCat* cat = _state.GetOwnedCatWithSerial(41);
     ASSERT_NE(cat, nullptr);
@@ -56,7 +52,7 @@ TEST_F(CatRecordParserTest, LoginRecordFillsTheOwnCat) {
 TEST_F(CatRecordParserTest, RecordWithoutFeedTimeOrGenesKeepsZeros) {
     LogCapture log;
     const JsonValue record = Json(R"({"cat_serial_index":42,"generation":1,"genes":"","satiety":20,
-        "parents":[3,"x"],"growth_done_time":")" + At(3600) + R"("})");
+        "parents":[3,"x"],"growth_done_time":")" + ServerText(3600) + R"("})");
     CatRecordParser::ParseOwnedCat(_state, record);
     const OwnedCat* cat = _state.GetOwnedCatWithSerial(42);
     ASSERT_NE(cat, nullptr);
@@ -71,9 +67,9 @@ TEST_F(CatRecordParserTest, RecordWithoutFeedTimeOrGenesKeepsZeros) {
 }
 
 TEST_F(CatRecordParserTest, PetShopOffersSplitByTheExactOwnerName) {
-    const std::string rest = R"(,"generation":1,"genes":"2|1|1|1","last_feed_time":")" + At(0) +
+    const std::string rest = R"(,"generation":1,"genes":"2|1|1|1","last_feed_time":")" + ServerText(0) +
                              R"(","satiety":9,"cooltime_index":2,"price":18446744073709551615,"expired_date":")" +
-                             At(86400) + R"(","parents":[],"children":[]})";
+                             ServerText(86400) + R"(","parents":[],"children":[]})";
     CatRecordParser::ParsePetShopCat(_state, Json(R"({"cat_serial_index":1,"owner_user_id":"Nabi")" + rest));
     CatRecordParser::ParsePetShopCat(_state, Json(R"({"cat_serial_index":2,"owner_user_id":"nabi")" + rest));
     CatRecordParser::ParsePetShopCat(_state, Json(R"({"cat_serial_index":3,"owner_user_id":"Mimi")" + rest));
@@ -91,8 +87,8 @@ TEST_F(CatRecordParserTest, PetShopOffersSplitByTheExactOwnerName) {
 
 TEST_F(CatRecordParserTest, BreedingMarketOfferDropsTheFeedingTime) {
     CatRecordParser::ParseCrossBreedCat(_state, Json(R"({"cat_serial_index":9,"generation":3,"genes":"1|2",
-        "owner_user_id":"Mimi","last_feed_time":")" + At(-60) + R"(","satiety":20,"cooltime_index":4,"price":250,
-        "expired_date":")" + At(120) + R"(","parents":[1],"children":[2,3]})"));
+        "owner_user_id":"Mimi","last_feed_time":")" + ServerText(-60) + R"(","satiety":20,"cooltime_index":4,"price":250,
+        "expired_date":")" + ServerText(120) + R"(","parents":[1],"children":[2,3]})"));
     const CrossBreedCat* offer = _state.GetCrossBreedCatWithSerial(9);
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->_price, 250u);
@@ -104,7 +100,7 @@ TEST_F(CatRecordParserTest, BreedingMarketOfferDropsTheFeedingTime) {
 
 TEST_F(CatRecordParserTest, OwnCatsOnTheBreedingMarketAreMarked) {
     _state.SetOwnedCat(5, 1, "Nabi", 1);
-    CatRecordParser::ParseBreedAuctionCatList(_state, Json(R"({"5":{"expired_date":")" + At(300) +
+    CatRecordParser::ParseBreedAuctionCatList(_state, Json(R"({"5":{"expired_date":")" + ServerText(300) +
                                                            R"(","price":80},"77":{"expired_date":"","price":1}})"));
     const OwnedCat* cat = _state.GetOwnedCatWithSerial(5);
     EXPECT_TRUE(cat->_crossBreeding);

@@ -3,14 +3,14 @@
 #include <limits>
 
 #include "game/gamedata/PlayerState.h"
-#include "tests/game/gamedata/TestClockScope.h"
+#include "tests/game/gamedata/PlayerStateFixture.h"
 #include "tests/game/resource/LogCapture.h"
 
 namespace Pawmark::GameData {
 namespace {
 
 using Pawmark::Testing::LogCapture;
-using Testing::TestClockScope;
+using Testing::PlayerStateFixture;
 
 constexpr uint64_t kMaxGem = std::numeric_limits<uint64_t>::max();
 
@@ -46,11 +46,7 @@ TEST(PlayerStateGems, ArithmeticAtTheUnsignedEdges) {
     EXPECT_EQ(state.PrivateKey(), "");
 }
 
-class PlayerStateTest : public ::testing::Test {
-protected:
-    TestClockScope _clock;
-    PlayerState _state;
-};
+using PlayerStateTest = PlayerStateFixture;
 
 TEST_F(PlayerStateTest, OperationsOnAnUnknownSerialChangeNothing) {
     EXPECT_EQ(_state.GetOwnedCatWithSerial(1), nullptr);
@@ -142,7 +138,7 @@ TEST_F(PlayerStateTest, PetShopSatietyTriesEachEntryOfTheSerial) {
     LogCapture log;
     EXPECT_FALSE(_state.SetPetShopUserCatSatiety(4, "not a date", 9));
     EXPECT_EQ(log.CountPart("Date Time Convert Error"), 2u);  // both entries tried
-    ASSERT_TRUE(_state.SetPetShopUserCatSatiety(4, _clock.Now().ToString(), 9));
+    ASSERT_TRUE(_state.SetPetShopUserCatSatiety(4, ServerText(0), 9));
     EXPECT_EQ(_state.GetPetShopUserCatWithSerial(4)->_satiety, 9);
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/gamedata/PlayerState.h"
-#include "tests/game/gamedata/TestClockScope.h"
+#include "tests/game/gamedata/PlayerStateFixture.h"
 #include "tests/game/resource/LogCapture.h"
 
 namespace Pawmark::GameData {
@@ -10,17 +9,12 @@ namespace {
 using Helper::DateTime;
 using Helper::TimeSpan;
 using Pawmark::Testing::LogCapture;
-using Testing::TestClockScope;
+using Testing::PlayerStateFixture;
 
-class ScheduleTest : public ::testing::Test {
+class ScheduleTest : public PlayerStateFixture {
 protected:
     void SetUp() override { _state.SetOwnedCat(7, 1, "nabi", 1); }
     OwnedCat& Cat() { return *_state.GetOwnedCatWithSerial(7); }
-    // A server date-time text `seconds` from now on the device clock, with no clock offset.
-    std::string ServerText(double seconds) { return _clock.Now().AddSeconds(seconds).ToString(); }
-
-    TestClockScope _clock;
-    PlayerState _state;
 };
 
 TEST_F(ScheduleTest, NewScheduleIsInactiveWithNothingLeft) {
