@@ -1,10 +1,8 @@
 #include "game/resource/ResourceManager.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/TypeInfo.h"
+#include "game/resource/PersistentManager.h"
 
 namespace Pawmark::Resource {
 
@@ -18,32 +16,17 @@ Engine::Color32 ToEngineColor(ContentColor color) { return {color.r, color.g, co
 }  // namespace
 
 ResourceManager* ResourceManager::Instance() {
-    if (s_destroyed || !Engine::Application::isRunning()) return nullptr;
-    if (s_instance != nullptr) return s_instance;
-    ResourceManager* found = Engine::SceneManager::FindObjectOfType<ResourceManager>(true);
-    if (found == nullptr) {
-        Engine::GameObject* object = Engine::GameObject::Create("ResourceManager");
-        found = object->AddComponent<ResourceManager>();
-    }
-    s_instance = found;
-    return s_instance;
+    return PersistentManager::Instance(s_instance, s_destroyed, "ResourceManager");
 }
 
-void ResourceManager::ForgetDestroyed() {
-    s_destroyed = false;
-    s_instance = nullptr;
-}
+void ResourceManager::ForgetDestroyed() { PersistentManager::Forget(s_instance, s_destroyed); }
 
 void ResourceManager::Awake() {
-    if (s_instance == nullptr) s_instance = this;
-    Engine::GameObject::DontDestroyOnLoad(gameObject());
+    PersistentManager::Awake(s_instance, this);
     LoadResource();
 }
 
-void ResourceManager::OnDestroy() {
-    if (s_instance == this) s_instance = nullptr;
-    s_destroyed = true;
-}
+void ResourceManager::OnDestroy() { PersistentManager::Destroyed(s_instance, s_destroyed, this); }
 
 bool ResourceManager::LoadResource() {
     return ContentTables::LoadResource(
