@@ -5,22 +5,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "game/gamedata/PlayerManager.h"
+#include "tests/game/resource/ManagerWorldTest.h"
 
 namespace Pawmark::GameData {
 namespace {
 
-class PlayerManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::World::Reset();
-        PlayerManager::ForgetDestroyed();
-        Engine::Application::SetRunning(true);
-    }
-    void TearDown() override {
-        Engine::World::Reset();
-        PlayerManager::ForgetDestroyed();
-    }
-};
+using PlayerManagerTest = Pawmark::Testing::ManagerWorldTest<PlayerManager>;
 
 TEST_F(PlayerManagerTest, FirstAccessCreatesAnEmptyManagerKeptAcrossScenes) {
     PlayerManager* manager = PlayerManager::Instance();

@@ -6,22 +6,12 @@
 #include "engine/core/World.h"
 #include "game/resource/ResourceManager.h"
 #include "tests/game/resource/ContentTestSupport.h"
+#include "tests/game/resource/ManagerWorldTest.h"
 
 namespace Pawmark::Resource {
 namespace {
 
-class ResourceManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::World::Reset();
-        ResourceManager::ForgetDestroyed();
-        Engine::Application::SetRunning(true);
-    }
-    void TearDown() override {
-        Engine::World::Reset();
-        ResourceManager::ForgetDestroyed();
-    }
-};
+using ResourceManagerTest = Pawmark::Testing::ManagerWorldTest<ResourceManager>;
 
 TEST_F(ResourceManagerTest, FirstAccessCreatesAKeptManagerWithTheShippedTables) {
     ResourceManager* manager = ResourceManager::Instance();
