@@ -27,7 +27,7 @@ CareCatProcessor* CareCatProcessor::Instance() { return instance.Get(); }
 
 void CareCatProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
+    _account.Load();
 }
 
 void CareCatProcessor::OnDestroy() {
@@ -36,16 +36,11 @@ void CareCatProcessor::OnDestroy() {
 
 // ---- requests ---------------------------------------------------------------------------------------
 
-void CareCatProcessor::SendGameRequest(NetworkProtocolType protocol, const JsonValue& data, const char* done,
-                                       const char* fail) {
-    ProcessorRequests::SendSigned(this, protocol, data, _requestUserId, _requestPrivateKey, done, fail);
-}
-
 void CareCatProcessor::RequestCatFeed(int32_t serial) {
     if (serial <= 0) return;
     _requestCatSerialIndex = serial;
-    SendGameRequest(NetworkProtocolType::CAT_FEED, NetworkGenerator::MakeCatActionData(serial), "SuccessCatFeed",
-                    "FailCatFeed");
+    _account.SendSigned(this, NetworkProtocolType::CAT_FEED, NetworkGenerator::MakeCatActionData(serial),
+                        "SuccessCatFeed", "FailCatFeed");
 }
 
 void CareCatProcessor::RequestCatFoodBuy(int32_t count) {
@@ -57,14 +52,14 @@ void CareCatProcessor::RequestCatFoodBuy(int32_t count) {
     const int64_t unitPrice = resource->CatFeedBuyValue() > 0 ? resource->CatFeedBuyValue() : 0;
     if (!player->IsEnoughGem(static_cast<uint64_t>(count) * static_cast<uint64_t>(unitPrice))) return;
     _requestSnackCount = count;
-    SendGameRequest(NetworkProtocolType::BUY_SNACK, NetworkGenerator::MakeBuySnack(count), "SuccessCatFoodBuy",
-                    "FailCatFoodBuy");
+    _account.SendSigned(this, NetworkProtocolType::BUY_SNACK, NetworkGenerator::MakeBuySnack(count),
+                        "SuccessCatFoodBuy", "FailCatFoodBuy");
 }
 
 void CareCatProcessor::RequestGrowthDone(int32_t serial) {
     _requestCatSerialIndex = serial;
-    SendGameRequest(NetworkProtocolType::CAT_GROWTH_DONE, NetworkGenerator::MakeCatActionData(serial),
-                    "SuccessGrowthDone", "FailGrowthDone");
+    _account.SendSigned(this, NetworkProtocolType::CAT_GROWTH_DONE,
+                        NetworkGenerator::MakeCatActionData(serial), "SuccessGrowthDone", "FailGrowthDone");
 }
 
 void CareCatProcessor::RequestGrowthTimeReduce(int32_t serial, uint64_t price) {
@@ -84,7 +79,7 @@ void CareCatProcessor::RequestPaidTimeReduce(NetworkProtocolType protocol, int32
     if (!player->IsEnoughGem(price)) return;
     _requestCatSerialIndex = serial;
     _requestPrice = price;
-    SendGameRequest(protocol, NetworkGenerator::MakeCatActionData(serial), done, fail);
+    _account.SendSigned(this, protocol, NetworkGenerator::MakeCatActionData(serial), done, fail);
 }
 
 // ---- direct replies ---------------------------------------------------------------------------------

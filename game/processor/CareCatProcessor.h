@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "game/common/NetworkProtocolType.h"
+#include "game/processor/PlayerAccount.h"
 
 namespace Pawmark::Processor {
 
@@ -71,9 +72,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Signs data with the player's key and posts it with the spinner held under the protocol number.
-    void SendGameRequest(Common::NetworkProtocolType protocol, const Engine::JsonValue& data,
-                         const char* done, const char* fail);
     // Ends a growth or a breeding wait for price gems, stored for the applier; nothing is sent unless
     // the player has them.
     void RequestPaidTimeReduce(Common::NetworkProtocolType protocol, int32_t serial, uint64_t price,
@@ -81,8 +79,7 @@ private:
 
     static Engine::Ref<CareCatProcessor> instance;
 
-    std::string _requestUserId;
-    std::string _requestPrivateKey;
+    PlayerAccount _account;
     int32_t _requestCatSerialIndex = 0;
     uint64_t _requestPrice = 0;
     int32_t _requestSnackCount = 0;

@@ -1,8 +1,6 @@
 #include "game/processor/CrossBreedProcessor.h"
 
 #include <algorithm>
-#include <limits>
-#include <optional>
 
 #include "game/common/NetworkErrorCode.h"
 #include "game/controller/CatListSorter.h"
@@ -26,10 +24,10 @@ using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
 using ProcessorRequests::FailReply;
+using ProcessorRequests::Gems;
 using ProcessorRequests::HideSpinner;
 using ProcessorRequests::Member;
 using ProcessorRequests::PlaySound;
-using ProcessorRequests::ReloadMail;
 using ProcessorRequests::SendToGameManager;
 using ProcessorRequests::ShowNotice;
 using ProcessorRequests::ShowTransactionError;
@@ -39,14 +37,6 @@ constexpr int64_t kSecondsPerDay = 86'400;
 constexpr int32_t kNoticeRegisterDuringBreedWait = 5016;
 constexpr int32_t kNoticeBreedTargetGone = 5007;
 constexpr int32_t kNoticeOwnCatWasBred = 5008;
-
-// The registration length in seconds; an absurd day count is held at what a countdown can carry.
-int32_t DaysToSeconds(int32_t day) {
-    const int64_t seconds = static_cast<int64_t>(day) * kSecondsPerDay;
-    if (seconds < 0) return 0;
-    if (seconds > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(seconds);
-}
 
 // A breeding starts the wait of the cat's cooldown row and then moves the row one step on.
 void StartBreedCooldown(PlayerManager& player, const ResourceManager* resource, int32_t serial) {
@@ -65,7 +55,7 @@ CrossBreedProcessor* CrossBreedProcessor::Instance() { return instance.Get(); }
 
 void CrossBreedProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
+    _account.Load();
 }
 
 void CrossBreedProcessor::OnDestroy() {
@@ -74,14 +64,9 @@ void CrossBreedProcessor::OnDestroy() {
 
 // ---- requests ---------------------------------------------------------------------------------------
 
-void CrossBreedProcessor::SendGameRequest(NetworkProtocolType protocol, const JsonValue& data, const char* done,
-                                          const char* fail) {
-    ProcessorRequests::SendSigned(this, protocol, data, _requestUserId, _requestPrivateKey, done, fail);
-}
-
 void CrossBreedProcessor::RequestGetCrossBreedCatList() {
     ProcessorRequests::Send(this, NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST,
-                            NetworkGenerator::MakeGetDataRequest(_requestUserId),
+                            NetworkGenerator::MakeGetDataRequest(_account.UserId()),
                             "SuccessGetBreedAuctionCatList", "FailGetBreedAuctionCatList");
 }
 
@@ -95,28 +80,23 @@ void CrossBreedProcessor::RequestGetNearRelationCatList(int32_t serial, ListCatT
 }
 
 void CrossBreedProcessor::RequestCrossBreedAddAuction(int32_t serial, uint64_t price, int32_t day) {
-    PlayerManager* player = PlayerManager::Instance();
     ResourceManager* resource = ResourceManager::Instance();
-    if (!player || !resource) return;
-    if (serial <= 0) return;
-    const int32_t fee = resource->BreedRegistrationFee();
-    if (!player->IsEnoughGem(fee > 0 ? static_cast<uint64_t>(fee) : 0)) return;
-    if (player->IsActiveOwnedCatCrossBreedWatingScheule(serial)) {
-        ShowNotice(kNoticeRegisterDuringBreedWait);
+    if (!resource || !ProcessorRequests::CanRegisterCat(serial, Gems(resource->BreedRegistrationFee()),
+                                                        kNoticeRegisterDuringBreedWait))
         return;
-    }
     _requestCatSerial = serial;
     _requestPrice = price;
     _requestDay = day;
-    SendGameRequest(NetworkProtocolType::CROSS_BREED_ADD_AUCTION,
-                    NetworkGenerator::MakePetShopAddAuctionData(serial, price, day), "SuccessCrossBreedAddAuction",
-                    "FailCrossBreedAddAuction");
+    _account.SendSigned(this, NetworkProtocolType::CROSS_BREED_ADD_AUCTION,
+                        NetworkGenerator::MakePetShopAddAuctionData(serial, price, day),
+                        "SuccessCrossBreedAddAuction", "FailCrossBreedAddAuction");
 }
 
 void CrossBreedProcessor::RequestCrossBreedCancelAuction(int32_t serial) {
     _requestCatSerial = serial;
-    SendGameRequest(NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION, NetworkGenerator::MakeCatActionData(serial),
-                    "SuccessCrossBreedCancelAuction", "FailCrossBreedCancelAuction");
+    _account.SendSigned(this, NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION,
+                        NetworkGenerator::MakeCatActionData(serial), "SuccessCrossBreedCancelAuction",
+                        "FailCrossBreedCancelAuction");
 }
 
 void CrossBreedProcessor::RequestCrossBreedBreeding(int32_t serial, int32_t targetSerial, ListCatType catType) {
@@ -131,8 +111,9 @@ void CrossBreedProcessor::RequestCrossBreedBreeding(int32_t serial, int32_t targ
     if (!player->IsEnoughGem(price)) return;
     _requestCatSerial = serial;
     _requestTargetCatSerial = targetSerial;
-    SendGameRequest(NetworkProtocolType::CROSS_BREED_BREEDING, NetworkGenerator::MakeCatBreedingData(serial, targetSerial),
-                    "SuccessCrossBreedBreeding", "FailCrossBreedBreeding");
+    _account.SendSigned(this, NetworkProtocolType::CROSS_BREED_BREEDING,
+                        NetworkGenerator::MakeCatBreedingData(serial, targetSerial),
+                        "SuccessCrossBreedBreeding", "FailCrossBreedBreeding");
 }
 
 // ---- direct replies ---------------------------------------------------------------------------------
@@ -175,13 +156,11 @@ void CrossBreedProcessor::FailCrossBreedBreeding(const JsonValue& reply) {
 // ---- reply parsers ----------------------------------------------------------------------------------
 
 void CrossBreedProcessor::ParsingGetBreedAuctionCatList(const JsonValue& reply) {
-    PlayerManager* player = PlayerManager::Instance();
-    if (!player) return;
-    // The market is replaced as a whole, even by a reply that carries no list.
-    player->ClearCrossBreedCat();
-    const JsonValue* catList = ProcessorRequests::ReplyCatList(reply);
-    if (!catList) return;
-    for (const JsonValue& record : catList->Elements()) GameData::CatRecordParser::ParseCrossBreedCat(*player, record);
+    ProcessorRequests::LoadMarketList(
+        reply, [](PlayerManager& player) { player.ClearCrossBreedCat(); },
+        [](PlayerManager& player, const JsonValue& record) {
+            GameData::CatRecordParser::ParseCrossBreedCat(player, record);
+        });
 }
 
 void CrossBreedProcessor::ParsingGetNearRelationCatList(const JsonValue& reply) {
@@ -216,11 +195,12 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedAddAuction(const JsonVal
     PlayerManager* player = PlayerManager::Instance();
     ResourceManager* resource = ResourceManager::Instance();
     if (!JsonHelper::HasData(transaction) || !player || !resource) return;
-    const int32_t fee = resource->BreedRegistrationFee();
-    player->SubPlayerGem(fee > 0 ? static_cast<uint64_t>(fee) : 0);
+    player->SubPlayerGem(Gems(resource->BreedRegistrationFee()));
     // The cat stays the player's; it is only flagged as on the market with its stud price.
     player->SetOwnedCatCrossBreedState(_requestCatSerial, true, _requestPrice);
-    player->SetOwnedCatCrossBreedRemainScheule(_requestCatSerial, DaysToSeconds(_requestDay));
+    player->SetOwnedCatCrossBreedRemainScheule(
+        _requestCatSerial,
+        ProcessorRequests::ToCountdownSeconds(static_cast<int64_t>(_requestDay) * kSecondsPerDay));
     // The main cat may be the one now on the market.
     SendToGameManager("LoadFirstAvailableCat");
 }
@@ -268,32 +248,22 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedBreeding(const JsonValue
 }
 
 void CrossBreedProcessor::ParsingResultFailCrossBreedBreeding(const JsonValue& transaction) {
-    const std::optional<int32_t> error = ProcessorRequests::TransactionError(transaction);
-    if (!error) return;
-    if (*error == static_cast<int32_t>(NetworkErrorCode::NOT_IN_BREED_AUCTION)) {
-        // The chosen cat left the market meanwhile: say so and show the market as it is now.
-        ShowNotice(kNoticeBreedTargetGone);
+    // The chosen cat left the market meanwhile: say so and show the market as it is now.
+    if (ProcessorRequests::ShowTransactionNotice(transaction, NetworkErrorCode::NOT_IN_BREED_AUCTION,
+                                                 kNoticeBreedTargetGone))
         RequestGetCrossBreedCatList();
-        return;
-    }
-    ProcessorRequests::ShowNetworkError(*error);
 }
 
 void CrossBreedProcessor::NofitySuccessCrossBreedBreeding(const JsonValue& transaction) {
-    PlayerManager* player = PlayerManager::Instance();
-    if (!JsonHelper::HasData(transaction) || !player) return;
-    if (const JsonValue* addData = Member(transaction, "add_data")) {
-        const int32_t serial = JsonHelper::GetInt(*addData, "target_cat_serial_index", 0);
-        if (player->GetOwnedCatWithSerial(serial)) {
-            player->SetOwnedCatCrossBreedState(serial, false, 0);
-            player->RemoveCrossBreedCatRemainScheule(serial);
-            StartBreedCooldown(*player, ResourceManager::Instance(), serial);
-            ShowNotice(kNoticeOwnCatWasBred);
-            PlaySound("ef_1103.mp3");
-        }
-    }
     // The stud fee arrives by mail.
-    ReloadMail();
+    ProcessorRequests::NotifyListedCatTaken(
+        transaction, kNoticeOwnCatWasBred, [](PlayerManager& player, int32_t serial) {
+            if (!player.GetOwnedCatWithSerial(serial)) return false;
+            player.SetOwnedCatCrossBreedState(serial, false, 0);
+            player.RemoveCrossBreedCatRemainScheule(serial);
+            StartBreedCooldown(player, ResourceManager::Instance(), serial);
+            return true;
+        });
 }
 
 void CrossBreedProcessor::NofityFailCrossBreedBreeding(const JsonValue&) {}

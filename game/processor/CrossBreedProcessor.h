@@ -11,6 +11,7 @@
 #include "game/common/CatSort.h"
 #include "game/common/ListCatType.h"
 #include "game/common/NetworkProtocolType.h"
+#include "game/processor/PlayerAccount.h"
 
 namespace Pawmark::GameData {
 class OwnedCat;
@@ -86,13 +87,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SendGameRequest(Common::NetworkProtocolType protocol, const Engine::JsonValue& data,
-                         const char* done, const char* fail);
-
     static Engine::Ref<CrossBreedProcessor> instance;
 
-    std::string _requestUserId;
-    std::string _requestPrivateKey;
+    PlayerAccount _account;
     int32_t _requestCatSerial = 0;
     int32_t _requestTargetCatSerial = 0;
     uint64_t _requestPrice = 0;

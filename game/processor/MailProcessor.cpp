@@ -18,14 +18,11 @@ using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
 using ProcessorRequests::HideSpinner;
+// A member given as null still counts here: a mail's null "cat_info" reads as a cat of serial 0.
+constexpr auto Member = ProcessorRequests::RawMember;
 
 constexpr int32_t kSentMailDeletedNotice = 5009;  // language key of the deletion notice
 constexpr const char* kGemSound = "ef_0801.mp3";
-
-// The member of an object, or null when value is not an object or lacks it.
-const JsonValue* Member(const JsonValue& value, std::string_view name) {
-    return value.IsObject() ? value.Find(name) : nullptr;
-}
 
 bool HasCat(int32_t type) {
     return type == static_cast<int32_t>(Common::MessageType::AUCTION_DONE) ||
@@ -39,7 +36,7 @@ MailProcessor* MailProcessor::Instance() { return instance.Get(); }
 
 void MailProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
+    _account.Load();
 }
 
 void MailProcessor::OnDestroy() {
@@ -48,22 +45,22 @@ void MailProcessor::OnDestroy() {
 
 void MailProcessor::RequestGetMailList() {
     ProcessorRequests::Send(this, NetworkProtocolType::GET_MAIL_LIST,
-                            NetworkGenerator::MakeGetDataRequest(_requestUserId), "SuccessGetMailList",
+                            NetworkGenerator::MakeGetDataRequest(_account.UserId()), "SuccessGetMailList",
                             "FailGetMailList");
 }
 
 void MailProcessor::RequestReceiveMessage(int32_t index) {
     _requestIndex = index;
-    ProcessorRequests::SendSigned(this, NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
-                                  NetworkGenerator::MakeMessageData(index), _requestUserId,
-                                  _requestPrivateKey, "SuccessReceiveMessage", "FailReceiveMessage");
+    _account.SendSigned(this, NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
+                        NetworkGenerator::MakeMessageData(index), "SuccessReceiveMessage",
+                        "FailReceiveMessage");
 }
 
 void MailProcessor::RequestDeleteSendMessage(int32_t index) {
     _requestIndex = index;
-    ProcessorRequests::SendSigned(this, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE,
-                                  NetworkGenerator::MakeMessageData(index), _requestUserId,
-                                  _requestPrivateKey, "SuccessDeleteSendMessage", "FailDeleteSendMessage");
+    _account.SendSigned(this, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE,
+                        NetworkGenerator::MakeMessageData(index), "SuccessDeleteSendMessage",
+                        "FailDeleteSendMessage");
 }
 
 void MailProcessor::SuccessGetMailList(const JsonValue& reply) {

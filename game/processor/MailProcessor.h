@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "game/processor/PlayerAccount.h"
 
 namespace Pawmark::Processor {
 
@@ -54,8 +55,7 @@ protected:
 private:
     static Engine::Ref<MailProcessor> instance;
 
-    std::string _requestUserId;
-    std::string _requestPrivateKey;
+    PlayerAccount _account;
     int32_t _requestIndex = 0;
 };
 

@@ -16,10 +16,8 @@ using GameData::CatRecordParser;
 using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
-
-const JsonValue* Member(const JsonValue& value, std::string_view name) {
-    return value.IsObject() ? value.Find(name) : nullptr;
-}
+// A member given as null still counts here: a null "cat_info" reads as a main cat of serial 0.
+constexpr auto Member = ProcessorRequests::RawMember;
 }  // namespace
 
 Engine::Ref<PedigreeProcessor> PedigreeProcessor::instance;
@@ -28,7 +26,7 @@ PedigreeProcessor* PedigreeProcessor::Instance() { return instance.Get(); }
 
 void PedigreeProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
+    _account.Load();
 }
 
 void PedigreeProcessor::OnDestroy() {
@@ -37,9 +35,9 @@ void PedigreeProcessor::OnDestroy() {
 
 void PedigreeProcessor::RequestGetPedigreeCatInfo(int32_t serial) {
     if (serial <= 0) return;
-    ProcessorRequests::SendSigned(this, NetworkProtocolType::GET_PEDIGREE_CAT_INFO,
-                                  NetworkGenerator::MakeCatActionData(serial), _requestUserId,
-                                  _requestPrivateKey, "SuccessGetPedigreeCatInfo", "FailGetPedigreeCatInfo");
+    _account.SendSigned(this, NetworkProtocolType::GET_PEDIGREE_CAT_INFO,
+                        NetworkGenerator::MakeCatActionData(serial), "SuccessGetPedigreeCatInfo",
+                        "FailGetPedigreeCatInfo");
 }
 
 void PedigreeProcessor::SuccessGetPedigreeCatInfo(const JsonValue& reply) {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "game/processor/PlayerAccount.h"
 
 namespace Pawmark::Processor {
 
@@ -37,8 +38,7 @@ protected:
 private:
     static Engine::Ref<PedigreeProcessor> instance;
 
-    std::string _requestUserId;
-    std::string _requestPrivateKey;
+    PlayerAccount _account;
 };
 
 }  // namespace Pawmark::Processor

@@ -1,8 +1,5 @@
 #include "game/processor/PetShopProcessor.h"
 
-#include <limits>
-#include <optional>
-
 #include "game/common/BasicConstants.h"
 #include "game/common/NetworkErrorCode.h"
 #include "game/gamedata/CatRecordParser.h"
@@ -23,14 +20,15 @@ using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
 using ProcessorRequests::FailReply;
+using ProcessorRequests::Gems;
 using ProcessorRequests::HideSpinner;
 using ProcessorRequests::Member;
-using ProcessorRequests::PlaySound;
 using ProcessorRequests::ReloadMail;
 using ProcessorRequests::SendToGameManager;
 using ProcessorRequests::ShowNetworkError;
 using ProcessorRequests::ShowNotice;
 using ProcessorRequests::ShowTransactionError;
+using ProcessorRequests::ToCountdownSeconds;
 using ProcessorRequests::TransactionError;
 using Resource::ResourceManager;
 
@@ -44,15 +42,6 @@ constexpr int32_t kNoticeGiftUserUnknown = 5013;
 constexpr int32_t kNoticeOwnCatSold = 5014;
 constexpr int32_t kNoticeGiftReceived = 5015;
 
-// A countdown length in seconds, held within what a countdown can carry.
-int32_t ToCountdownSeconds(int64_t seconds) {
-    if (seconds < 0) return 0;
-    if (seconds > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(seconds);
-}
-
-uint64_t Gems(int32_t tableValue) { return tableValue > 0 ? static_cast<uint64_t>(tableValue) : 0; }
-
 }  // namespace
 
 Engine::Ref<PetShopProcessor> PetShopProcessor::instance;
@@ -61,7 +50,7 @@ PetShopProcessor* PetShopProcessor::Instance() { return instance.Get(); }
 
 void PetShopProcessor::Awake() {
     if (!instance.Get()) instance = this;
-    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
+    _account.Load();
 }
 
 void PetShopProcessor::OnDestroy() {
@@ -70,39 +59,30 @@ void PetShopProcessor::OnDestroy() {
 
 // ---- requests ---------------------------------------------------------------------------------------
 
-void PetShopProcessor::SendGameRequest(NetworkProtocolType protocol, const JsonValue& data, const char* done,
-                                       const char* fail) {
-    ProcessorRequests::SendSigned(this, protocol, data, _requestUserId, _requestPrivateKey, done, fail);
-}
-
 void PetShopProcessor::RequestGetPetShopCatList() {
     ProcessorRequests::Send(this, NetworkProtocolType::GET_AUCTION_CAT_LIST,
-                            NetworkGenerator::MakeGetDataRequest(_requestUserId), "SuccessGetAuctionCatList",
-                            "FailGetAuctionCatList");
+                            NetworkGenerator::MakeGetDataRequest(_account.UserId()),
+                            "SuccessGetAuctionCatList", "FailGetAuctionCatList");
 }
 
 void PetShopProcessor::RequestPetShopAddAuction(int32_t serial, uint64_t price, int32_t day) {
-    PlayerManager* player = PlayerManager::Instance();
     ResourceManager* resource = ResourceManager::Instance();
-    if (!player || !resource) return;
-    if (serial <= 0) return;
-    if (!player->IsEnoughGem(Gems(resource->PetshopRegistrationFee()))) return;
-    if (player->IsActiveOwnedCatCrossBreedWatingScheule(serial)) {
-        ShowNotice(kNoticeRegisterDuringBreedWait);
+    if (!resource || !ProcessorRequests::CanRegisterCat(serial, Gems(resource->PetshopRegistrationFee()),
+                                                        kNoticeRegisterDuringBreedWait))
         return;
-    }
     _requestCatSerial = serial;
     _requestPrice = price;
     _requestDay = day;
-    SendGameRequest(NetworkProtocolType::PETSHOP_ADD_AUCTION,
-                    NetworkGenerator::MakePetShopAddAuctionData(serial, price, day), "SuccessPetShopAddAuction",
-                    "FailPetShopAddAuction");
+    _account.SendSigned(this, NetworkProtocolType::PETSHOP_ADD_AUCTION,
+                        NetworkGenerator::MakePetShopAddAuctionData(serial, price, day),
+                        "SuccessPetShopAddAuction", "FailPetShopAddAuction");
 }
 
 void PetShopProcessor::RequestPetShopCancelAuction(int32_t serial) {
     _requestCatSerial = serial;
-    SendGameRequest(NetworkProtocolType::PETSHOP_CANCEL_AUCTION, NetworkGenerator::MakeCatActionData(serial),
-                    "SuccessPetShopCancelAuction", "FailPetShopCancelAuction");
+    _account.SendSigned(this, NetworkProtocolType::PETSHOP_CANCEL_AUCTION,
+                        NetworkGenerator::MakeCatActionData(serial), "SuccessPetShopCancelAuction",
+                        "FailPetShopCancelAuction");
 }
 
 void PetShopProcessor::RequestPetShopBuyAuction(int32_t serial) {
@@ -112,8 +92,9 @@ void PetShopProcessor::RequestPetShopBuyAuction(int32_t serial) {
     if (!offer) return;
     if (!player->IsEnoughGem(offer->_price)) return;
     _requestCatSerial = serial;
-    SendGameRequest(NetworkProtocolType::PETSHOP_BUY_AUCTION, NetworkGenerator::MakeCatActionData(serial),
-                    "SuccessPetShopBuyCat", "FailPetShopBuyCat");
+    _account.SendSigned(this, NetworkProtocolType::PETSHOP_BUY_AUCTION,
+                        NetworkGenerator::MakeCatActionData(serial), "SuccessPetShopBuyCat",
+                        "FailPetShopBuyCat");
 }
 
 void PetShopProcessor::RequestCatBoxOpen(int32_t boxIndex) {
@@ -123,17 +104,17 @@ void PetShopProcessor::RequestCatBoxOpen(int32_t boxIndex) {
     if (!player->IsEnoughGem(Gems(resource->GetShopLuckyBoxBuyValue(boxIndex)))) return;
     _requestBoxIndex = boxIndex;
     // The server is told only the operation; the box row stays here for the price.
-    SendGameRequest(NetworkProtocolType::PETSHOP_BUY_BOX,
-                    NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::PETSHOP_BUY_BOX),
-                    "SuccessPetShopCatBoxOpen", "FailPetShopCatBoxOpen");
+    _account.SendSigned(this, NetworkProtocolType::PETSHOP_BUY_BOX,
+                        NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::PETSHOP_BUY_BOX),
+                        "SuccessPetShopCatBoxOpen", "FailPetShopCatBoxOpen");
 }
 
 void PetShopProcessor::RequestFreeCatBoxOpen() {
     if (!PlayerManager::Instance() || !ResourceManager::Instance()) return;
     // The timer is the server's to check.
-    SendGameRequest(NetworkProtocolType::CAT_TIMER_BOX_OPEN,
-                    NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN),
-                    "SuccessPetShopFreeCatBoxOpen", "FailPetShopFreeCatBoxOpen");
+    _account.SendSigned(this, NetworkProtocolType::CAT_TIMER_BOX_OPEN,
+                        NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN),
+                        "SuccessPetShopFreeCatBoxOpen", "FailPetShopFreeCatBoxOpen");
 }
 
 void PetShopProcessor::RequestCatBoxSend(int32_t boxIndex, const std::string& targetUserId) {
@@ -143,8 +124,9 @@ void PetShopProcessor::RequestCatBoxSend(int32_t boxIndex, const std::string& ta
     if (!player->IsEnoughGem(Gems(resource->GetShopLuckyBoxBuyValue(boxIndex)))) return;
     _requestTargetUserId = targetUserId;
     _requestBoxIndex = boxIndex;
-    SendGameRequest(NetworkProtocolType::PETSHOP_SEND_BOX, NetworkGenerator::MakeSendCatBoxData(targetUserId),
-                    "SuccessPetShopCatBoxSend", "FailPetShopCatBoxSend");
+    _account.SendSigned(this, NetworkProtocolType::PETSHOP_SEND_BOX,
+                        NetworkGenerator::MakeSendCatBoxData(targetUserId), "SuccessPetShopCatBoxSend",
+                        "FailPetShopCatBoxSend");
 }
 
 // ---- direct replies ---------------------------------------------------------------------------------
@@ -189,14 +171,15 @@ void PetShopProcessor::FailPetShopCatBoxSend(const JsonValue& reply) {
 }
 
 void PetShopProcessor::ParsingGetAuctionCatList(const JsonValue& reply) {
-    PlayerManager* player = PlayerManager::Instance();
-    if (!player) return;
-    // Both lists are replaced as a whole, even by a reply that carries no list.
-    player->ClearPetShopMyCat();
-    player->ClearPetShopUserCat();
-    const JsonValue* catList = ProcessorRequests::ReplyCatList(reply);
-    if (!catList) return;
-    for (const JsonValue& record : catList->Elements()) GameData::CatRecordParser::ParsePetShopCat(*player, record);
+    ProcessorRequests::LoadMarketList(
+        reply,
+        [](PlayerManager& player) {
+            player.ClearPetShopMyCat();
+            player.ClearPetShopUserCat();
+        },
+        [](PlayerManager& player, const JsonValue& record) {
+            GameData::CatRecordParser::ParsePetShopCat(player, record);
+        });
 }
 
 // ---- transactions from the heartbeat ----------------------------------------------------------------
@@ -247,29 +230,17 @@ void PetShopProcessor::ParsingResultSuccessPetShopBuyCat(const JsonValue& transa
 }
 
 void PetShopProcessor::ParsingResultFailPetShopBuyCat(const JsonValue& transaction) {
-    std::optional<int32_t> code = TransactionError(transaction);
-    if (!code) return;
-    if (*code == static_cast<int32_t>(NetworkErrorCode::OTHER_USER_DONE)) {
-        // Another player bought the cat first: say so and show the market as it is now.
-        ShowNotice(kNoticeCatSoldToOther);
+    // Another player bought the cat first: say so and show the market as it is now.
+    if (ProcessorRequests::ShowTransactionNotice(transaction, NetworkErrorCode::OTHER_USER_DONE,
+                                                 kNoticeCatSoldToOther))
         RequestGetPetShopCatList();
-        return;
-    }
-    ShowNetworkError(*code);
 }
 
 void PetShopProcessor::NotifySuccessPetShopBuyCat(const JsonValue& transaction) {
-    PlayerManager* player = PlayerManager::Instance();
-    if (!JsonHelper::HasData(transaction) || !player) return;
-    if (const JsonValue* addData = Member(transaction, "add_data")) {
-        const int32_t serial = JsonHelper::GetInt(*addData, "target_cat_serial_index", 0);
-        if (player->RemovePetShopMyCat(serial)) {
-            ShowNotice(kNoticeOwnCatSold);
-            PlaySound("ef_1103.mp3");
-        }
-    }
     // The proceeds arrive by mail.
-    ReloadMail();
+    ProcessorRequests::NotifyListedCatTaken(
+        transaction, kNoticeOwnCatSold,
+        [](PlayerManager& player, int32_t serial) { return player.RemovePetShopMyCat(serial); });
 }
 
 void PetShopProcessor::NotifyFailPetShopBuyCat(const JsonValue&) {}

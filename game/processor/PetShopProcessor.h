@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "game/common/NetworkProtocolType.h"
+#include "game/processor/PlayerAccount.h"
 
 namespace Pawmark::Processor {
 
@@ -96,15 +97,12 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SendGameRequest(Common::NetworkProtocolType protocol, const Engine::JsonValue& data, const char* done,
-                         const char* fail);
     // Adds the box cat of the transaction, if any, to the owned cats and remembers its serial.
     void AddBoxCat(const Engine::JsonValue& transaction);
 
     static Engine::Ref<PetShopProcessor> instance;
 
-    std::string _requestUserId;
-    std::string _requestPrivateKey;
+    PlayerAccount _account;
     int32_t _requestCatSerial = 0;
     uint64_t _requestPrice = 0;
     int32_t _requestDay = 0;

@@ -1,5 +1,7 @@
 #include "game/processor/ProcessorRequests.h"
 
+#include <limits>
+
 #include "engine/core/SceneManager.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
@@ -74,6 +76,10 @@ const JsonValue* Member(const JsonValue& value, std::string_view name) {
     return member && !member->IsNone() ? member : nullptr;
 }
 
+const JsonValue* RawMember(const JsonValue& value, std::string_view name) {
+    return value.IsObject() ? value.Find(name) : nullptr;
+}
+
 const JsonValue* ReplyCatList(const JsonValue& reply) {
     const JsonValue* result = Member(reply, "result");
     const JsonValue* catInfo = result ? Member(*result, "cat_info") : nullptr;
@@ -89,6 +95,59 @@ std::optional<int32_t> TransactionError(const JsonValue& transaction) {
 
 void ShowTransactionError(const JsonValue& transaction) {
     if (const std::optional<int32_t> code = TransactionError(transaction)) ShowNetworkError(*code);
+}
+
+void LoadMarketList(const JsonValue& reply, const std::function<void(GameData::PlayerManager&)>& clear,
+                    const std::function<void(GameData::PlayerManager&, const JsonValue&)>& parse) {
+    GameData::PlayerManager* player = GameData::PlayerManager::Instance();
+    if (!player) return;
+    clear(*player);
+    const JsonValue* catList = ReplyCatList(reply);
+    if (!catList) return;
+    for (const JsonValue& record : catList->Elements()) parse(*player, record);
+}
+
+bool ShowTransactionNotice(const JsonValue& transaction, Common::NetworkErrorCode expected,
+                           int32_t noticeKey) {
+    const std::optional<int32_t> code = TransactionError(transaction);
+    if (!code) return false;
+    if (*code == static_cast<int32_t>(expected)) {
+        ShowNotice(noticeKey);
+        return true;
+    }
+    ShowNetworkError(*code);
+    return false;
+}
+
+void NotifyListedCatTaken(const JsonValue& transaction, int32_t noticeKey,
+                          const std::function<bool(GameData::PlayerManager&, int32_t serial)>& apply) {
+    GameData::PlayerManager* player = GameData::PlayerManager::Instance();
+    if (!JsonHelper::HasData(transaction) || !player) return;
+    if (const JsonValue* addData = Member(transaction, "add_data")) {
+        const int32_t serial = JsonHelper::GetInt(*addData, "target_cat_serial_index", 0);
+        if (apply(*player, serial)) {
+            ShowNotice(noticeKey);
+            PlaySound("ef_1103.mp3");
+        }
+    }
+    ReloadMail();
+}
+
+bool CanRegisterCat(int32_t serial, uint64_t fee, int32_t breedWaitNoticeKey) {
+    GameData::PlayerManager* player = GameData::PlayerManager::Instance();
+    if (!player || serial <= 0) return false;
+    if (!player->IsEnoughGem(fee)) return false;
+    if (player->IsActiveOwnedCatCrossBreedWatingScheule(serial)) {
+        ShowNotice(breedWaitNoticeKey);
+        return false;
+    }
+    return true;
+}
+
+int32_t ToCountdownSeconds(int64_t seconds) {
+    if (seconds < 0) return 0;
+    if (seconds > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(seconds);
 }
 
 void ReloadMail() {
