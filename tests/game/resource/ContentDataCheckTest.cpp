@@ -67,52 +67,42 @@ TEST_F(ShippedContentTest, TablesHaveThePlayableMinimum) {
     EXPECT_FALSE(t.GetProhibitWordList().empty());
 }
 
+// What every attribute row carries: a positive index, a name and a grade of 1 to 5.
+template <typename Row>
+void ExpectNamedGradedRow(const Row& r) {
+    EXPECT_GT(r._index, 0) << r._name;
+    EXPECT_FALSE(r._name.empty()) << r._index;
+    EXPECT_TRUE(r._grade >= 1 && r._grade <= 5) << r._name << " grade " << r._grade;
+}
+
+void ExpectColorRow(const CatAttrColor& r) {
+    ExpectNamedGradedRow(r);
+    for (int32_t channel : {r._red, r._green, r._blue}) EXPECT_TRUE(channel >= 0 && channel <= 255) << r._name;
+}
+
 TEST_F(ShippedContentTest, AttributeRowsHaveNamesGradesAndAssetsOfTheScheme) {
     const ContentTables& t = *_tables;
-    auto checkGrade = [](int32_t grade, const std::string& what) {
-        EXPECT_TRUE(grade >= 1 && grade <= 5) << what << " grade " << grade;
-    };
     for (const CatAttrFur& r : t.GetCatAttrFurDic()) {
-        EXPECT_GT(r._index, 0);
-        EXPECT_FALSE(r._name.empty());
-        checkGrade(r._grade, r._name);
+        ExpectNamedGradedRow(r);
         EXPECT_EQ(r._modeling, Numbered("Cat_Fur_", r._index));
     }
-    for (const CatAttrBaseColor& r : t.GetCatAttrBaseColorDic()) {
-        EXPECT_GT(r._index, 0);
-        EXPECT_FALSE(r._name.empty());
-        checkGrade(r._grade, r._name);
-        for (int32_t channel : {r._red, r._green, r._blue}) EXPECT_TRUE(channel >= 0 && channel <= 255) << r._name;
-    }
+    for (const CatAttrBaseColor& r : t.GetCatAttrBaseColorDic()) ExpectColorRow(r);
     for (const CatAttrPattern& r : t.GetCatAttrPatternDic()) {
-        EXPECT_GT(r._index, 0);
-        EXPECT_FALSE(r._name.empty());
-        checkGrade(r._grade, r._name);
+        ExpectNamedGradedRow(r);
         EXPECT_EQ(r._image, Numbered("pattern_", r._index));
     }
-    for (const CatAttrPatternColor& r : t.GetCatAttrPatternColorDic()) {
-        EXPECT_GT(r._index, 0);
-        EXPECT_FALSE(r._name.empty());
-        checkGrade(r._grade, r._name);
-        for (int32_t channel : {r._red, r._green, r._blue}) EXPECT_TRUE(channel >= 0 && channel <= 255) << r._name;
-    }
+    for (const CatAttrPatternColor& r : t.GetCatAttrPatternColorDic()) ExpectColorRow(r);
     for (const CatAttrEyeColor& r : t.GetCatAttrEyeColorDic()) {
-        EXPECT_GT(r._index, 0);
-        EXPECT_FALSE(r._name.empty());
-        checkGrade(r._grade, r._name);
+        ExpectNamedGradedRow(r);
         EXPECT_EQ(r._image, Numbered("eye_", r._index));
     }
     for (const CatAttrAccessory& r : t.GetCatAttrAccessoryDic()) {
-        EXPECT_GT(r._index, 0);
-        EXPECT_FALSE(r._name.empty());
-        checkGrade(r._grade, r._name);
+        ExpectNamedGradedRow(r);
         EXPECT_EQ(r._modeling, Numbered("acc_", r._index));
         EXPECT_EQ(r._image, Numbered("acc_", r._index));
     }
     for (const CatAttrPersonality& r : t.GetCatAttrPersonalityDic()) {
-        EXPECT_GT(r._index, 0);
-        EXPECT_FALSE(r._name.empty());
-        checkGrade(r._grade, r._name);
+        ExpectNamedGradedRow(r);
         EXPECT_TRUE(kCatVoiceKeys.contains(r._sound)) << r._name << " sounds " << r._sound;
     }
     for (int32_t grade = 1; grade <= 5; ++grade) {
