@@ -1,23 +1,15 @@
 #pragma once
 
-#include "game/controller/ICatComparer.h"
+#include "game/controller/CompareScheduleRemainTime.h"
 #include "game/helper/DateTime.h"
 
 namespace Pawmark::Utils {
 
-// Orders by the seconds left of the cat's market offer.
-// Whether the countdown is active is not looked at, so a cat whose countdown was never set counts as
-// 0. The moment is fixed when the comparer is made, so one sort sees one consistent ordering even when
-// it runs across a second's edge.
-class CompareCrossBreedRemainTime : public ICatComparer {
+// Orders by the seconds left of the cat's market offer (see CompareScheduleRemainTime).
+class CompareCrossBreedRemainTime : public CompareScheduleRemainTime {
 public:
-    explicit CompareCrossBreedRemainTime(Helper::DateTime now = Helper::DateTime::Now()) : _now(now) {}
-    int32_t Compare(const GameData::OwnedCat& x, const GameData::OwnedCat& y) const override {
-        return Order(x._remainScheule.GetRemainTime(_now), y._remainScheule.GetRemainTime(_now));
-    }
-
-private:
-    Helper::DateTime _now;
+    explicit CompareCrossBreedRemainTime(Helper::DateTime now = Helper::DateTime::Now())
+        : CompareScheduleRemainTime(&GameData::OwnedCat::_remainScheule, now) {}
 };
 
 }  // namespace Pawmark::Utils
