@@ -6,15 +6,14 @@
 #include "game/controller/CompareAll.h"
 #include "game/controller/CompareCrossBreedRemainTime.h"
 #include "game/gamedata/PlayerState.h"
-#include "tests/game/gamedata/TestClockScope.h"
+#include "tests/game/gamedata/PlayerStateFixture.h"
 
 namespace Pawmark::Controller {
 namespace {
 
 using Common::CatSort;
 using GameData::OwnedCat;
-using GameData::PlayerState;
-using GameData::Testing::TestClockScope;
+using GameData::Testing::PlayerStateFixture;
 
 struct CatFixture {
     int32_t serial, gen, grade, speed;
@@ -31,7 +30,7 @@ const CatFixture kCats[] = {
     {40, 4, 3, 3, 9000000000000000000ull, 120, 90000},
 };
 
-class CatListSorterTest : public ::testing::Test {
+class CatListSorterTest : public PlayerStateFixture {
 protected:
     void SetUp() override {
         for (const CatFixture& row : kCats) {
@@ -50,8 +49,6 @@ protected:
         return serials;
     }
 
-    TestClockScope _clock;
-    PlayerState _state;
     std::vector<OwnedCat*> _own;  // the same cats as a list built for a screen
 };
 
