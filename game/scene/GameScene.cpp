@@ -1,12 +1,6 @@
 #include "game/scene/GameScene.h"
 
-#include "game/scene/QuitKeyCounter.h"
-
 namespace Pawmark::Scene {
-
-void GameScene::Awake() { QuitKeyCounter::KeepScreenAwake(); }
-
-void GameScene::Update() { QuitKeyCounter::Update(_deltaTime, _quitCount); }
 
 void GameScene::RegisterMembers(Engine::TypeInfo<GameScene>&) {}
 

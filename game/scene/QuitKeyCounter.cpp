@@ -8,23 +8,23 @@
 
 namespace Pawmark::Scene {
 
-void QuitKeyCounter::Update(float& deltaTime, int32_t& quitCount) {
-    if (quitCount > 0) {
-        deltaTime += Engine::Time::deltaTime();
-        if (deltaTime >= QUIT_WINDOW_SECONDS) {
-            deltaTime = 0.0f;
-            quitCount = 0;
+void QuitKeyCounter::Update() {
+    if (_quitCount > 0) {
+        _deltaTime += Engine::Time::deltaTime();
+        if (_deltaTime >= QUIT_WINDOW_SECONDS) {
+            _deltaTime = 0.0f;
+            _quitCount = 0;
         }
     }
     if (!Engine::Input::GetBackKeyUp()) return;
-    if (quitCount > 0) {
+    if (_quitCount > 0) {
         Engine::Application::Quit();
         return;
     }
     if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
         interface->ShowQuitModalessPopup();
     }
-    ++quitCount;
+    ++_quitCount;
 }
 
 void QuitKeyCounter::KeepScreenAwake() {

@@ -4,12 +4,11 @@
 
 #include "engine/core/PlayerPrefs.h"
 #include "game/common/BasicConstants.h"
-#include "game/scene/QuitKeyCounter.h"
 
 namespace Pawmark::Scene {
 
 void TitleScene::Awake() {
-    QuitKeyCounter::KeepScreenAwake();
+    BackKeyScene::Awake();
     // Defaults only for keys the player has never set, so a log-out keeps the player's choices.
     using Common::BasicConstants;
     const std::pair<std::string_view, int> defaults[] = {
@@ -21,8 +20,6 @@ void TitleScene::Awake() {
         if (!Engine::PlayerPrefs::HasKey(key)) Engine::PlayerPrefs::SetInt(key, value);
     }
 }
-
-void TitleScene::Update() { QuitKeyCounter::Update(_deltaTime, _quitCount); }
 
 void TitleScene::RegisterMembers(Engine::TypeInfo<TitleScene>&) {}
 

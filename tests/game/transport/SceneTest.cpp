@@ -70,8 +70,10 @@ TEST_F(SceneTest, TitleSceneWritesOnlyMissingPreferenceDefaults) {
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("agree_term", -1), 0);
 }
 
-TEST_F(SceneTest, SecondBackKeyWithinTwoSecondsEndsTheGame) {
-    ASSERT_TRUE(Engine::SceneManager::LoadScene("TitleScene"));
+class SceneBackKeyTest : public SceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SceneBackKeyTest, SecondBackKeyWithinTwoSecondsEndsTheGame) {
+    ASSERT_TRUE(Engine::SceneManager::LoadScene(GetParam()));
     Step();
     PressBack();
     EXPECT_NE(Interface().QuitModalessPopupObject(), nullptr);
@@ -85,6 +87,8 @@ TEST_F(SceneTest, SecondBackKeyWithinTwoSecondsEndsTheGame) {
     PressBack();
     EXPECT_FALSE(Engine::Application::isRunning());
 }
+
+INSTANTIATE_TEST_SUITE_P(TitleAndMain, SceneBackKeyTest, ::testing::Values("TitleScene", "MainScene"));
 
 TEST_F(SceneTest, MainSceneHoldsItsManagerAndProcessorsAndTakesTheBlockHash) {
     Network().SetBlockHash("h-main");
