@@ -211,6 +211,11 @@ bool PlayerState::SetScheduleFromEndTime(BaseSchedule& schedule, const std::stri
     return true;
 }
 
+bool PlayerState::SetScheduleFromEndTime(OwnedCat* cat, BaseSchedule OwnedCat::*schedule,
+                                         const std::string& endTime) const {
+    return cat != nullptr && SetScheduleFromEndTime(cat->*schedule, endTime);
+}
+
 // ---------------------------------------------------------------- own cats
 
 bool PlayerState::SetOwnedCat(const OwnedCat& ownedCat) {
@@ -297,8 +302,8 @@ bool PlayerState::ClearOwnedCatParents(int32_t serial) { return ClearParentsOf(G
 bool PlayerState::ClearOwnedCatChildren(int32_t serial) { return ClearChildrenOf(GetOwnedCatWithSerial(serial)); }
 
 bool PlayerState::SetOwnedCatCrossBreedWatingScheule(int32_t serial, const std::string& endTime) {
-    OwnedCat* cat = GetOwnedCatWithSerial(serial);
-    return cat != nullptr && SetScheduleFromEndTime(cat->_crossBreedWatingScheule, endTime);
+    return SetScheduleFromEndTime(GetOwnedCatWithSerial(serial), &OwnedCat::_crossBreedWatingScheule,
+                                  endTime);
 }
 bool PlayerState::SetOwnedCatCrossBreedWatingScheule(int32_t serial, int32_t remainTime) {
     return StartSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_crossBreedWatingScheule, remainTime);
@@ -311,8 +316,7 @@ bool PlayerState::IsActiveOwnedCatCrossBreedWatingScheule(int32_t serial) const 
     return cat != nullptr && cat->_crossBreedWatingScheule.IsRunning();
 }
 bool PlayerState::SetOwnedCatCrossBreedRemainScheule(int32_t serial, const std::string& endTime) {
-    OwnedCat* cat = GetOwnedCatWithSerial(serial);
-    return cat != nullptr && SetScheduleFromEndTime(cat->_remainScheule, endTime);
+    return SetScheduleFromEndTime(GetOwnedCatWithSerial(serial), &OwnedCat::_remainScheule, endTime);
 }
 bool PlayerState::SetOwnedCatCrossBreedRemainScheule(int32_t serial, int32_t remainTime) {
     return StartSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_remainScheule, remainTime);
@@ -321,8 +325,7 @@ bool PlayerState::RemoveOwnedCatCrossBreedRemainScheule(int32_t serial) {
     return StopSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_remainScheule);
 }
 bool PlayerState::SetOwnedCatGrowthScheule(int32_t serial, const std::string& endTime) {
-    OwnedCat* cat = GetOwnedCatWithSerial(serial);
-    return cat != nullptr && SetScheduleFromEndTime(cat->_growthScheule, endTime);
+    return SetScheduleFromEndTime(GetOwnedCatWithSerial(serial), &OwnedCat::_growthScheule, endTime);
 }
 bool PlayerState::SetOwnedCatGrowthScheule(int32_t serial, int32_t remainTime) {
     return StartSchedule(GetOwnedCatWithSerial(serial), &OwnedCat::_growthScheule, remainTime);
@@ -372,8 +375,7 @@ bool PlayerState::SetPetShopSatiety(const CatList& list, int32_t serial, const s
         return ClearChildrenOf(Get##Name##WithSerial(serial));                                                    \
     }                                                                                                             \
     bool PlayerState::Set##Name##RemainScheule(int32_t serial, const std::string& endTime) {                      \
-        Entry* cat = Get##Name##WithSerial(serial);                                                               \
-        return cat != nullptr && SetScheduleFromEndTime(cat->_remainScheule, endTime);                            \
+        return SetScheduleFromEndTime(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule, endTime);         \
     }                                                                                                             \
     bool PlayerState::Set##Name##RemainScheule(int32_t serial, int32_t remainTime) {                              \
         return StartSchedule(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule, remainTime);               \

@@ -235,6 +235,8 @@ public:
 
 private:
     bool SetScheduleFromEndTime(BaseSchedule& schedule, const std::string& endTime) const;
+    // The same on one countdown of a cat that a lookup gave; false when it found none.
+    bool SetScheduleFromEndTime(OwnedCat* cat, BaseSchedule OwnedCat::*schedule, const std::string& endTime) const;
     bool SetPetShopSatiety(const CatList& list, int32_t serial, const std::string& lastFeedTime, int32_t satiety);
     ReceiveMail* FirstReceiveMail(int32_t index) const;
 
