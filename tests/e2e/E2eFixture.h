@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -28,8 +29,11 @@ protected:
             std::vector<std::string>{"--block-interval-ms", "100", "--hash-check-probability", _hashCheckProbability,
                                      "--seed", "11",
                                      "--growth-seconds", "3600", "--store-public-key", _storeKey.publicKey});
-        std::string error;
-        ASSERT_TRUE(_server->Start(error)) << error;
+        try {
+            _server->Start();
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
     }
 
     void TearDown() override {

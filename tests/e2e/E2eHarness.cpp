@@ -1,7 +1,6 @@
 #include "tests/e2e/E2eHarness.h"
 
 #include <fcntl.h>
-#include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,17 +83,6 @@ int WaitChild(pid_t pid, Clock::time_point deadline) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pawmark-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);
-}
-
 std::string MakeResourceRoot(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& tables) {
     const fs::path root = fs::path(dir) / "Resources";
     fs::copy(ShippedResourceRoot(), root, fs::copy_options::recursive);
@@ -128,57 +116,6 @@ StoreKey MakeStoreKey(const std::string& dir) {
     }
     return key;
 }
-
-// ---- server -----------------------------------------------------------------------------------------
-
-ServerProcess::ServerProcess(std::string dataDir, std::string resourceRoot, std::vector<std::string> flags)
-    : _dataDir(std::move(dataDir)), _resourceRoot(std::move(resourceRoot)), _flags(std::move(flags)) {}
-
-ServerProcess::~ServerProcess() { Kill(); }
-
-bool ServerProcess::Start(std::string& error) {
-    fs::create_directories(_dataDir);
-    const std::string portFile = _dataDir + "/port";
-    std::vector<std::string> args = {BinaryDir() + "/pawmark-server", "--listen", "127.0.0.1:0", "--data", _dataDir,
-                                     "--resource-root", _resourceRoot, "--port-file", portFile};
-    args.insert(args.end(), _flags.begin(), _flags.end());
-    _pid = Spawn(args, _dataDir + "/server.log", nullptr, nullptr);
-    if (_pid <= 0) {
-        error = "cannot start pawmark-server";
-        return false;
-    }
-    const auto deadline = After(20);
-    while (Clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(_pid, &status, WNOHANG) == _pid) {
-            _pid = -1;
-            error = "pawmark-server ended at start: " + LogText();
-            return false;
-        }
-        const std::string port = ReadFile(portFile);
-        if (!port.empty()) {
-            _port = std::atoi(port.c_str());
-            httplib::SSLClient probe("localhost", _port);
-            probe.set_ca_cert_path(CaPath().c_str());
-            probe.enable_server_certificate_verification(true);
-            probe.set_connection_timeout(2, 0);
-            if (auto reply = probe.Get("/healthz"); reply && reply->status == 200) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    error = "pawmark-server did not answer /healthz: " + LogText();
-    return false;
-}
-
-void ServerProcess::Kill() {
-    if (_pid <= 0) return;
-    ::kill(_pid, SIGKILL);
-    int status = 0;
-    ::waitpid(_pid, &status, 0);
-    _pid = -1;
-}
-
-std::string ServerProcess::LogText() const { return ReadFile(_dataDir + "/server.log"); }
 
 // ---- bot --------------------------------------------------------------------------------------------
 

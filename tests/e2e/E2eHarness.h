@@ -10,23 +10,14 @@
 #include <vector>
 
 #include "engine/base/JsonValue.h"
+#include "tests/server/ServerHarness.h"
 
 namespace PawmarkE2e {
 
 using Engine::JsonValue;
-
-// A fresh temporary folder, removed with its content at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return _path; }
-
-private:
-    std::string _path;
-};
+// The temporary folder and the real pawmark-server on a loopback port are the server tests' own.
+using PawmarkServerTest::ServerProcess;
+using PawmarkServerTest::TempDir;
 
 // A copy of the shipped resources under dir (server and bots read the same tables), with some content
 // tables replaced: {"Contents/cat_satietytime.json", "[...]"}.
@@ -39,30 +30,6 @@ struct StoreKey {
     std::string publicKey;
 };
 StoreKey MakeStoreKey(const std::string& dir);
-
-// The real pawmark-server on a free loopback port with a fresh data directory.
-class ServerProcess {
-public:
-    ServerProcess(std::string dataDir, std::string resourceRoot, std::vector<std::string> flags);
-    ~ServerProcess();
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    // Starts it and waits until /healthz answers "ok"; false (with the log in `error`) when it does not.
-    bool Start(std::string& error);
-    // SIGKILL, no clean-up: the server is simply gone.
-    void Kill();
-    int Port() const { return _port; }
-    std::string CaPath() const { return _dataDir + "/tls/ca.pem"; }
-    std::string LogText() const;
-
-private:
-    std::string _dataDir;
-    std::string _resourceRoot;
-    std::vector<std::string> _flags;
-    pid_t _pid = -1;
-    int _port = 0;
-};
 
 // One pawmark-bot process played line by line through its standard input; its JSON lines are
 // collected as they arrive.
