@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "game/resource/CatAttrRow.h"
 
 namespace Pawmark::Resource {
 
 // One accessory as shown in the detail screens (gene slots ACCESSARY_1, ACCESSARY_2).
-struct CatAttrAccessory {
-    int32_t _index = 0;
-    int32_t _grade = 0;
-    std::string _name;
+struct CatAttrAccessory : CatAttrRow {
     std::string _modeling;
     std::string _image;
 

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "game/resource/CatAttrRow.h"
 
 namespace Pawmark::Resource {
 
-// A colour row of the attribute tables: its index, grade, name and the channels as authored, before
-// any 8-bit reduction. The base-colour and pattern-colour tables both hold rows of this shape.
-struct CatAttrColor {
-    int32_t _index = 0;
-    int32_t _grade = 0;
-    std::string _name;
+// A colour row of the attribute tables: the channels as authored, before any 8-bit reduction. The
+// base-colour and pattern-colour tables both hold rows of this shape.
+struct CatAttrColor : CatAttrRow {
     int32_t _red = 0;
     int32_t _green = 0;
     int32_t _blue = 0;

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "game/resource/CatAttrRow.h"
 
 namespace Pawmark::Resource {
 
 // One fur: the body model of a cat (gene slot BREED).
-struct CatAttrFur {
-    int32_t _index = 0;
-    int32_t _grade = 0;
-    std::string _name;
+struct CatAttrFur : CatAttrRow {
     std::string _modeling;
 
     bool operator==(const CatAttrFur&) const = default;

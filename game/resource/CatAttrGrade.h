@@ -1,16 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "game/resource/CatAttrRow.h"
 
 namespace Pawmark::Resource {
 
 // The display name of one grade.
-struct CatAttrGrade {
-    int32_t _index = 0;
-    int32_t _grade = 0;
-    std::string _name;
-
+struct CatAttrGrade : CatAttrRow {
     bool operator==(const CatAttrGrade&) const = default;
 };
 

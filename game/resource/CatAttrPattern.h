@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "game/resource/CatAttrRow.h"
 
 namespace Pawmark::Resource {
 
 // One pattern image, used as base texture and as pattern mask (gene slots BASE_TEXTURE, MAIN_PATTERN, SUB_PATTERN).
-struct CatAttrPattern {
-    int32_t _index = 0;
-    int32_t _grade = 0;
-    std::string _name;
+struct CatAttrPattern : CatAttrRow {
     std::string _image;
 
     bool operator==(const CatAttrPattern&) const = default;

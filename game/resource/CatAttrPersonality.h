@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "game/resource/CatAttrRow.h"
 
 namespace Pawmark::Resource {
 
 // One personality and the name key of the sound the cat makes (gene slot NATURE).
-struct CatAttrPersonality {
-    int32_t _index = 0;
-    int32_t _grade = 0;
-    std::string _name;
+struct CatAttrPersonality : CatAttrRow {
     std::string _sound;
 
     bool operator==(const CatAttrPersonality&) const = default;

@@ -75,13 +75,21 @@ bool ParseFirstRow(const std::string& text, ReadRow readRow) {
     return true;
 }
 
-// The colour tables differ only in the member that names a row.
+// Index, grade and name, read first in every attribute table; tables differ in the member that holds
+// the name.
 template <typename Record>
-Record ReadColorRow(const JsonValue& row, std::string_view nameMember) {
+Record ReadAttributeRow(const JsonValue& row, std::string_view nameMember = "name") {
     Record record;
     record._index = Int(row, "index");
     record._grade = Int(row, "grade");
     record._name = Text(row, nameMember);
+    return record;
+}
+
+// The colour tables differ only in the member that names a row.
+template <typename Record>
+Record ReadColorRow(const JsonValue& row, std::string_view nameMember) {
+    Record record = ReadAttributeRow<Record>(row, nameMember);
     DataParser::ParseColorText(Text(row, "color"), record._red, record._green, record._blue);
     return record;
 }
@@ -113,10 +121,7 @@ void DataParser::ParseColorText(std::string_view text, int32_t& red, int32_t& gr
 
 bool DataParser::ParsingCatAttrFur(const std::string& text, IndexedTable<CatAttrFur>& target) {
     return ParseList(text, target, [](const JsonValue& row) {
-        CatAttrFur record;
-        record._index = Int(row, "index");
-        record._grade = Int(row, "grade");
-        record._name = Text(row, "name");
+        CatAttrFur record = ReadAttributeRow<CatAttrFur>(row);
         record._modeling = Text(row, "modeling");
         return record;
     });
@@ -129,10 +134,7 @@ bool DataParser::ParsingCatAttrBaseColor(const std::string& text, IndexedTable<C
 
 bool DataParser::ParsingCatAttrPattern(const std::string& text, IndexedTable<CatAttrPattern>& target) {
     return ParseList(text, target, [](const JsonValue& row) {
-        CatAttrPattern record;
-        record._index = Int(row, "index");
-        record._grade = Int(row, "grade");
-        record._name = Text(row, "name");
+        CatAttrPattern record = ReadAttributeRow<CatAttrPattern>(row);
         record._image = Text(row, "image");
         return record;
     });
@@ -145,10 +147,7 @@ bool DataParser::ParsingCatAttrPatternColor(const std::string& text, IndexedTabl
 
 bool DataParser::ParsingCatAttrEyeColor(const std::string& text, IndexedTable<CatAttrEyeColor>& target) {
     return ParseList(text, target, [](const JsonValue& row) {
-        CatAttrEyeColor record;
-        record._index = Int(row, "index");
-        record._grade = Int(row, "grade");
-        record._name = Text(row, "name");
+        CatAttrEyeColor record = ReadAttributeRow<CatAttrEyeColor>(row);
         record._image = Text(row, "image");
         return record;
     });
@@ -156,10 +155,7 @@ bool DataParser::ParsingCatAttrEyeColor(const std::string& text, IndexedTable<Ca
 
 bool DataParser::ParsingCatAttrAccessory(const std::string& text, IndexedTable<CatAttrAccessory>& target) {
     return ParseList(text, target, [](const JsonValue& row) {
-        CatAttrAccessory record;
-        record._index = Int(row, "index");
-        record._grade = Int(row, "grade");
-        record._name = Text(row, "name");
+        CatAttrAccessory record = ReadAttributeRow<CatAttrAccessory>(row);
         record._modeling = Text(row, "modeling");
         record._image = Text(row, "image");
         return record;
@@ -168,23 +164,15 @@ bool DataParser::ParsingCatAttrAccessory(const std::string& text, IndexedTable<C
 
 bool DataParser::ParsingCatAttrPersonality(const std::string& text, IndexedTable<CatAttrPersonality>& target) {
     return ParseList(text, target, [](const JsonValue& row) {
-        CatAttrPersonality record;
-        record._index = Int(row, "index");
-        record._grade = Int(row, "grade");
-        record._name = Text(row, "name");
+        CatAttrPersonality record = ReadAttributeRow<CatAttrPersonality>(row);
         record._sound = Text(row, "sound");
         return record;
     });
 }
 
 bool DataParser::ParsingCatAttrGrade(const std::string& text, IndexedTable<CatAttrGrade>& target) {
-    return ParseList(text, target, [](const JsonValue& row) {
-        CatAttrGrade record;
-        record._index = Int(row, "index");
-        record._grade = Int(row, "grade");
-        record._name = Text(row, "grade_name");
-        return record;
-    });
+    return ParseList(text, target,
+                     [](const JsonValue& row) { return ReadAttributeRow<CatAttrGrade>(row, "grade_name"); });
 }
 
 bool DataParser::ParsingCatPurebred(const std::string& text, IndexedTable<CatPurebred>& target) {

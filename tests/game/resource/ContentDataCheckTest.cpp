@@ -68,8 +68,7 @@ TEST_F(ShippedContentTest, TablesHaveThePlayableMinimum) {
 }
 
 // What every attribute row carries: a positive index, a name and a grade of 1 to 5.
-template <typename Row>
-void ExpectNamedGradedRow(const Row& r) {
+void ExpectNamedGradedRow(const CatAttrRow& r) {
     EXPECT_GT(r._index, 0) << r._name;
     EXPECT_FALSE(r._name.empty()) << r._index;
     EXPECT_TRUE(r._grade >= 1 && r._grade <= 5) << r._name << " grade " << r._grade;
