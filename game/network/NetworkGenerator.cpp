@@ -28,8 +28,22 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Closes the inner object and wraps its compact text as the only member "data".
-JsonValue FinishData(JsonWriter& writer) {
+void WriteMembers(JsonWriter&) {}
+
+template <typename Value, typename... Rest>
+void WriteMembers(JsonWriter& writer, std::string_view name, const Value& value, const Rest&... rest) {
+    writer.WritePropertyName(name);
+    writer.Write(value);
+    WriteMembers(writer, rest...);
+}
+
+// The inner object of the given name/value pairs, in this order, written by the streaming writer, and
+// its compact text wrapped as the only member "data".
+template <typename... Members>
+JsonValue MakeData(const Members&... members) {
+    JsonWriter writer;
+    writer.WriteObjectStart();
+    WriteMembers(writer, members...);
     writer.WriteObjectEnd();
     JsonValue result = JsonValue::MakeObject();
     result.Set(NetworkConstants::JSON_KEY_DATA, std::string(Trim(writer.ToString())));
@@ -43,15 +57,44 @@ JsonValue Join(const JsonValue& envelope, const JsonValue& data) {
 
 std::string Version() { return NetworkConstants::VersionInfo(); }
 
+// The signer's identity under idKey, "signature" and "version_info", then the members of data.
+JsonValue SignedEnvelope(std::string_view idKey, const std::string& id, const JsonValue& data,
+                         const std::string& signature) {
+    JsonValue envelope = JsonValue::MakeObject();
+    envelope.Set(idKey, id);
+    envelope.Set(NetworkConstants::JSON_KEY_SIGNATURE, signature);
+    envelope.Set(NetworkConstants::JSON_KEY_VERSION, Version());
+    return Join(envelope, data);
+}
+
 constexpr std::string_view kNone;
 
-constexpr Operation Op(NetworkProtocolType type, std::string_view path, BodyKind body, DataKind data, bool isSigned,
-                       bool hasProtocol, bool showsSpinner, std::string_view requester, std::string_view success,
-                       std::string_view fail, std::string_view alternateRequester = kNone,
-                       std::string_view alternateSuccess = kNone, std::string_view alternateFail = kNone,
-                       bool alternateShowsSpinner = false) {
-    return Operation{type,      path,    body, data, isSigned, hasProtocol, showsSpinner,
-                     requester, success, fail, alternateRequester, alternateSuccess, alternateFail,
+// The URL path of an operation is the text its enumeration member carries.
+constexpr std::string_view PathOf(NetworkProtocolType type) {
+    for (const auto& entry : Common::EnumTraits<NetworkProtocolType>::entries) {
+        if (entry.value == type) return entry.stringValue;
+    }
+    return kNone;
+}
+
+constexpr Operation Op(NetworkProtocolType type, BodyKind body, DataKind data, bool isSigned,
+                       bool hasProtocol, bool showsSpinner, std::string_view requester,
+                       std::string_view success, std::string_view fail,
+                       std::string_view alternateRequester = kNone, std::string_view alternateSuccess = kNone,
+                       std::string_view alternateFail = kNone, bool alternateShowsSpinner = false) {
+    return Operation{type,
+                     PathOf(type),
+                     body,
+                     data,
+                     isSigned,
+                     hasProtocol,
+                     showsSpinner,
+                     requester,
+                     success,
+                     fail,
+                     alternateRequester,
+                     alternateSuccess,
+                     alternateFail,
                      alternateShowsSpinner};
 }
 
@@ -60,76 +103,76 @@ using B = BodyKind;
 using D = DataKind;
 
 constexpr std::array<Operation, 27> kOperations = {
-    Op(P::CREATE_ACCOUNT, "/auth_create", B::CreateAccount, D::CreateAccount, true, false, true,
+    Op(P::CREATE_ACCOUNT, B::CreateAccount, D::CreateAccount, true, false, true,
        "LoginProcessor.RequestAuthCreate", "SuccessAuthCreate", "FailAuthCreate"),
-    Op(P::LOGIN, "/login", B::GameRequest, D::DefaultCheck, true, false, true, "LoginProcessor.RequestLogin",
-       "SuccessLogin", "FailLogin", "LoginProcessor.RequestAutoLogin", "SuccessAutoLogin", "FailAutoLogin", true),
-    Op(P::PETSHOP_ADD_AUCTION, "/cat_auction", B::GameRequest, D::AddAuction, true, true, true,
+    Op(P::LOGIN, B::GameRequest, D::DefaultCheck, true, false, true, "LoginProcessor.RequestLogin",
+       "SuccessLogin", "FailLogin", "LoginProcessor.RequestAutoLogin", "SuccessAutoLogin", "FailAutoLogin",
+       true),
+    Op(P::PETSHOP_ADD_AUCTION, B::GameRequest, D::AddAuction, true, true, true,
        "PetShopProcessor.RequestPetShopAddAuction", "SuccessPetShopAddAuction", "FailPetShopAddAuction"),
-    Op(P::PETSHOP_CANCEL_AUCTION, "/cat_auction_cancel", B::GameRequest, D::CatAction, true, true, true,
-       "PetShopProcessor.RequestPetShopCancelAuction", "SuccessPetShopCancelAuction", "FailPetShopCancelAuction"),
-    Op(P::PETSHOP_BUY_AUCTION, "/cat_auction_buy", B::GameRequest, D::CatAction, true, true, true,
+    Op(P::PETSHOP_CANCEL_AUCTION, B::GameRequest, D::CatAction, true, true, true,
+       "PetShopProcessor.RequestPetShopCancelAuction", "SuccessPetShopCancelAuction",
+       "FailPetShopCancelAuction"),
+    Op(P::PETSHOP_BUY_AUCTION, B::GameRequest, D::CatAction, true, true, true,
        "PetShopProcessor.RequestPetShopBuyAuction", "SuccessPetShopBuyCat", "FailPetShopBuyCat"),
-    Op(P::CROSS_BREED_ADD_AUCTION, "/cat_breed_auction", B::GameRequest, D::AddAuction, true, true, true,
-       "CrossBreedProcessor.RequestCrossBreedAddAuction", "SuccessCrossBreedAddAuction", "FailCrossBreedAddAuction"),
-    Op(P::CROSS_BREED_CANCEL_AUCTION, "/cat_breed_auction_cancel", B::GameRequest, D::CatAction, true, true, true,
+    Op(P::CROSS_BREED_ADD_AUCTION, B::GameRequest, D::AddAuction, true, true, true,
+       "CrossBreedProcessor.RequestCrossBreedAddAuction", "SuccessCrossBreedAddAuction",
+       "FailCrossBreedAddAuction"),
+    Op(P::CROSS_BREED_CANCEL_AUCTION, B::GameRequest, D::CatAction, true, true, true,
        "CrossBreedProcessor.RequestCrossBreedCancelAuction", "SuccessCrossBreedCancelAuction",
        "FailCrossBreedCancelAuction"),
-    Op(P::CROSS_BREED_BREEDING, "/cat_breed", B::GameRequest, D::CatBreeding, true, true, true,
-       "CrossBreedProcessor.RequestCrossBreedBreeding", "SuccessCrossBreedBreeding", "FailCrossBreedBreeding"),
-    Op(P::BUY_SNACK, "/cat_food_buy", B::GameRequest, D::BuySnack, true, true, true,
-       "CareCatProcessor.RequestCatFoodBuy", "SuccessCatFoodBuy", "FailCatFoodBuy"),
-    Op(P::CAT_FEED, "/cat_feed", B::GameRequest, D::CatAction, true, true, true, "CareCatProcessor.RequestCatFeed",
+    Op(P::CROSS_BREED_BREEDING, B::GameRequest, D::CatBreeding, true, true, true,
+       "CrossBreedProcessor.RequestCrossBreedBreeding", "SuccessCrossBreedBreeding",
+       "FailCrossBreedBreeding"),
+    Op(P::BUY_SNACK, B::GameRequest, D::BuySnack, true, true, true, "CareCatProcessor.RequestCatFoodBuy",
+       "SuccessCatFoodBuy", "FailCatFoodBuy"),
+    Op(P::CAT_FEED, B::GameRequest, D::CatAction, true, true, true, "CareCatProcessor.RequestCatFeed",
        "SuccessCatFeed", "FailCatFeed"),
-    Op(P::PETSHOP_BUY_BOX, "/cat_box_open", B::GameRequest, D::DefaultCheck, true, true, true,
+    Op(P::PETSHOP_BUY_BOX, B::GameRequest, D::DefaultCheck, true, true, true,
        "PetShopProcessor.RequestCatBoxOpen", "SuccessPetShopCatBoxOpen", "FailPetShopCatBoxOpen"),
-    Op(P::PETSHOP_SEND_BOX, "/cat_box_send", B::GameRequest, D::SendCatBox, true, true, true,
+    Op(P::PETSHOP_SEND_BOX, B::GameRequest, D::SendCatBox, true, true, true,
        "PetShopProcessor.RequestCatBoxSend", "SuccessPetShopCatBoxSend", "FailPetShopCatBoxSend"),
-    Op(P::MAIL_RECEIVE_MESSAGE, "/message_receive", B::GameRequest, D::Message, true, true, true,
+    Op(P::MAIL_RECEIVE_MESSAGE, B::GameRequest, D::Message, true, true, true,
        "MailProcessor.RequestReceiveMessage", "SuccessReceiveMessage", "FailReceiveMessage"),
-    Op(P::MAIL_SEND_MESSAGE_DELETE, "/send_message_delete", B::GameRequest, D::Message, true, true, true,
+    Op(P::MAIL_SEND_MESSAGE_DELETE, B::GameRequest, D::Message, true, true, true,
        "MailProcessor.RequestDeleteSendMessage", "SuccessDeleteSendMessage", "FailDeleteSendMessage"),
-    Op(P::DECREASE_CAT_BREED_COOLTIME, "/cat_breed_cooltime_done", B::GameRequest, D::CatAction, true, true, true,
+    Op(P::DECREASE_CAT_BREED_COOLTIME, B::GameRequest, D::CatAction, true, true, true,
        "CareCatProcessor.RequestBreedWaitingTimeReduce", "SuccessBreedWaitingReduceTime",
        "FailBreedWaitingReduceTime"),
-    Op(P::DECREASE_CAT_GROWTH_COOLTIME, "/cat_growth_cooltime_done", B::GameRequest, D::CatAction, true, true, true,
+    Op(P::DECREASE_CAT_GROWTH_COOLTIME, B::GameRequest, D::CatAction, true, true, true,
        "CareCatProcessor.RequestGrowthTimeReduce", "SuccessGrowthReduceTime", "FailGrowthReduceTime"),
-    Op(P::CAT_GROWTH_DONE, "/growth_done", B::GameRequest, D::CatAction, true, true, true,
+    Op(P::CAT_GROWTH_DONE, B::GameRequest, D::CatAction, true, true, true,
        "CareCatProcessor.RequestGrowthDone", "SuccessGrowthDone", "FailGrowthDone"),
-    Op(P::CASH_VERIFY, "/cash_verify", B::GameRequest, D::Purchase, true, true, true,
-       "PurchaseProcessor.RequestBuyGem", "SuccessBuyGem", "FailBuyGem"),
-    Op(P::UNREGISTRATION, "/unregistration", B::GameRequest, D::DefaultCheck, true, true, true,
+    Op(P::CASH_VERIFY, B::GameRequest, D::Purchase, true, true, true, "PurchaseProcessor.RequestBuyGem",
+       "SuccessBuyGem", "FailBuyGem"),
+    Op(P::UNREGISTRATION, B::GameRequest, D::DefaultCheck, true, true, true,
        "UserProcessor.RequestUnregistration", "SuccessUnregistration", "FailUnregistration"),
-    Op(P::CAT_TIMER_BOX_OPEN, "/cat_timer_box_open", B::GameRequest, D::DefaultCheck, true, true, true,
+    Op(P::CAT_TIMER_BOX_OPEN, B::GameRequest, D::DefaultCheck, true, true, true,
        "PetShopProcessor.RequestFreeCatBoxOpen", "SuccessPetShopFreeCatBoxOpen", "FailPetShopFreeCatBoxOpen"),
-    Op(P::GET_AUCTION_CAT_LIST, "/get_auction_cat_list", B::GetDataRequest, D::None, false, false, true,
+    Op(P::GET_AUCTION_CAT_LIST, B::GetDataRequest, D::None, false, false, true,
        "PetShopProcessor.RequestGetPetShopCatList", "SuccessGetAuctionCatList", "FailGetAuctionCatList",
        "LoginProcessor.RequestGetPetShopCatList", kNone, kNone, false),
-    Op(P::GET_BREED_AUCTION_CAT_LIST, "/get_breed_auction_cat_list", B::GetDataRequest, D::None, false, false, true,
+    Op(P::GET_BREED_AUCTION_CAT_LIST, B::GetDataRequest, D::None, false, false, true,
        "CrossBreedProcessor.RequestGetCrossBreedCatList", "SuccessGetBreedAuctionCatList",
        "FailGetBreedAuctionCatList", "LoginProcessor.RequestGetCrossBreedCatList", kNone, kNone, false),
-    Op(P::GET_MAIL_LIST, "/get_message_info", B::GetDataRequest, D::None, false, false, true,
-       "MailProcessor.RequestGetMailList", "SuccessGetMailList", "FailGetMailList"),
-    Op(P::GET_PEDIGREE_CAT_INFO, "/get_cat_info", B::GameRequest, D::CatAction, true, true, true,
+    Op(P::GET_MAIL_LIST, B::GetDataRequest, D::None, false, false, true, "MailProcessor.RequestGetMailList",
+       "SuccessGetMailList", "FailGetMailList"),
+    Op(P::GET_PEDIGREE_CAT_INFO, B::GameRequest, D::CatAction, true, true, true,
        "PedigreeProcessor.RequestGetPedigreeCatInfo", "SuccessGetPedigreeCatInfo", "FailGetPedigreeCatInfo"),
-    Op(P::GET_NEAR_RELATION_CAT_INFO, "/get_cat_near_relation", B::DataOnly, D::CatAction, false, false, true,
+    Op(P::GET_NEAR_RELATION_CAT_INFO, B::DataOnly, D::CatAction, false, false, true,
        "CrossBreedProcessor.RequestGetNearRelationCatList", "SuccessGetNearRelationCatList",
        "FailGetNearRelationCatList"),
-    Op(P::HEART_BEAT, "/heart_beat", B::HeartBeat, D::None, false, true, false, "HeartBeatProcessor.RequestHeartBeat",
+    Op(P::HEART_BEAT, B::HeartBeat, D::None, false, true, false, "HeartBeatProcessor.RequestHeartBeat",
        "SuccessHeartBeat", "FailHeartBeat"),
-    Op(P::CHECK_BLOCK_HASH_RESULT, "/checking_block_hash_result", B::CheckingHashResult, D::CheckingBlockHashResult,
-       false, false, false, "HeartBeatProcessor.RequestCheckingBlockHashResult", "SuccessCheckingBlockHashResult",
+    Op(P::CHECK_BLOCK_HASH_RESULT, B::CheckingHashResult, D::CheckingBlockHashResult, false, false, false,
+       "HeartBeatProcessor.RequestCheckingBlockHashResult", "SuccessCheckingBlockHashResult",
        "FailCheckingBlockHashResult"),
 };
 
-// The table is in number order and its paths are the enumeration's string values.
+// The table is in number order, holds every operation of the enumeration, and each has a path.
 constexpr bool TableMatchesEnumeration() {
     for (size_t i = 0; i < kOperations.size(); ++i) {
-        const auto& entry = Common::EnumTraits<NetworkProtocolType>::entries[i];
-        if (static_cast<size_t>(kOperations[i].type) != i + 1 || kOperations[i].type != entry.value ||
-            kOperations[i].path != entry.stringValue) {
-            return false;
-        }
+        if (static_cast<size_t>(kOperations[i].type) != i + 1 || kOperations[i].path.empty()) return false;
     }
     return Common::EnumTraits<NetworkProtocolType>::entries.size() == kOperations.size();
 }
@@ -138,83 +181,42 @@ static_assert(TableMatchesEnumeration());
 }  // namespace
 
 JsonValue NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType networkProtocolType) {
-    JsonWriter writer;
-    writer.WriteObjectStart();
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_CHECK_DATA);
-    writer.Write(Helper::EnumHelper::GetEnumSringValue(networkProtocolType).value_or(std::string()));
-    return FinishData(writer);
+    return MakeData(NetworkConstants::JSON_KEY_CHECK_DATA,
+                    Helper::EnumHelper::GetEnumSringValue(networkProtocolType).value_or(std::string()));
 }
 
 JsonValue NetworkGenerator::MakeCreateAccoundData(const std::string& userId) {
-    JsonWriter writer;
-    writer.WriteObjectStart();
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_USERID);
-    writer.Write(userId);
-    return FinishData(writer);
+    return MakeData(NetworkConstants::JSON_KEY_USERID, userId);
 }
 
 JsonValue NetworkGenerator::MakeSendCatBoxData(const std::string& targetUserId) {
-    JsonWriter writer;
-    writer.WriteObjectStart();
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_TARGET_USER_ID);
-    writer.Write(targetUserId);
-    return FinishData(writer);
+    return MakeData(NetworkConstants::JSON_KEY_TARGET_USER_ID, targetUserId);
 }
 
 JsonValue NetworkGenerator::MakePetShopAddAuctionData(int32_t catSerialIndex, uint64_t price, int32_t day) {
-    JsonWriter writer;
-    writer.WriteObjectStart();
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_CAT_INDEX);
-    writer.Write(catSerialIndex);
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_PRICE);
-    writer.Write(price);
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_DAY);
-    writer.Write(day);
-    return FinishData(writer);
+    return MakeData(NetworkConstants::JSON_KEY_CAT_INDEX, catSerialIndex, NetworkConstants::JSON_KEY_PRICE,
+                    price, NetworkConstants::JSON_KEY_DAY, day);
 }
 
 JsonValue NetworkGenerator::MakeCatActionData(int32_t catSerialIndex) {
-    JsonWriter writer;
-    writer.WriteObjectStart();
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_CAT_INDEX);
-    writer.Write(catSerialIndex);
-    return FinishData(writer);
+    return MakeData(NetworkConstants::JSON_KEY_CAT_INDEX, catSerialIndex);
 }
 
 JsonValue NetworkGenerator::MakeCatBreedingData(int32_t catSerialIndex, int32_t targetCatSerialIndex) {
-    JsonWriter writer;
-    writer.WriteObjectStart();
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_CAT_INDEX);
-    writer.Write(catSerialIndex);
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_TARGET_CAT_INDEX);
-    writer.Write(targetCatSerialIndex);
-    return FinishData(writer);
+    return MakeData(NetworkConstants::JSON_KEY_CAT_INDEX, catSerialIndex,
+                    NetworkConstants::JSON_KEY_TARGET_CAT_INDEX, targetCatSerialIndex);
 }
 
 JsonValue NetworkGenerator::MakeMessageData(int32_t messageIndex) {
-    JsonWriter writer;
-    writer.WriteObjectStart();
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_MESSAGE_INDEX);
-    writer.Write(messageIndex);
-    return FinishData(writer);
+    return MakeData(NetworkConstants::JSON_KEY_MESSAGE_INDEX, messageIndex);
 }
 
 JsonValue NetworkGenerator::MakeBuySnack(int32_t count) {
-    JsonWriter writer;
-    writer.WriteObjectStart();
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_COUNT);
-    writer.Write(count);
-    return FinishData(writer);
+    return MakeData(NetworkConstants::JSON_KEY_COUNT, count);
 }
 
 JsonValue NetworkGenerator::MakeCheckingBlockHashResult(const std::string& hash, const std::string& result) {
-    JsonWriter writer;
-    writer.WriteObjectStart();
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_HASH);
-    writer.Write(hash);
-    writer.WritePropertyName(NetworkConstants::JSON_KEY_RESULT_HASH);
-    writer.Write(result);
-    return FinishData(writer);
+    return MakeData(NetworkConstants::JSON_KEY_HASH, hash, NetworkConstants::JSON_KEY_RESULT_HASH, result);
 }
 
 JsonValue NetworkGenerator::MakePurchaseData(const std::string& payload) {
@@ -226,20 +228,12 @@ JsonValue NetworkGenerator::MakePurchaseData(const std::string& payload) {
 
 JsonValue NetworkGenerator::MakeGameRequest(const std::string& userId, const JsonValue& data,
                                             const std::string& signature) {
-    JsonValue envelope = JsonValue::MakeObject();
-    envelope.Set(NetworkConstants::JSON_KEY_USERID, userId);
-    envelope.Set(NetworkConstants::JSON_KEY_SIGNATURE, signature);
-    envelope.Set(NetworkConstants::JSON_KEY_VERSION, Version());
-    return Join(envelope, data);
+    return SignedEnvelope(NetworkConstants::JSON_KEY_USERID, userId, data, signature);
 }
 
 JsonValue NetworkGenerator::MakeCreateAccount(const std::string& publicKey, const JsonValue& data,
                                               const std::string& signature) {
-    JsonValue envelope = JsonValue::MakeObject();
-    envelope.Set(NetworkConstants::JSON_KEY_PUBLICKEY, publicKey);
-    envelope.Set(NetworkConstants::JSON_KEY_SIGNATURE, signature);
-    envelope.Set(NetworkConstants::JSON_KEY_VERSION, Version());
-    return Join(envelope, data);
+    return SignedEnvelope(NetworkConstants::JSON_KEY_PUBLICKEY, publicKey, data, signature);
 }
 
 JsonValue NetworkGenerator::MakeHeartBeat(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash) {
