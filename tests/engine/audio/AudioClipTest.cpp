@@ -84,7 +84,7 @@ TEST_F(AudioClipTest, FilesThatAreNoSoundAreRefusedWithALogLine) {
     const std::string text = dir() + "/notes.ogg";
     std::ofstream(text) << "not a sound";
     EXPECT_EQ(AudioClip::FromFile(text), nullptr);
-    EXPECT_TRUE(LoggedError("notes.ogg"));
+    EXPECT_TRUE(LoggedErrorContaining("notes.ogg"));
 
     const std::string noFmt = dir() + "/nofmt.wav";
     std::ofstream(noFmt, std::ios::binary).write("RIFF\0\0\0\0WAVEdata\4\0\0\0abcd", 24);

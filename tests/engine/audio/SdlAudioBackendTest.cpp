@@ -129,7 +129,7 @@ TEST_F(SdlAudioBackendTest, PreloadingDecodesEachClipOnce) {
     std::ofstream(bogus) << "not audio";
     const auto broken = std::make_shared<AudioClip>("bogus", bogus, 100, 1, 22050);
     EXPECT_FALSE(broken->LoadAudioData());
-    EXPECT_TRUE(LoggedError("bogus.ogg"));
+    EXPECT_TRUE(LoggedErrorContaining("bogus.ogg"));
     Engine::World::Reset();
     Engine::AudioBackend::SetCurrent(nullptr);
     unsetenv("SDL_AUDIODRIVER");

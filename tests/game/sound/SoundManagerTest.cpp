@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -19,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/sound/SoundManager.h"
+#include "tests/engine/audio/AudioTestFixture.h"
 
 namespace {
 
@@ -28,36 +28,19 @@ using Pawmark::Sound::SoundManager;
 
 constexpr float kStep = 0.1f;
 
-// A fresh world on the null audio backend with the shipped clips, a private preferences file and
-// the log captured.
-class SoundManagerTest : public ::testing::Test {
+// The audio fixture (a fresh world on the null audio backend with the shipped clips, a private
+// preferences file, the log captured) with the manager forgotten and the application running.
+class SoundManagerTest : public AudioTest::AudioFixture {
 protected:
     void SetUp() override {
-        World::Reset();
+        AudioFixture::SetUp();
         SoundManager::ResetInstanceState();
-        Engine::AudioBackend::SetCurrent(nullptr);
         Engine::Application::SetRunning(true);
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "pawmark-sound-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        _dir = mkdtemp(name.data());
-        _previousRoot = Engine::Resources::Root();
-        if (const char* root = std::getenv("PAWMARK_RESOURCE_ROOT")) Engine::Resources::SetRoot(root);
-        Engine::PlayerPrefs::SetFilePath(_dir + "/prefs.json");
-        Engine::Debug::SetQuiet(true);
-        _previousSink = Engine::Debug::SetSink([this](bool isError, std::string_view line) {
-            if (!isError) lines.emplace_back(line);
-        });
     }
     void TearDown() override {
-        World::Reset();
+        AudioFixture::TearDown();
         SoundManager::ResetInstanceState();
         Engine::Application::SetRunning(true);
-        Engine::Debug::SetSink(_previousSink);
-        Engine::Debug::SetQuiet(false);
-        Engine::Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_dir);
     }
 
     // Index of the effect channel, or -1.
@@ -67,15 +50,6 @@ protected:
         return -1;
     }
     std::string ClipOn(AudioSource* s) { return s && s->clip() ? s->clip()->name() : ""; }
-
-    const std::string& dir() const { return _dir; }
-
-    std::vector<std::string> lines;
-
-private:
-    std::string _dir;
-    std::string _previousRoot;
-    Engine::Debug::Sink _previousSink;
 };
 
 TEST_F(SoundManagerTest, InstanceIsCreatedOnceKeptAcrossScenesAndGoneOnceDestroyed) {
