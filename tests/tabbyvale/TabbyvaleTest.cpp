@@ -1,4 +1,5 @@
 #include "tabbyvale/include/tabbyvale.h"
+#include "tests/tabbyvale/SodiumCheck.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -41,28 +42,8 @@ std::pair<bool, std::string> Verify(const char* publicKey, const char* data, con
     return {verified, result.data()};
 }
 
-std::vector<unsigned char> DecodeBase64(const std::string& text)
-{
-    std::vector<unsigned char> bytes(text.size());
-    std::size_t length = 0;
-    if (sodium_base642bin(bytes.data(), bytes.size(), text.c_str(), text.size(), nullptr, &length, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL) != 0) {
-        return {};
-    }
-    bytes.resize(length);
-    return bytes;
-}
-
-bool SodiumVerifies(const std::string& publicKey, const std::string& data, const std::string& signature)
-{
-    const auto key = DecodeBase64(publicKey);
-    const auto sig = DecodeBase64(signature);
-    if (key.size() != crypto_sign_PUBLICKEYBYTES || sig.size() != crypto_sign_BYTES) {
-        return false;
-    }
-    return crypto_sign_verify_detached(sig.data(), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                                       key.data()) == 0;
-}
+using SodiumCheck::DecodeBase64;
+using SodiumCheck::SodiumVerifies;
 
 class TabbyvaleTest : public ::testing::Test {
 protected:

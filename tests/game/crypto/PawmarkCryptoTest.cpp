@@ -1,6 +1,7 @@
 #include "game/crypto/PawmarkCrypto.h"
 
 #include "engine/base/Debug.h"
+#include "tests/tabbyvale/SodiumCheck.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -26,26 +27,7 @@ std::string ExecutableDirectory()
     return path.substr(0, path.rfind('/'));
 }
 
-std::vector<unsigned char> DecodeBase64(const std::string& text)
-{
-    std::vector<unsigned char> bytes(text.size());
-    std::size_t length = 0;
-    if (sodium_base642bin(bytes.data(), bytes.size(), text.c_str(), text.size(), nullptr, &length, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL) != 0) {
-        return {};
-    }
-    bytes.resize(length);
-    return bytes;
-}
-
-bool SodiumVerifies(const std::string& publicKey, const std::string& data, const std::string& signature)
-{
-    const auto key = DecodeBase64(publicKey);
-    const auto sig = DecodeBase64(signature);
-    return key.size() == crypto_sign_PUBLICKEYBYTES && sig.size() == crypto_sign_BYTES &&
-           crypto_sign_verify_detached(sig.data(), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                                       key.data()) == 0;
-}
+using SodiumCheck::SodiumVerifies;
 
 // Records the log lines of one test and restores the default library search afterwards.
 class PawmarkCryptoTest : public ::testing::Test {
