@@ -31,6 +31,27 @@ bool SerialOfName(const std::string& name, int32_t& serial) {
     return false;
 }
 
+// The operations of one of the two pet-shop lists, which a pet-shop record fills the same way.
+struct PetShopList {
+    bool (PlayerState::*add)(int32_t, int32_t, const std::string&, int32_t, uint64_t);
+    bool (PlayerState::*setGenes)(int32_t, const PlayerState::GeneList&);
+    bool (PlayerState::*setSatiety)(int32_t, const std::string&, int32_t);
+    bool (PlayerState::*setRemainScheule)(int32_t, const std::string&);
+    bool (PlayerState::*addParent)(int32_t, int32_t);
+    bool (PlayerState::*addChild)(int32_t, int32_t);
+};
+
+const PetShopList kPetShopMyCats{
+    &PlayerState::SetPetShopMyCat, &PlayerState::SetPetShopMyCatGenes,
+    &PlayerState::SetPetShopMyCatSatiety, &PlayerState::SetPetShopMyCatRemainScheule,
+    &PlayerState::AddPetShopMyCatParent, &PlayerState::AddPetShopMyCatChild,
+};
+const PetShopList kPetShopUserCats{
+    &PlayerState::SetPetShopUserCat, &PlayerState::SetPetShopUserCatGenes,
+    &PlayerState::SetPetShopUserCatSatiety, &PlayerState::SetPetShopUserCatRemainScheule,
+    &PlayerState::AddPetShopUserCatParent, &PlayerState::AddPetShopUserCatChild,
+};
+
 }  // namespace
 
 int32_t CatRecordParser::ParseOwnedCat(PlayerState& state, const JsonValue& record) {
@@ -59,21 +80,13 @@ int32_t CatRecordParser::ParsePetShopCat(PlayerState& state, const JsonValue& re
     const std::string expiredDate = Text(record, "expired_date");
     PlayerState::GeneList genes = Genes(record);
     // Owner names are compared exactly: a name that differs only in letter case is another player.
-    if (owner == state.GetPlayerName()) {
-        state.SetPetShopMyCat(serial, gen, owner, cooltimeIndex, price);
-        if (!genes.empty()) state.SetPetShopMyCatGenes(serial, genes);
-        state.SetPetShopMyCatSatiety(serial, lastFeedTime, satiety);
-        state.SetPetShopMyCatRemainScheule(serial, expiredDate);
-        ForEachSerial(record, "parents", [&](int32_t parent) { state.AddPetShopMyCatParent(serial, parent); });
-        ForEachSerial(record, "children", [&](int32_t child) { state.AddPetShopMyCatChild(serial, child); });
-    } else {
-        state.SetPetShopUserCat(serial, gen, owner, cooltimeIndex, price);
-        if (!genes.empty()) state.SetPetShopUserCatGenes(serial, genes);
-        state.SetPetShopUserCatSatiety(serial, lastFeedTime, satiety);
-        state.SetPetShopUserCatRemainScheule(serial, expiredDate);
-        ForEachSerial(record, "parents", [&](int32_t parent) { state.AddPetShopUserCatParent(serial, parent); });
-        ForEachSerial(record, "children", [&](int32_t child) { state.AddPetShopUserCatChild(serial, child); });
-    }
+    const PetShopList& list = owner == state.GetPlayerName() ? kPetShopMyCats : kPetShopUserCats;
+    (state.*list.add)(serial, gen, owner, cooltimeIndex, price);
+    if (!genes.empty()) (state.*list.setGenes)(serial, genes);
+    (state.*list.setSatiety)(serial, lastFeedTime, satiety);
+    (state.*list.setRemainScheule)(serial, expiredDate);
+    ForEachSerial(record, "parents", [&](int32_t parent) { (state.*list.addParent)(serial, parent); });
+    ForEachSerial(record, "children", [&](int32_t child) { (state.*list.addChild)(serial, child); });
     return serial;
 }
 
