@@ -69,18 +69,22 @@ TEST_F(CatRecordParserTest, RecordWithoutFeedTimeOrGenesKeepsZeros) {
 TEST_F(CatRecordParserTest, PetShopOffersSplitByTheExactOwnerName) {
     const std::string rest = R"(,"generation":1,"genes":"2|1|1|1","last_feed_time":")" + ServerText(0) +
                              R"(","satiety":9,"cooltime_index":2,"price":18446744073709551615,"expired_date":")" +
-                             ServerText(86400) + R"(","parents":[],"children":[]})";
+                             ServerText(86400) + R"(","parents":[4],"children":[5,6]})";
     CatRecordParser::ParsePetShopCat(_state, Json(R"({"cat_serial_index":1,"owner_user_id":"Nabi")" + rest));
     CatRecordParser::ParsePetShopCat(_state, Json(R"({"cat_serial_index":2,"owner_user_id":"nabi")" + rest));
     CatRecordParser::ParsePetShopCat(_state, Json(R"({"cat_serial_index":3,"owner_user_id":"Mimi")" + rest));
     ASSERT_EQ(_state.GetPetShopMyCatList().size(), 1u);
     ASSERT_EQ(_state.GetPetShopUserCatList().size(), 2u);
-    const PetShopCat* mine = _state.GetPetShopMyCatWithSerial(1);
-    ASSERT_NE(mine, nullptr);
-    EXPECT_EQ(mine->_price, 18446744073709551615ull);
-    EXPECT_EQ(mine->_satiety, 9);
-    EXPECT_EQ(mine->_breed, 1);
-    EXPECT_EQ(mine->_remainScheule._remainTime, 86400);
+    // Each list's entry takes every part of the record.
+    for (const PetShopCat* offer : {_state.GetPetShopMyCatWithSerial(1), _state.GetPetShopUserCatWithSerial(3)}) {
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->_price, 18446744073709551615ull) << offer->_serial;
+        EXPECT_EQ(offer->_satiety, 9) << offer->_serial;
+        EXPECT_EQ(offer->_breed, 1) << offer->_serial;
+        EXPECT_EQ(offer->_remainScheule._remainTime, 86400) << offer->_serial;
+        EXPECT_EQ(*offer->_parentsList, (CatSerialList{4})) << offer->_serial;
+        EXPECT_EQ(*offer->_childrenList, (CatSerialList{5, 6})) << offer->_serial;
+    }
     EXPECT_NE(_state.GetPetShopUserCatWithSerial(2), nullptr);  // differs only in letter case
     EXPECT_EQ(_state.GetPetShopMyCatWithSerial(2), nullptr);
 }
