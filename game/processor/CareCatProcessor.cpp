@@ -21,17 +21,9 @@ using ProcessorRequests::ShowTransactionError;
 using Resource::ResourceManager;
 }  // namespace
 
-Engine::Ref<CareCatProcessor> CareCatProcessor::instance;
-
-CareCatProcessor* CareCatProcessor::Instance() { return instance.Get(); }
-
 void CareCatProcessor::Awake() {
-    if (!instance.Get()) instance = this;
+    RegisteredProcessor::Awake();
     _account.Load();
-}
-
-void CareCatProcessor::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 // ---- requests ---------------------------------------------------------------------------------------

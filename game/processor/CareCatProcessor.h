@@ -9,6 +9,7 @@
 #include "engine/core/TypeInfo.h"
 #include "game/common/NetworkProtocolType.h"
 #include "game/processor/PlayerAccount.h"
+#include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::Processor {
 
@@ -19,11 +20,8 @@ namespace Pawmark::Processor {
 // when the heartbeat brings the player's transaction back in a block and calls the matching
 // ParsingResult... applier; the applier uses the values stored when the request was sent, never values
 // read from the transaction.
-class CareCatProcessor : public Engine::Component {
+class CareCatProcessor : public RegisteredProcessor<CareCatProcessor> {
 public:
-    // The registered processor, or null.
-    static CareCatProcessor* Instance();
-
     // Feeds the cat one snack; a serial of 0 or less sends nothing.
     void RequestCatFeed(int32_t serial);
     // Buys count snacks (at least one); sends nothing unless the player has count x the snack price.
@@ -69,15 +67,12 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // Ends a growth or a breeding wait for price gems, stored for the applier; nothing is sent unless
     // the player has them.
     void RequestPaidTimeReduce(Common::NetworkProtocolType protocol, int32_t serial, uint64_t price,
                                const char* done, const char* fail);
-
-    static Engine::Ref<CareCatProcessor> instance;
 
     PlayerAccount _account;
     int32_t _requestCatSerialIndex = 0;

@@ -49,17 +49,9 @@ void StartBreedCooldown(PlayerManager& player, const ResourceManager* resource, 
 
 }  // namespace
 
-Engine::Ref<CrossBreedProcessor> CrossBreedProcessor::instance;
-
-CrossBreedProcessor* CrossBreedProcessor::Instance() { return instance.Get(); }
-
 void CrossBreedProcessor::Awake() {
-    if (!instance.Get()) instance = this;
+    RegisteredProcessor::Awake();
     _account.Load();
-}
-
-void CrossBreedProcessor::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 // ---- requests ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "game/common/ListCatType.h"
 #include "game/common/NetworkProtocolType.h"
 #include "game/processor/PlayerAccount.h"
+#include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::GameData {
 class OwnedCat;
@@ -25,11 +26,8 @@ namespace Pawmark::Processor {
 // Signed operations only report errors in their direct reply; their effect is applied when the
 // heartbeat brings the player's transaction back (ParsingResult...). The owner of a cat that someone
 // bred with hears of it through NofitySuccessCrossBreedBreeding and reloads the mail, where the fee is.
-class CrossBreedProcessor : public Engine::Component {
+class CrossBreedProcessor : public RegisteredProcessor<CrossBreedProcessor> {
 public:
-    // The registered processor, or null.
-    static CrossBreedProcessor* Instance();
-
     // Unsigned list requests.
     void RequestGetCrossBreedCatList();
     void RequestGetNearRelationCatList(int32_t serial, Common::ListCatType catType);
@@ -84,11 +82,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<CrossBreedProcessor> instance;
-
     PlayerAccount _account;
     int32_t _requestCatSerial = 0;
     int32_t _requestTargetCatSerial = 0;

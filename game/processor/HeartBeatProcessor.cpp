@@ -140,12 +140,8 @@ const TransactionRoute* FindRoute(NetworkProtocolType type) {
 }
 }  // namespace
 
-Engine::Ref<HeartBeatProcessor> HeartBeatProcessor::instance;
-
-HeartBeatProcessor* HeartBeatProcessor::Instance() { return instance.Get(); }
-
 void HeartBeatProcessor::Awake() {
-    if (!instance.Get()) instance = this;
+    RegisteredProcessor::Awake();
     if (GameData::PlayerManager* player = GameData::PlayerManager::Instance()) _requestUserId = player->GetPlayerName();
     if (NetworkManager* network = NetworkManager::Instance()) _blockHash = network->BlockHash();
     // A heartbeat that got no status at all reaches no handler; release the processor that sent it.
@@ -153,10 +149,6 @@ void HeartBeatProcessor::Awake() {
         // A sender that is gone (its scene was unloaded) has nothing to release.
         if (auto* sender = dynamic_cast<HeartBeatProcessor*>(info.Callback().Component())) sender->SetSending(false);
     });
-}
-
-void HeartBeatProcessor::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 void HeartBeatProcessor::Update() {

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "game/common/NetworkProtocolType.h"
+#include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::Processor {
 
@@ -19,13 +20,10 @@ namespace Pawmark::Processor {
 //
 // One lives in the title scene (so that a sign-up completes) and one in the main scene. While the
 // block hash is empty no heartbeat goes out; at most one is in flight at a time.
-class HeartBeatProcessor : public Engine::Component {
+class HeartBeatProcessor : public RegisteredProcessor<HeartBeatProcessor> {
 public:
     // Told of every transaction replayed from a block, before its applier runs (the bot prints them).
     using TransactionListener = std::function<void(int32_t type, const Engine::JsonValue& transaction, bool succeeded)>;
-
-    // The registered processor, or null.
-    static HeartBeatProcessor* Instance();
 
     void SetTransactionListener(TransactionListener listener) { _transactionListener = std::move(listener); }
 
@@ -81,7 +79,6 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // The user id of a transaction the applier may act on; nothing without player state or content.
@@ -92,8 +89,6 @@ private:
     void ApplyTransaction(Common::NetworkProtocolType type, const Engine::JsonValue& transaction,
                           bool succeeded);
     static std::string TargetUserId(const Engine::JsonValue& transaction);
-
-    static Engine::Ref<HeartBeatProcessor> instance;
 
     float _callTime = 1.0f;
     bool _sending = false;

@@ -55,18 +55,6 @@ std::string ReadUserIdFile() {
 }
 }  // namespace
 
-Engine::Ref<LoginProcessor> LoginProcessor::instance;
-
-LoginProcessor* LoginProcessor::Instance() { return instance.Get(); }
-
-void LoginProcessor::Awake() {
-    if (!instance.Get()) instance = this;
-}
-
-void LoginProcessor::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
-}
-
 bool LoginProcessor::SignUp(const std::string& userId) {
     if (userId.empty()) return false;
     JsonValue data = NetworkGenerator::MakeCreateAccoundData(userId);

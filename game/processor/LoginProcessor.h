@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::Processor {
 
@@ -13,11 +14,8 @@ namespace Pawmark::Processor {
 // state from the login reply and the two market lists, and then loads the main scene in the
 // background. An account exists on the device only once its creation has come back in a block: then
 // the private-key file and the user-id file are written.
-class LoginProcessor : public Engine::Component {
+class LoginProcessor : public RegisteredProcessor<LoginProcessor> {
 public:
-    // The registered processor, or null.
-    static LoginProcessor* Instance();
-
     // The sign-up or login in progress.
     const std::string& CreateUserId() const { return _createUserId; }
     void SetCreateUserId(std::string userId) { _createUserId = std::move(userId); }
@@ -64,10 +62,6 @@ public:
 
     static void RegisterMembers(Engine::TypeInfo<LoginProcessor>& info);
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
     void SendLogin(const std::string& userId, const std::string& privateKey, const char* done, const char* fail);
     // Applies a login reply; writes the account files first for a manual login.
@@ -75,8 +69,6 @@ private:
     static bool WriteAccountFiles(const std::string& userId, const std::string& privateKey);
     // Loads the main scene once both market lists have arrived.
     void EnterMainSceneWhenReady();
-
-    static Engine::Ref<LoginProcessor> instance;
 
     std::string _createUserId;
     std::string _createPublicKey;

@@ -30,17 +30,9 @@ bool HasCat(int32_t type) {
 }
 }  // namespace
 
-Engine::Ref<MailProcessor> MailProcessor::instance;
-
-MailProcessor* MailProcessor::Instance() { return instance.Get(); }
-
 void MailProcessor::Awake() {
-    if (!instance.Get()) instance = this;
+    RegisteredProcessor::Awake();
     _account.Load();
-}
-
-void MailProcessor::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 void MailProcessor::RequestGetMailList() {

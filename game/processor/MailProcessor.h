@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "game/processor/PlayerAccount.h"
+#include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::Processor {
 
@@ -15,11 +16,8 @@ namespace Pawmark::Processor {
 // The mailbox is fetched whole with an unsigned request and replaces both lists. Collecting a received
 // mail and deleting a sent one are signed operations whose effect is applied when the heartbeat brings
 // the player's transaction back.
-class MailProcessor : public Engine::Component {
+class MailProcessor : public RegisteredProcessor<MailProcessor> {
 public:
-    // The registered processor, or null.
-    static MailProcessor* Instance();
-
     void RequestGetMailList();
     // Collects the gems and the cat of a received mail.
     void RequestReceiveMessage(int32_t index);
@@ -50,11 +48,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<MailProcessor> instance;
-
     PlayerAccount _account;
     int32_t _requestIndex = 0;
 };

@@ -20,17 +20,9 @@ using Network::NetworkGenerator;
 constexpr auto Member = ProcessorRequests::RawMember;
 }  // namespace
 
-Engine::Ref<PedigreeProcessor> PedigreeProcessor::instance;
-
-PedigreeProcessor* PedigreeProcessor::Instance() { return instance.Get(); }
-
 void PedigreeProcessor::Awake() {
-    if (!instance.Get()) instance = this;
+    RegisteredProcessor::Awake();
     _account.Load();
-}
-
-void PedigreeProcessor::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 void PedigreeProcessor::RequestGetPedigreeCatInfo(int32_t serial) {

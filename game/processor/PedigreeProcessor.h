@@ -8,17 +8,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "game/processor/PlayerAccount.h"
+#include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::Processor {
 
 // Fetches a cat's pedigree (the cat, its parents and its children) with one signed request whose
 // direct reply carries the data; nothing of it goes through the heartbeat. The reply fills the
 // pedigree view of the player state.
-class PedigreeProcessor : public Engine::Component {
+class PedigreeProcessor : public RegisteredProcessor<PedigreeProcessor> {
 public:
-    // The registered processor, or null.
-    static PedigreeProcessor* Instance();
-
     // Asks for the pedigree of a cat; a serial of 0 or less sends nothing (the starter cat has none).
     void RequestGetPedigreeCatInfo(int32_t serial);
 
@@ -33,11 +31,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<PedigreeProcessor> instance;
-
     PlayerAccount _account;
 };
 

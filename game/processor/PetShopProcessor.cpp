@@ -44,17 +44,9 @@ constexpr int32_t kNoticeGiftReceived = 5015;
 
 }  // namespace
 
-Engine::Ref<PetShopProcessor> PetShopProcessor::instance;
-
-PetShopProcessor* PetShopProcessor::Instance() { return instance.Get(); }
-
 void PetShopProcessor::Awake() {
-    if (!instance.Get()) instance = this;
+    RegisteredProcessor::Awake();
     _account.Load();
-}
-
-void PetShopProcessor::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 // ---- requests ---------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/core/TypeInfo.h"
 #include "game/common/NetworkProtocolType.h"
 #include "game/processor/PlayerAccount.h"
+#include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::Processor {
 
@@ -19,11 +20,8 @@ namespace Pawmark::Processor {
 // Signed operations only report errors in their direct reply; their effect is applied when the
 // heartbeat brings the player's transaction back (ParsingResult...). The seller of a cat and the
 // receiver of a gift hear of it through the Notify... appliers and reload their mail.
-class PetShopProcessor : public Engine::Component {
+class PetShopProcessor : public RegisteredProcessor<PetShopProcessor> {
 public:
-    // The registered processor, or null.
-    static PetShopProcessor* Instance();
-
     // Unsigned list request: replaces the pet shop's "my" and "user" lists.
     void RequestGetPetShopCatList();
     // Offers an own cat (serial above 0) for day days at a price. Sends nothing without the
@@ -94,13 +92,10 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // Adds the box cat of the transaction, if any, to the owned cats and remembers its serial.
     void AddBoxCat(const Engine::JsonValue& transaction);
-
-    static Engine::Ref<PetShopProcessor> instance;
 
     PlayerAccount _account;
     int32_t _requestCatSerial = 0;

@@ -38,15 +38,11 @@ std::optional<int32_t> VerifiedGemAmount(const JsonValue& transaction) {
 }
 }  // namespace
 
-Engine::Ref<PurchaseProcessor> PurchaseProcessor::instance;
-
-PurchaseProcessor* PurchaseProcessor::Instance() { return instance.Get(); }
-
 InAppPurchaseService* PurchaseProcessor::PurchaseService() const { return _purchaseService.Get(); }
 
 void PurchaseProcessor::Awake() {
-    if (!instance.Get()) instance = this;
-    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
+    RegisteredProcessor::Awake();
+    _account.Load();
 }
 
 void PurchaseProcessor::Start() {
@@ -69,10 +65,6 @@ void PurchaseProcessor::Start() {
     if (!productIds.empty()) service->InitializePurchasing(productIds);
 }
 
-void PurchaseProcessor::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
-}
-
 void PurchaseProcessor::BuyGem(int32_t index) {
     const Resource::ResourceManager* resources = Resource::ResourceManager::Instance();
     if (!resources) return;
@@ -90,9 +82,8 @@ void PurchaseProcessor::OnPurchaseFailed() {}
 
 void PurchaseProcessor::RequestBuyGem(const std::string& payload) {
     // The signature covers the payload text exactly as the store issued it.
-    ProcessorRequests::SendSigned(this, NetworkProtocolType::CASH_VERIFY,
-                                  NetworkGenerator::MakePurchaseData(payload), _requestUserId,
-                                  _requestPrivateKey, "SuccessBuyGem", "FailBuyGem");
+    _account.SendSigned(this, NetworkProtocolType::CASH_VERIFY, NetworkGenerator::MakePurchaseData(payload),
+                        "SuccessBuyGem", "FailBuyGem");
 }
 
 // The gems are credited when the verification comes back in a block.

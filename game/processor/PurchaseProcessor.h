@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "game/processor/PlayerAccount.h"
+#include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::Purchase {
 class InAppPurchaseService;
@@ -19,11 +21,8 @@ namespace Pawmark::Processor {
 // back the player's successful verification.
 //
 // Needs an InAppPurchaseService on its own object; it is found when the component starts.
-class PurchaseProcessor : public Engine::Component {
+class PurchaseProcessor : public RegisteredProcessor<PurchaseProcessor> {
 public:
-    // The registered processor, or null.
-    static PurchaseProcessor* Instance();
-
     // Starts the store purchase of a gem-shop row.
     void BuyGem(int32_t index);
     // The store's callbacks.
@@ -51,14 +50,10 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<PurchaseProcessor> instance;
-
     Engine::Ref<Purchase::InAppPurchaseService> _purchaseService;
-    std::string _requestUserId;
-    std::string _requestPrivateKey;
+    PlayerAccount _account;
     int32_t _requestIndex = 0;
     int32_t _requestGemAmount = 0;
 };

@@ -22,24 +22,15 @@ using Helper::JsonHelper;
 constexpr std::string_view kTitleSceneName = "TitleScene";
 }  // namespace
 
-Engine::Ref<UserProcessor> UserProcessor::instance;
-
-UserProcessor* UserProcessor::Instance() { return instance.Get(); }
-
 void UserProcessor::Awake() {
-    if (!instance.Get()) instance = this;
-    ProcessorRequests::LoadPlayerAccount(_requestUserId, _requestPrivateKey);
-}
-
-void UserProcessor::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    RegisteredProcessor::Awake();
+    _account.Load();
 }
 
 void UserProcessor::RequestUnregistration() {
-    ProcessorRequests::SendSigned(
-        this, NetworkProtocolType::UNREGISTRATION,
-        Network::NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::UNREGISTRATION), _requestUserId,
-        _requestPrivateKey, "SuccessUnregistration", "FailUnregistration");
+    _account.SendSigned(this, NetworkProtocolType::UNREGISTRATION,
+                        Network::NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::UNREGISTRATION),
+                        "SuccessUnregistration", "FailUnregistration");
 }
 
 // The account goes when the unregistration comes back in a block; until then spinner key 19 stays.

@@ -6,16 +6,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "game/processor/PlayerAccount.h"
+#include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::Processor {
 
 // Deletes the player's account on the server. The account files are removed, and the title scene
 // loaded, only once the unregistration has come back in a block.
-class UserProcessor : public Engine::Component {
+class UserProcessor : public RegisteredProcessor<UserProcessor> {
 public:
-    // The registered processor, or null.
-    static UserProcessor* Instance();
-
     void RequestUnregistration();
 
     void SuccessUnregistration(const Engine::JsonValue& reply);
@@ -28,13 +27,9 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<UserProcessor> instance;
-
-    std::string _requestUserId;
-    std::string _requestPrivateKey;
+    PlayerAccount _account;
 };
 
 }  // namespace Pawmark::Processor
