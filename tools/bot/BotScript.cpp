@@ -6,8 +6,8 @@
 
 namespace PawmarkBot {
 
-const std::vector<BotCommandSpec>& BotScript::Commands() {
-    static const std::vector<BotCommandSpec> commands = {
+const std::vector<BotCommandForm>& BotScript::Commands() {
+    static const std::vector<BotCommandForm> commands = {
         {"signup", 1, 1, "signup USER_ID"},
         {"login", 0, 2, "login [USER_ID PRIVATE_KEY]"},
         {"logout", 0, 0, "logout"},
@@ -44,9 +44,9 @@ const std::vector<BotCommandSpec>& BotScript::Commands() {
     return commands;
 }
 
-const BotCommandSpec* BotScript::FindCommand(const std::string& name) {
-    for (const BotCommandSpec& spec : Commands()) {
-        if (name == spec.name) return &spec;
+const BotCommandForm* BotScript::FindCommand(const std::string& name) {
+    for (const BotCommandForm& form : Commands()) {
+        if (name == form.name) return &form;
     }
     return nullptr;
 }
@@ -99,14 +99,14 @@ std::optional<BotCommand> BotScript::ParseLine(const std::string& text, size_t l
         return command;
     }
     if (words.empty()) return std::nullopt;
-    const BotCommandSpec* spec = FindCommand(words.front());
-    if (!spec) {
+    const BotCommandForm* form = FindCommand(words.front());
+    if (!form) {
         error = "unknown command \"" + words.front() + "\"";
         return command;
     }
     const size_t count = words.size() - 1;
-    if (count < spec->minArgs || count > spec->maxArgs) {
-        error = std::string("usage: ") + spec->usage;
+    if (count < form->minArgs || count > form->maxArgs) {
+        error = std::string("usage: ") + form->usage;
         return command;
     }
     command.name = words.front();

@@ -17,7 +17,7 @@ struct BotCommand {
 };
 
 // What a command needs: its name, how many words it takes, and a short usage text for errors.
-struct BotCommandSpec {
+struct BotCommandForm {
     const char* name;
     size_t minArgs;
     size_t maxArgs;
@@ -27,8 +27,8 @@ struct BotCommandSpec {
 class BotScript {
 public:
     // Every command the bot knows.
-    static const std::vector<BotCommandSpec>& Commands();
-    static const BotCommandSpec* FindCommand(const std::string& name);
+    static const std::vector<BotCommandForm>& Commands();
+    static const BotCommandForm* FindCommand(const std::string& name);
 
     // Nothing for a blank or comment line. A line with an unknown command, the wrong number of words or
     // an unclosed quote gives a command with the name "" and the error in `error`.

@@ -33,8 +33,8 @@ void PrintUsage() {
                  "client settings: --settings FILE --server-host HOST --server-port N --ca-file FILE\n"
                  "                 --resource-root DIR --data-dir DIR --store-key-file FILE\n"
                  "script commands:\n";
-    for (const PawmarkBot::BotCommandSpec& spec : PawmarkBot::BotScript::Commands()) {
-        std::cout << "  " << spec.usage << "\n";
+    for (const PawmarkBot::BotCommandForm& form : PawmarkBot::BotScript::Commands()) {
+        std::cout << "  " << form.usage << "\n";
     }
 }
 
