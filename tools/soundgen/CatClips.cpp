@@ -10,9 +10,7 @@ namespace SoundGen {
 namespace {
 
 SoundBuffer Finish(SoundBuffer out) {
-    out.RemoveDc();
-    out.Normalize(0.8f);
-    out.FadeEdges(0.002, 0.02);
+    out.FinishOneShot(0.8f, 0.002, 0.02);
     return out;
 }
 

@@ -95,14 +95,11 @@ void CatVoice::Call(SoundBuffer& out, double start, const CatCall& call, double 
 void CatVoice::Purr(SoundBuffer& out, double start, double seconds, double pulseHz, double breathSeconds, double amp,
                     Noise& noise) {
     const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
     Biquad body;
     body.SetLowPass(sr, 420, 0.9);
     Biquad chest;
     chest.SetBandPass(sr, 150, 1.2);
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         // Each laryngeal twitch is a short burst that swells and dies within its cycle (no hard
         // edge, so no click); the exhale is louder than the inhale.
         const double cycle = std::fmod(t * pulseHz, 1.0);
@@ -114,28 +111,25 @@ void CatVoice::Purr(SoundBuffer& out, double start, double seconds, double pulse
         double e = std::min(1.0, t / 0.08) * std::min(1.0, (seconds - t) / 0.15);
         // A soft dip between breaths.
         e *= 0.75 + 0.25 * std::sin(std::numbers::pi * breathPhase);
-        out.Add(first + i, static_cast<float>(amp * e * breath * pulse * rumble));
-    }
+        return amp * e * breath * pulse * rumble;
+    });
 }
 
 void CatVoice::Hiss(SoundBuffer& out, double start, double seconds, double amp, Noise& noise) {
     const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
     Biquad high;
     high.SetHighPass(sr, 2600, 0.8);
     Biquad hiss;
     hiss.SetBandPass(sr, 5200, 1.4);
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         const float x = noise.Next();
         const double v = high.Process(x) * 0.6 + hiss.Process(x) * 1.2;
         // Sudden onset, a held spit of air, then it tails off.
         double e = std::min(1.0, t / 0.015);
         if (t > seconds * 0.35) e *= std::exp(-(t - seconds * 0.35) / (seconds * 0.25));
         e *= std::min(1.0, (seconds - t) / 0.03);
-        out.Add(first + i, static_cast<float>(amp * e * v));
-    }
+        return amp * e * v;
+    });
 }
 
 }  // namespace SoundGen

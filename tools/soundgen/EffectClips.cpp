@@ -21,9 +21,7 @@ SoundBuffer EffectClips::Eating(int sampleRate) {
             Instruments::NoiseBurst(out, t, 0.02, hz, 2.0, noise.Range(0.5f, 1.0f) * loud, 0.0005, 0.004, noise);
         }
     }
-    out.RemoveDc();
-    out.Normalize(0.8f);
-    out.FadeEdges(0.002, 0.02);
+    out.FinishOneShot(0.8f, 0.002, 0.02);
     return out;
 }
 
@@ -39,9 +37,7 @@ SoundBuffer EffectClips::GiftBox(int sampleRate) {
     const int notes[] = {84, 88, 91, 93, 96, 100, 103};
     for (int i = 0; i < 7; ++i)
         Instruments::Bell(out, 0.32 + i * 0.075, Instruments::NoteHz(notes[i]), 0.7, 0.22);
-    out.RemoveDc();
-    out.Normalize(0.8f);
-    out.FadeEdges(0.001, 0.05);
+    out.FinishOneShot(0.8f, 0.001, 0.05);
     return out;
 }
 
@@ -56,9 +52,7 @@ SoundBuffer EffectClips::Fanfare(int sampleRate) {
     for (int note : {72, 76, 79, 84}) Instruments::Brass(out, 0.3, Instruments::NoteHz(note), 1.1, 0.22);
     Instruments::Bell(out, 0.3, Instruments::NoteHz(96), 1.2, 0.3);
     Instruments::Bell(out, 0.3, Instruments::NoteHz(91), 1.2, 0.2);
-    out.RemoveDc();
-    out.Normalize(0.8f);
-    out.FadeEdges(0.002, 0.1);
+    out.FinishOneShot(0.8f, 0.002, 0.1);
     return out;
 }
 
@@ -69,9 +63,7 @@ SoundBuffer EffectClips::CoinChime(int sampleRate) {
     Instruments::Chip(out, 0.08, 1319, 0.8, 0.35, 0.18);
     Instruments::Bell(out, 0.08, 2637, 0.8, 0.3);
     Instruments::Bell(out, 0.14, 3136, 0.6, 0.15);
-    out.RemoveDc();
-    out.Normalize(0.8f);
-    out.FadeEdges(0.001, 0.12);
+    out.FinishOneShot(0.8f, 0.001, 0.12);
     return out;
 }
 
@@ -80,9 +72,7 @@ SoundBuffer EffectClips::ButtonTick(int sampleRate) {
     Noise noise(0xE902);
     Instruments::NoiseBurst(out, 0.0, 0.01, 3500, 1.5, 0.6, 0.0003, 0.002, noise);
     Instruments::Glide(out, 0.0, 0.045, 1900, 1500, 0.5, 1, 0.0);
-    out.RemoveDc();
-    out.Normalize(0.7f);
-    out.FadeEdges(0.0005, 0.01);
+    out.FinishOneShot(0.7f, 0.0005, 0.01);
     return out;
 }
 
@@ -91,9 +81,7 @@ SoundBuffer EffectClips::Error(int sampleRate) {
     // "Uh-oh": a buzzy tone and a lower, longer one.
     Instruments::Glide(out, 0.0, 0.17, 247, 240, 0.5, 9, 0.8);
     Instruments::Glide(out, 0.22, 0.3, 196, 180, 0.5, 9, 0.8);
-    out.RemoveDc();
-    out.Normalize(0.75f);
-    out.FadeEdges(0.002, 0.03);
+    out.FinishOneShot(0.75f, 0.002, 0.03);
     return out;
 }
 
@@ -108,9 +96,7 @@ SoundBuffer EffectClips::HeartSparkle(int sampleRate) {
         Instruments::Bell(out, 0.45 + i * 0.16 + noise.Range(0.0f, 0.03f), Instruments::NoteHz(twinkle[i]), 0.5,
                           0.16 - 0.02 * i);
     Instruments::Shaker(out, 0.4, 0.08, noise);
-    out.RemoveDc();
-    out.Normalize(0.8f);
-    out.FadeEdges(0.001, 0.1);
+    out.FinishOneShot(0.8f, 0.001, 0.1);
     return out;
 }
 

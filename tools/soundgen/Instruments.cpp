@@ -35,11 +35,8 @@ void Instruments::Bell(SoundBuffer& out, double start, double hz, double seconds
     static constexpr double levels[] = {1.0, 0.45, 0.22, 0.1};
     static constexpr double speeds[] = {1.0, 2.2, 4.0, 7.0};
     const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
     const double tau = seconds / 5.0;
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         double v = 0.0;
         for (int p = 0; p < 4; ++p) {
             const double f = hz * ratios[p];
@@ -47,23 +44,20 @@ void Instruments::Bell(SoundBuffer& out, double start, double hz, double seconds
             v += levels[p] * std::exp(-t * speeds[p] / tau) * std::sin(kTwoPi * f * t);
         }
         const double attack = std::min(1.0, t / 0.002);
-        out.Add(first + i, static_cast<float>(amp * attack * v));
-    }
+        return amp * attack * v;
+    });
 }
 
 void Instruments::MusicBox(SoundBuffer& out, double start, double hz, double seconds, double amp) {
     const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
     const double tau = seconds / 4.5;
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         double v = std::exp(-t / tau) * std::sin(kTwoPi * hz * t);
         v += 0.3 * std::exp(-t / (tau * 0.4)) * std::sin(kTwoPi * hz * 2.0 * t);
         if (hz * 4.2 < sr * 0.45) v += 0.25 * std::exp(-t / 0.03) * std::sin(kTwoPi * hz * 4.2 * t);
         const double attack = std::min(1.0, t / 0.001);
-        out.Add(first + i, static_cast<float>(amp * attack * v));
-    }
+        return amp * attack * v;
+    });
 }
 
 void Instruments::Pluck(SoundBuffer& out, double start, double hz, double seconds, double amp, Noise& noise) {
@@ -76,86 +70,66 @@ void Instruments::Pluck(SoundBuffer& out, double start, double hz, double second
         previous = 0.5f * previous + 0.5f * noise.Next();
         s = previous;
     }
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
     size_t pos = 0;
-    for (long i = 0; i < n; ++i) {
+    out.Render(start, seconds, [&](double t) {
         const size_t next = (pos + 1) % period;
         const float sample = line[pos];
         line[pos] = 0.996f * 0.5f * (line[pos] + line[next]);
         pos = next;
-        const double t = static_cast<double>(i) / sr;
         const double release = std::min(1.0, (seconds - t) / 0.03);
-        out.Add(first + i, static_cast<float>(amp * release * sample));
-    }
+        return amp * release * sample;
+    });
 }
 
 void Instruments::Lead(SoundBuffer& out, double start, double hz, double seconds, double amp) {
     const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
     double phase = 0.0;
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         const double vibrato = t > 0.15 ? 0.006 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, (t - 0.15) / 0.2) : 0.0;
         phase += kTwoPi * hz * (1.0 + vibrato) / sr;
         // Mostly fundamental with a touch of odd harmonics: a flute or ocarina colour.
         const double v = std::sin(phase) + 0.18 * std::sin(3 * phase) + 0.06 * std::sin(5 * phase);
         const double e = Envelope(t, seconds, 0.025, std::min(0.12, seconds * 0.4)) * (0.85 + 0.15 * std::exp(-t / 0.08));
-        out.Add(first + i, static_cast<float>(amp * e * v));
-    }
+        return amp * e * v;
+    });
 }
 
 void Instruments::Bass(SoundBuffer& out, double start, double hz, double seconds, double amp) {
-    const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         const double v = std::sin(kTwoPi * hz * t) + 0.35 * std::sin(kTwoPi * 2 * hz * t) * std::exp(-t / 0.1);
         const double e = Envelope(t, seconds, 0.006, 0.05) * std::exp(-t / (seconds * 1.2));
-        out.Add(first + i, static_cast<float>(amp * e * v));
-    }
+        return amp * e * v;
+    });
 }
 
 void Instruments::Pad(SoundBuffer& out, double start, double hz, double seconds, double amp) {
-    const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         // Two slightly detuned voices beat slowly, which keeps the pad alive.
         const double v = std::sin(kTwoPi * hz * t) + std::sin(kTwoPi * hz * 1.004 * t) +
                          0.3 * std::sin(kTwoPi * hz * 2.0 * t);
         const double e = Envelope(t, seconds, std::min(0.4, seconds * 0.3), std::min(0.5, seconds * 0.4));
-        out.Add(first + i, static_cast<float>(amp * 0.5 * e * v));
-    }
+        return amp * 0.5 * e * v;
+    });
 }
 
 void Instruments::Brass(SoundBuffer& out, double start, double hz, double seconds, double amp) {
     const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         // The brightness opens up over the attack, as a horn does.
         const double open = std::min(1.0, t / 0.06);
         double v = 0.0;
         for (int k = 1; k <= 12 && k * hz < sr * 0.45; ++k)
             v += std::sin(kTwoPi * k * hz * t) / k * std::exp(-(k - 1) * (1.2 - open) * 0.7);
         const double e = Envelope(t, seconds, 0.03, std::min(0.2, seconds * 0.4));
-        out.Add(first + i, static_cast<float>(amp * e * v));
-    }
+        return amp * e * v;
+    });
 }
 
 void Instruments::Glide(SoundBuffer& out, double start, double seconds, double hz0, double hz1, double amp,
                         int harmonics, double buzz) {
     const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
     double phase = 0.0;
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         const double hz = hz0 + (hz1 - hz0) * (t / seconds);
         phase += kTwoPi * hz / sr;
         double v = 0.0;
@@ -164,45 +138,35 @@ void Instruments::Glide(SoundBuffer& out, double start, double seconds, double h
             else v += buzz * std::sin(k * phase) / k;
         }
         const double e = Envelope(t, seconds, 0.005, std::min(0.04, seconds * 0.3));
-        out.Add(first + i, static_cast<float>(amp * e * v));
-    }
+        return amp * e * v;
+    });
 }
 
 void Instruments::Chip(SoundBuffer& out, double start, double hz, double seconds, double amp, double decay) {
     const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * sr);
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, seconds, [&](double t) {
         double v = 0.0;
         for (int k = 1; k <= 7 && k * hz < sr * 0.45; k += 2) v += std::sin(kTwoPi * k * hz * t) / k;
         const double e = std::min(1.0, t / 0.002) * std::exp(-t / decay) * std::min(1.0, (seconds - t) / 0.01);
-        out.Add(first + i, static_cast<float>(amp * e * v));
-    }
+        return amp * e * v;
+    });
 }
 
 void Instruments::Kick(SoundBuffer& out, double start, double amp) {
     const int sr = out.sampleRate();
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(0.22 * sr);
     double phase = 0.0;
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / sr;
+    out.Render(start, 0.22, [&](double t) {
         const double hz = 45.0 + 110.0 * std::exp(-t / 0.03);
         phase += kTwoPi * hz / sr;
-        out.Add(first + i, static_cast<float>(amp * std::exp(-t / 0.06) * std::sin(phase)));
-    }
+        return amp * std::exp(-t / 0.06) * std::sin(phase);
+    });
 }
 
 void Instruments::HiHat(SoundBuffer& out, double start, double amp, Noise& noise) {
     Biquad hp;
     hp.SetHighPass(out.sampleRate(), 6000, 0.7);
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(0.05 * out.sampleRate());
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / out.sampleRate();
-        out.Add(first + i, static_cast<float>(amp * std::exp(-t / 0.012)) * hp.Process(noise.Next()));
-    }
+    out.Render(start, 0.05,
+               [&](double t) { return static_cast<float>(amp * std::exp(-t / 0.012)) * hp.Process(noise.Next()); });
 }
 
 void Instruments::Clap(SoundBuffer& out, double start, double amp, Noise& noise) {
@@ -219,15 +183,12 @@ void Instruments::NoiseBurst(SoundBuffer& out, double start, double seconds, dou
                              double attack, double decay, Noise& noise) {
     Biquad bp;
     bp.SetBandPass(out.sampleRate(), centreHz, q);
-    const long first = out.IndexOf(start);
-    const long n = static_cast<long>(seconds * out.sampleRate());
-    for (long i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / out.sampleRate();
+    out.Render(start, seconds, [&](double t) {
         double e = std::exp(-std::max(0.0, t - attack) / decay);
         if (t < attack) e = t / attack;
         e *= std::min(1.0, (seconds - t) / 0.004);
-        out.Add(first + i, static_cast<float>(amp * e) * bp.Process(noise.Next()));
-    }
+        return static_cast<float>(amp * e) * bp.Process(noise.Next());
+    });
 }
 
 void Instruments::Whoosh(SoundBuffer& out, double start, double seconds, double hz0, double hz1, double amp,

@@ -50,4 +50,10 @@ void SoundBuffer::FadeEdges(double fadeInSeconds, double fadeOutSeconds) {
     for (size_t i = 0; i < out; ++i) _samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
+void SoundBuffer::FinishOneShot(float peak, double fadeInSeconds, double fadeOutSeconds) {
+    RemoveDc();
+    Normalize(peak);
+    FadeEdges(fadeInSeconds, fadeOutSeconds);
+}
+
 }  // namespace SoundGen

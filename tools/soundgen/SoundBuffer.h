@@ -22,6 +22,16 @@ public:
     // Mixes `value` into sample `index`; outside the buffer it is dropped, or wrapped when looping.
     void Add(long index, float value);
     float At(size_t index) const { return _samples[index]; }
+    // Mixes a sound of `seconds` that starts at `start`: `sampleAt(t)` gives its value t seconds in,
+    // called once per sample in order, so it may carry state from one sample to the next.
+    template <class SampleAt>
+    void Render(double start, double seconds, SampleAt sampleAt) {
+        const long first = IndexOf(start);
+        const long n = static_cast<long>(seconds * _sampleRate);
+        for (long i = 0; i < n; ++i) {
+            Add(first + i, static_cast<float>(sampleAt(static_cast<double>(i) / _sampleRate)));
+        }
+    }
     const std::vector<float>& samples() const { return _samples; }
 
     // Scales the whole clip so that its loudest sample reaches `peak`.
@@ -30,6 +40,8 @@ public:
     void RemoveDc();
     // A short linear fade at both ends of a one-shot clip against clicks.
     void FadeEdges(double fadeInSeconds, double fadeOutSeconds);
+    // The last steps of every one-shot clip: no offset, loudest sample at `peak`, faded ends.
+    void FinishOneShot(float peak, double fadeInSeconds, double fadeOutSeconds);
 
 private:
     int _sampleRate;
