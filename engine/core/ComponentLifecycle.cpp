@@ -160,7 +160,23 @@ void ComponentLifecycle::RunLateUpdate() {
         if (c->_started && !c->IsDestroyed() && c->isActiveAndEnabled()) Call(*c, &Component::LateUpdate, "LateUpdate");
 }
 
+void ComponentLifecycle::Retire(Component& c) {
+    if (c._enabledCalled) {
+        c._enabledCalled = false;
+        Call(c, &Component::OnDisable, "OnDisable");
+    }
+    if (c._awoken) Call(c, &Component::OnDestroy, "OnDestroy");
+    Detail::StopRoutinesOwnedBy(&c);
+    c._life->alive = false;
+}
+
 namespace {
+
+// Removes every queued destroy that belongs to a tree being freed.
+void DropQueued(Detail::WorldState& world, const std::unordered_set<const GameObject*>& inTree) {
+    std::erase_if(world.pendingObjects, [&](GameObject* o) { return inTree.count(o) != 0; });
+    std::erase_if(world.pendingComponents, [&](Component* c) { return inTree.count(c->gameObject()) != 0; });
+}
 
 void Unregister(const std::unordered_set<const Component*>& gone) {
     auto& list = Detail::World().components;
@@ -176,27 +192,19 @@ void ComponentLifecycle::DestroyNow(GameObject* object) {
     // Nothing of this tree may be left in the queues once it is freed.
     auto& world = Detail::World();
     std::unordered_set<const GameObject*> inTree(tree.begin(), tree.end());
-    std::erase_if(world.pendingObjects, [&](GameObject* o) { return inTree.count(o) != 0; });
-    std::erase_if(world.pendingComponents, [&](Component* c) { return inTree.count(c->gameObject()) != 0; });
+    DropQueued(world, inTree);
     std::unordered_set<const Component*> gone;
     for (GameObject* o : tree) {
         for (auto& owned : o->_components) {
             Component* c = owned.get();
-            if (c->_enabledCalled) {
-                c->_enabledCalled = false;
-                Call(*c, &Component::OnDisable, "OnDisable");
-            }
-            if (c->_awoken) Call(*c, &Component::OnDestroy, "OnDestroy");
-            Detail::StopRoutinesOwnedBy(c);
-            c->_life->alive = false;
+            Retire(*c);
             gone.insert(c);
         }
     }
     for (GameObject* o : tree) o->_life->alive = false;
     Unregister(gone);
     // OnDestroy may have queued more of this tree.
-    std::erase_if(world.pendingObjects, [&](GameObject* o) { return inTree.count(o) != 0; });
-    std::erase_if(world.pendingComponents, [&](Component* c) { return inTree.count(c->gameObject()) != 0; });
+    DropQueued(world, inTree);
     auto owned = Detail::Detach(*object);
     owned.reset();
 }
@@ -211,13 +219,7 @@ void ComponentLifecycle::RunPendingDestroys() {
         for (Component* c : components) {
             GameObject* o = c->gameObject();
             if (o->IsDestroyed()) continue;  // goes with its object below
-            if (c->_enabledCalled) {
-                c->_enabledCalled = false;
-                Call(*c, &Component::OnDisable, "OnDisable");
-            }
-            if (c->_awoken) Call(*c, &Component::OnDestroy, "OnDestroy");
-            Detail::StopRoutinesOwnedBy(c);
-            c->_life->alive = false;
+            Retire(*c);
             gone.insert(c);
         }
         Unregister(gone);

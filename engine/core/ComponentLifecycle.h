@@ -38,6 +38,9 @@ public:
 
     // Runs one lifecycle callback; an exception is logged, not passed on.
     static void Call(Component& c, void (Component::*callback)(), const char* what);
+    // The end of a component's life: OnDisable when it was enabled, OnDestroy when it woke, its
+    // routines stopped and its weak handles cleared.
+    static void Retire(Component& c);
     // True while a lifecycle callback runs (the object tree may be mid-walk).
     static bool InCallback();
 };
