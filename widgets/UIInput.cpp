@@ -1,5 +1,6 @@
 #include "widgets/UIInput.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/TypeInfo.h"
@@ -116,13 +117,20 @@ void UIInput::SetSelected(bool selected) {
     if (selected == _selected) return;
     if (selected) UICamera::SetSelectedObject(gameObject());
     else if (UICamera::selectedObject() == gameObject()) UICamera::SetSelectedObject(nullptr);
+    ApplySelection(selected);
+}
+
+void UIInput::OnPointerSelect(bool selected) { ApplySelection(selected); }
+
+void UIInput::ApplySelection(bool selected) {
+    if (selected != _selected) Engine::Application::platform().SetTextInputActive(selected);
     _selected = selected;
     UpdateLabel();
 }
 
-void UIInput::OnPointerSelect(bool selected) {
-    _selected = selected;
-    UpdateLabel();
+void UIInput::OnDisable() {
+    // A hidden field cannot keep the keyboard.
+    if (_selected) SetSelected(false);
 }
 
 void UIInput::UpdateLabel() {

@@ -63,10 +63,13 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     void ChangeTo(std::string text);
     void UpdateLabel();
+    // Turns the platform's text input on while this field is selected, off when it lets go.
+    void ApplySelection(bool selected);
 
     std::string _value;
     Engine::Ref<UILabel> _label;

@@ -13,6 +13,8 @@ public:
     virtual bool OpenURL(const std::string& url) = 0;
     virtual void SetClipboard(const std::string& text) = 0;
     virtual std::string GetClipboard() = 0;
+    // Typed text flows (and a phone shows its keyboard) only while an input field asks for it.
+    virtual void SetTextInputActive(bool active) { (void)active; }
 };
 
 }  // namespace Engine

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
+#include "engine/core/NullPlatform.h"
 #include "engine/core/Template.h"
 #include "tests/widgets/WidgetsTestFixture.h"
 #include "widgets/EventDelegate.h"
@@ -124,6 +126,8 @@ TEST_F(UIControlsTest, ADelegateToAnUnknownMethodOrAGoneTargetDoesNothing) {
 }
 
 TEST_F(UIControlsTest, InputReportsChangesAndSubmits) {
+    auto platform = std::make_shared<Engine::NullPlatform>();
+    Engine::Application::SetPlatform(platform);
     GameObject* screen = Engine::GameObject::Create("Screen", rootObject);
     auto* recorder = screen->AddComponent<Recorder>();
     GameObject* field = MakeWidget(rootObject, "SearchInput", 300, 60);
@@ -143,6 +147,7 @@ TEST_F(UIControlsTest, InputReportsChangesAndSubmits) {
     EXPECT_TRUE(recorder->changes.empty());
     UICamera::InjectTap(At(0, 0));
     EXPECT_TRUE(input->isSelected());
+    EXPECT_TRUE(platform->textInputActive());
     EXPECT_EQ(label->text(), "");
     Engine::Input::AddInputString("고양이");
     Frames(1);
@@ -159,6 +164,7 @@ TEST_F(UIControlsTest, InputReportsChangesAndSubmits) {
     EXPECT_EQ(recorder->changes, (std::vector<std::string>{"고양이", "고양이a", "고양이"}));
     EXPECT_EQ(recorder->submits, (std::vector<std::string>{"고양이"}));
     EXPECT_FALSE(input->isSelected());
+    EXPECT_FALSE(platform->textInputActive());
     EXPECT_EQ(label->text(), "고양이");
 
     // Setting the same value again is no change; passwords show stars.
@@ -170,6 +176,14 @@ TEST_F(UIControlsTest, InputReportsChangesAndSubmits) {
     UICamera::InjectTap(At(0, 0));
     UICamera::InjectTap(At(300, 500));
     EXPECT_FALSE(input->isSelected());
+    EXPECT_FALSE(platform->textInputActive());
+    // A selected field that is hidden gives the keyboard back.
+    UICamera::InjectTap(At(0, 0));
+    EXPECT_TRUE(platform->textInputActive());
+    field->SetActive(false);
+    EXPECT_FALSE(input->isSelected());
+    EXPECT_FALSE(platform->textInputActive());
+    Engine::Application::SetPlatform(nullptr);
 }
 
 TEST_F(UIControlsTest, InputValidationFiltersTypedCharacters) {
