@@ -8,6 +8,7 @@
 
 #include "engine/base/JsonValue.h"
 #include "game/common/NetworkProtocolType.h"
+#include "game/common/OperationTable.h"
 
 namespace Pawmark::Network {
 
@@ -15,9 +16,10 @@ namespace Pawmark::Network {
 // new value and never fail.
 //
 // A signed ("game") request is built in four steps:
-//     data = MakeCatActionData(serial);                                  // {"data": "{\"cat_serial_index\":7}"}
-//     signature = PawmarkCrypto::CryptoGetSignature(privateKey, GetSignedData(data));
-//     body = MergeResponseData(MakeGameRequest(userId, data, signature), NetworkProtocolType::CAT_FEED);
+//     data = MakeCatActionData(serial);                                  // {"data":
+//     "{\"cat_serial_index\":7}"} signature = PawmarkCrypto::CryptoGetSignature(privateKey,
+//     GetSignedData(data)); body = MergeResponseData(MakeGameRequest(userId, data, signature),
+//     NetworkProtocolType::CAT_FEED);
 // MakeSignedGameRequest does exactly that (leaving out "protocol" where the operation table says so).
 // The user id and private key are the caller's: requesters take them from the player state.
 class NetworkGenerator {
@@ -28,9 +30,10 @@ public:
     using Signer = std::function<std::string(const std::string& privateKey, const std::string& data)>;
 
     // Data builders: an object whose only member "data" is the compact JSON text of the inner object.
-    static JsonValue MakeDefaultCheckData(NetworkProtocolType networkProtocolType);  // "default_check_data": path
-    static JsonValue MakeCreateAccoundData(const std::string& userId);               // "user_id"
-    static JsonValue MakeSendCatBoxData(const std::string& targetUserId);            // "target_user_id"
+    static JsonValue MakeDefaultCheckData(
+        NetworkProtocolType networkProtocolType);                          // "default_check_data": path
+    static JsonValue MakeCreateAccoundData(const std::string& userId);     // "user_id"
+    static JsonValue MakeSendCatBoxData(const std::string& targetUserId);  // "target_user_id"
     // "cat_serial_index", "price" (written as the full unsigned number), "reg_day"
     static JsonValue MakePetShopAddAuctionData(int32_t catSerialIndex, uint64_t price, int32_t day);
     static JsonValue MakeCatActionData(int32_t catSerialIndex);  // "cat_serial_index"
@@ -38,15 +41,19 @@ public:
     static JsonValue MakeCatBreedingData(int32_t catSerialIndex, int32_t targetCatSerialIndex);
     static JsonValue MakeMessageData(int32_t messageIndex);  // "message_index"
     static JsonValue MakeBuySnack(int32_t count);            // "count"
-    static JsonValue MakeCheckingBlockHashResult(const std::string& hash, const std::string& result);  // "hash", "result_hash"
+    static JsonValue MakeCheckingBlockHashResult(const std::string& hash,
+                                                 const std::string& result);  // "hash", "result_hash"
     // {"data": payload, "version_info": client version}; the store receipt text goes in unchanged.
     static JsonValue MakePurchaseData(const std::string& payload);
 
     // Envelopes; members in this order, then the members of data (a member data repeats, such as
     // MakePurchaseData's "version_info", is carried once, in the envelope's place, with data's value).
-    static JsonValue MakeGameRequest(const std::string& userId, const JsonValue& data, const std::string& signature);
-    static JsonValue MakeCreateAccount(const std::string& publicKey, const JsonValue& data, const std::string& signature);
-    static JsonValue MakeHeartBeat(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash);
+    static JsonValue MakeGameRequest(const std::string& userId, const JsonValue& data,
+                                     const std::string& signature);
+    static JsonValue MakeCreateAccount(const std::string& publicKey, const JsonValue& data,
+                                       const std::string& signature);
+    static JsonValue MakeHeartBeat(const std::string& lastBlockHash,
+                                   const std::string& lastCheckingBlockHash);
     static JsonValue MakeGetDataRequest(const std::string& userId);
     static JsonValue MakeCheckingHashResult(const std::string& userId, const JsonValue& data);
     // The members of data, then "protocol": the operation number. A data value that is not an object
@@ -58,56 +65,21 @@ public:
 
     // The complete signed request of a game operation: the signature over GetSignedData(data), the
     // envelope with userId, and "protocol" unless the operation goes without it (LOGIN).
-    static JsonValue MakeSignedGameRequest(NetworkProtocolType protocol, const JsonValue& data, const std::string& userId,
-                                           const std::string& privateKey);
-    static JsonValue MakeSignedGameRequest(NetworkProtocolType protocol, const JsonValue& data, const std::string& userId,
-                                           const std::string& privateKey, const Signer& signer);
+    static JsonValue MakeSignedGameRequest(NetworkProtocolType protocol, const JsonValue& data,
+                                           const std::string& userId, const std::string& privateKey);
+    static JsonValue MakeSignedGameRequest(NetworkProtocolType protocol, const JsonValue& data,
+                                           const std::string& userId, const std::string& privateKey,
+                                           const Signer& signer);
 
-    // What each operation sends, as data for requesters and for the server's tests.
-    enum class BodyKind : int32_t {
-        CreateAccount,       // MakeCreateAccount with the key generation's public key and signature
-        GameRequest,         // signed: MakeGameRequest (then MergeResponseData when hasProtocol)
-        GetDataRequest,      // unsigned: MakeGetDataRequest(userId)
-        DataOnly,            // the data builder's object alone
-        HeartBeat,           // MakeHeartBeat, then MergeResponseData
-        CheckingHashResult,  // MakeCheckingHashResult(userId, MakeCheckingBlockHashResult(...))
-    };
-    enum class DataKind : int32_t {
-        None,
-        DefaultCheck,
-        CreateAccount,
-        SendCatBox,
-        AddAuction,
-        CatAction,
-        CatBreeding,
-        Message,
-        BuySnack,
-        Purchase,
-        CheckingBlockHashResult,
-    };
-    struct Operation {
-        NetworkProtocolType type;
-        std::string_view path;
-        BodyKind body;
-        DataKind data;
-        bool isSigned;      // carries "signature" over its "data" text
-        bool hasProtocol;   // carries "protocol"
-        bool showsSpinner;  // the requester shows the spinner keyed by the operation number
-        std::string_view requester;       // "Class.Method" that sends it
-        std::string_view successHandler;  // handler names the reply is dispatched to
-        std::string_view failHandler;
-        // A second requester of the same operation (automatic login, the list requests made at login);
-        // its handlers are the ones above when left empty.
-        std::string_view alternateRequester;
-        std::string_view alternateSuccessHandler;
-        std::string_view alternateFailHandler;
-        bool alternateShowsSpinner;
-    };
-
-    // Every operation in number order (1 to 27).
-    static std::span<const Operation> Operations();
-    // The operation of a protocol number; null for a value that is not a member.
-    static const Operation* FindOperation(NetworkProtocolType type);
+    // The operation table, reachable under the builders' names as well: what each operation sends and
+    // which handlers its reply goes to.
+    using BodyKind = Common::OperationTable::BodyKind;
+    using DataKind = Common::OperationTable::DataKind;
+    using Operation = Common::OperationTable::Operation;
+    static std::span<const Operation> Operations() { return Common::OperationTable::Operations(); }
+    static const Operation* FindOperation(NetworkProtocolType type) {
+        return Common::OperationTable::Find(type);
+    }
 };
 
 }  // namespace Pawmark::Network
