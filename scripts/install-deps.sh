@@ -12,6 +12,7 @@ PACKAGES=(
   nlohmann-json3-dev libtinygltf-dev libstb-dev
   # window, input, text, audio
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum libvorbis-dev
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev
   # rendering: OpenGL through libepoxy, headless EGL on Mesa
   libepoxy-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev
   # splash video
