@@ -76,7 +76,8 @@ T GetValue(const JsonValue* value, T defaultValue, Reader read, std::string_view
 }
 
 template <class T, class Reader>
-T GetMember(const JsonValue* value, std::string_view name, T defaultValue, Reader read, std::string_view kind) {
+T GetMember(const JsonValue* value, std::string_view name, T defaultValue, Reader read,
+            std::string_view kind) {
     const JsonValue* member = PresentMember(value, name);
     if (member == nullptr) return defaultValue;
     T result{};
@@ -154,7 +155,8 @@ uint64_t JsonHelper::GetULong(const JsonValue* value, std::string_view name, uin
 float JsonHelper::GetFloat(const JsonValue* value, std::string_view name, float defaultValue) {
     return GetMember(value, name, defaultValue, ReadFloat, "Float");
 }
-std::string JsonHelper::GetString(const JsonValue* value, std::string_view name, const std::string& defaultValue) {
+std::string JsonHelper::GetString(const JsonValue* value, std::string_view name,
+                                  const std::string& defaultValue) {
     return GetMember(value, name, defaultValue, ReadString, "String");
 }
 
@@ -185,6 +187,15 @@ std::optional<JsonValue> JsonHelper::MergeData(const JsonValue* value, const Jso
 void JsonHelper::DebugData(const JsonValue* value) {
     if (value == nullptr) return;
     Engine::Debug::Log(value->ToJson());
+}
+
+const JsonValue* JsonHelper::Member(const JsonValue& value, std::string_view name) {
+    const JsonValue* member = value.IsObject() ? value.Find(name) : nullptr;
+    return member && !member->IsNone() ? member : nullptr;
+}
+
+const JsonValue* JsonHelper::RawMember(const JsonValue& value, std::string_view name) {
+    return value.IsObject() ? value.Find(name) : nullptr;
 }
 
 }  // namespace Pawmark::Helper

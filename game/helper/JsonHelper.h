@@ -48,7 +48,9 @@ public:
 
     // Kind of the named member; None when the value is missing, not an object, lacks it or it is null.
     static JsonType GetMemberType(const JsonValue* value, std::string_view name);
-    static JsonType GetMemberType(const JsonValue& value, std::string_view name) { return GetMemberType(&value, name); }
+    static JsonType GetMemberType(const JsonValue& value, std::string_view name) {
+        return GetMemberType(&value, name);
+    }
     static JsonType GetMemberType(const std::optional<JsonValue>& value, std::string_view name) {
         return GetMemberType(Ptr(value), name);
     }
@@ -67,10 +69,18 @@ public:
     // A member name without a default would otherwise turn into the bool default.
     static bool GetBool(const JsonValue* value, const char* name) = delete;
     static bool GetBool(const JsonValue& value, const char* name) = delete;
-    static int32_t GetInt(const JsonValue& value, int32_t defaultValue) { return GetInt(&value, defaultValue); }
-    static int64_t GetLong(const JsonValue& value, int64_t defaultValue) { return GetLong(&value, defaultValue); }
-    static uint64_t GetULong(const JsonValue& value, uint64_t defaultValue) { return GetULong(&value, defaultValue); }
-    static float GetFloat(const JsonValue& value, float defaultValue) { return GetFloat(&value, defaultValue); }
+    static int32_t GetInt(const JsonValue& value, int32_t defaultValue) {
+        return GetInt(&value, defaultValue);
+    }
+    static int64_t GetLong(const JsonValue& value, int64_t defaultValue) {
+        return GetLong(&value, defaultValue);
+    }
+    static uint64_t GetULong(const JsonValue& value, uint64_t defaultValue) {
+        return GetULong(&value, defaultValue);
+    }
+    static float GetFloat(const JsonValue& value, float defaultValue) {
+        return GetFloat(&value, defaultValue);
+    }
     static std::string GetString(const JsonValue& value, const std::string& defaultValue) {
         return GetString(&value, defaultValue);
     }
@@ -82,7 +92,8 @@ public:
     static int64_t GetLong(const JsonValue* value, std::string_view name, int64_t defaultValue);
     static uint64_t GetULong(const JsonValue* value, std::string_view name, uint64_t defaultValue);
     static float GetFloat(const JsonValue* value, std::string_view name, float defaultValue);
-    static std::string GetString(const JsonValue* value, std::string_view name, const std::string& defaultValue);
+    static std::string GetString(const JsonValue* value, std::string_view name,
+                                 const std::string& defaultValue);
 
     static bool GetBool(const JsonValue& value, std::string_view name, bool defaultValue) {
         return GetBool(&value, name, defaultValue);
@@ -99,20 +110,24 @@ public:
     static float GetFloat(const JsonValue& value, std::string_view name, float defaultValue) {
         return GetFloat(&value, name, defaultValue);
     }
-    static std::string GetString(const JsonValue& value, std::string_view name, const std::string& defaultValue) {
+    static std::string GetString(const JsonValue& value, std::string_view name,
+                                 const std::string& defaultValue) {
         return GetString(&value, name, defaultValue);
     }
 
     static bool GetBool(const std::optional<JsonValue>& value, std::string_view name, bool defaultValue) {
         return GetBool(Ptr(value), name, defaultValue);
     }
-    static int32_t GetInt(const std::optional<JsonValue>& value, std::string_view name, int32_t defaultValue) {
+    static int32_t GetInt(const std::optional<JsonValue>& value, std::string_view name,
+                          int32_t defaultValue) {
         return GetInt(Ptr(value), name, defaultValue);
     }
-    static int64_t GetLong(const std::optional<JsonValue>& value, std::string_view name, int64_t defaultValue) {
+    static int64_t GetLong(const std::optional<JsonValue>& value, std::string_view name,
+                           int64_t defaultValue) {
         return GetLong(Ptr(value), name, defaultValue);
     }
-    static uint64_t GetULong(const std::optional<JsonValue>& value, std::string_view name, uint64_t defaultValue) {
+    static uint64_t GetULong(const std::optional<JsonValue>& value, std::string_view name,
+                             uint64_t defaultValue) {
         return GetULong(Ptr(value), name, defaultValue);
     }
     static float GetFloat(const std::optional<JsonValue>& value, std::string_view name, float defaultValue) {
@@ -138,6 +153,12 @@ public:
     }
     // The same with the object accumulated in a writer as second operand; no writer: a copy of value.
     static std::optional<JsonValue> MergeData(const JsonValue* value, const JsonWriter* writer);
+
+    // The member of an object that is present and not null; null otherwise.
+    static const JsonValue* Member(const JsonValue& value, std::string_view name);
+    // The member of an object as it stands, an explicit null included; null when value is not an object
+    // or lacks it.
+    static const JsonValue* RawMember(const JsonValue& value, std::string_view name);
 
     // Writes the JSON text of the value to the debug log; nothing for a missing value.
     static void DebugData(const JsonValue* value);

@@ -26,9 +26,9 @@ namespace Pawmark::Network {
 // in the order they finish, on the main thread. A reply without a "STATUS" header (no connection)
 // reaches no handler: it shows the time-out error and clears the spinner.
 //
-//   NetworkManager::Instance()->ExecuteNetwork(NetworkProtocolType::CAT_FEED, body, this,
-//                                              "SuccessCatFeed", "FailCatFeed");
+//   NetworkManager::Instance()->ExecuteNetwork(protocol, body, this, successHandler, failHandler);
 //
+// The processors send through PlayerAccount, which takes the handler names from the operation table.
 // A handler is a method registered in the component's method table that takes one
 // `const Engine::JsonValue&`; it always receives a value (an empty one when the reply had none).
 class NetworkManager : public Engine::Component {
@@ -42,8 +42,10 @@ public:
     // A fresh world (tests, a restarted client) may create a manager again.
     static void ResetInstanceState();
 
-    static NetworkCallback MakeCallback(Engine::Component* component, std::string doneMethod, std::string failMethod);
-    static NetworkInfo MakeNetworkInfo(Common::NetworkProtocolType protocol, std::optional<Engine::JsonValue> data);
+    static NetworkCallback MakeCallback(Engine::Component* component, std::string doneMethod,
+                                        std::string failMethod);
+    static NetworkInfo MakeNetworkInfo(Common::NetworkProtocolType protocol,
+                                       std::optional<Engine::JsonValue> data);
 
     // Starts the request and returns at once; the reply arrives in a later frame.
     void StartNetwork(NetworkInfo info);
@@ -78,7 +80,8 @@ protected:
 private:
     void SendRequest(NetworkInfo info);
     void HandleFinished(const Engine::WebRequest& request, NetworkInfo info);
-    void DebugLog(const char* headline, const std::optional<Engine::JsonValue>& data, const char* noData) const;
+    void DebugLog(const char* headline, const std::optional<Engine::JsonValue>& data,
+                  const char* noData) const;
 
     static Engine::Ref<NetworkManager> instance;
     static bool _destroyed;

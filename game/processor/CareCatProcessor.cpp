@@ -5,7 +5,7 @@
 #include "game/helper/DateTime.h"
 #include "game/helper/JsonHelper.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/processor/ProcessorRequests.h"
+#include "game/processor/ProcessorNotices.h"
 #include "game/resource/ResourceManager.h"
 
 namespace Pawmark::Processor {
@@ -16,8 +16,8 @@ using Engine::JsonValue;
 using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
-using ProcessorRequests::FailReply;
-using ProcessorRequests::ShowTransactionError;
+using ProcessorNotices::FailReply;
+using ProcessorNotices::ShowTransactionError;
 using Resource::ResourceManager;
 }  // namespace
 
@@ -31,8 +31,7 @@ void CareCatProcessor::Awake() {
 void CareCatProcessor::RequestCatFeed(int32_t serial) {
     if (serial <= 0) return;
     _requestCatSerialIndex = serial;
-    _account.SendSigned(this, NetworkProtocolType::CAT_FEED, NetworkGenerator::MakeCatActionData(serial),
-                        "SuccessCatFeed", "FailCatFeed");
+    _account.SendSigned(this, NetworkProtocolType::CAT_FEED, NetworkGenerator::MakeCatActionData(serial));
 }
 
 void CareCatProcessor::RequestCatFoodBuy(int32_t count) {
@@ -44,34 +43,30 @@ void CareCatProcessor::RequestCatFoodBuy(int32_t count) {
     const int64_t unitPrice = resource->CatFeedBuyValue() > 0 ? resource->CatFeedBuyValue() : 0;
     if (!player->IsEnoughGem(static_cast<uint64_t>(count) * static_cast<uint64_t>(unitPrice))) return;
     _requestSnackCount = count;
-    _account.SendSigned(this, NetworkProtocolType::BUY_SNACK, NetworkGenerator::MakeBuySnack(count),
-                        "SuccessCatFoodBuy", "FailCatFoodBuy");
+    _account.SendSigned(this, NetworkProtocolType::BUY_SNACK, NetworkGenerator::MakeBuySnack(count));
 }
 
 void CareCatProcessor::RequestGrowthDone(int32_t serial) {
     _requestCatSerialIndex = serial;
     _account.SendSigned(this, NetworkProtocolType::CAT_GROWTH_DONE,
-                        NetworkGenerator::MakeCatActionData(serial), "SuccessGrowthDone", "FailGrowthDone");
+                        NetworkGenerator::MakeCatActionData(serial));
 }
 
 void CareCatProcessor::RequestGrowthTimeReduce(int32_t serial, uint64_t price) {
-    RequestPaidTimeReduce(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME, serial, price,
-                          "SuccessGrowthReduceTime", "FailGrowthReduceTime");
+    RequestPaidTimeReduce(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME, serial, price);
 }
 
 void CareCatProcessor::RequestBreedWaitingTimeReduce(int32_t serial, uint64_t price) {
-    RequestPaidTimeReduce(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME, serial, price,
-                          "SuccessBreedWaitingReduceTime", "FailBreedWaitingReduceTime");
+    RequestPaidTimeReduce(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME, serial, price);
 }
 
-void CareCatProcessor::RequestPaidTimeReduce(NetworkProtocolType protocol, int32_t serial, uint64_t price,
-                                             const char* done, const char* fail) {
+void CareCatProcessor::RequestPaidTimeReduce(NetworkProtocolType protocol, int32_t serial, uint64_t price) {
     PlayerManager* player = PlayerManager::Instance();
     if (!player) return;
     if (!player->IsEnoughGem(price)) return;
     _requestCatSerialIndex = serial;
     _requestPrice = price;
-    _account.SendSigned(this, protocol, NetworkGenerator::MakeCatActionData(serial), done, fail);
+    _account.SendSigned(this, protocol, NetworkGenerator::MakeCatActionData(serial));
 }
 
 // ---- direct replies ---------------------------------------------------------------------------------
@@ -125,19 +120,22 @@ void CareCatProcessor::ParsingResultSuccessCatFeed(const JsonValue& transaction)
     player->SetPlayerSnack(snacks > 0 ? snacks - 1 : 0);
 
     // The main cat shows its new mood.
-    ProcessorRequests::SendToGameManager("LoadCatResource", static_cast<int>(_requestCatSerialIndex));
+    ProcessorNotices::SendToGameManager("LoadCatResource", static_cast<int>(_requestCatSerialIndex));
 
-    ProcessorRequests::PlaySound(resource->GetCatAttrPersonalitySound(nature));
+    ProcessorNotices::PlaySound(resource->GetCatAttrPersonalitySound(nature));
 }
 
-void CareCatProcessor::ParsingResultFailCatFeed(const JsonValue& transaction) { ShowTransactionError(transaction); }
+void CareCatProcessor::ParsingResultFailCatFeed(const JsonValue& transaction) {
+    ShowTransactionError(transaction);
+}
 
 void CareCatProcessor::ParsingResultSuccessCatFoodBuy(const JsonValue& transaction) {
     PlayerManager* player = PlayerManager::Instance();
     ResourceManager* resource = ResourceManager::Instance();
     if (!JsonHelper::HasData(transaction) || !player || !resource) return;
     const uint64_t count = _requestSnackCount > 0 ? static_cast<uint64_t>(_requestSnackCount) : 0;
-    const uint64_t unitPrice = resource->CatFeedBuyValue() > 0 ? static_cast<uint64_t>(resource->CatFeedBuyValue()) : 0;
+    const uint64_t unitPrice =
+        resource->CatFeedBuyValue() > 0 ? static_cast<uint64_t>(resource->CatFeedBuyValue()) : 0;
     player->SetPlayerSnack(player->GetPlayerSnack() + count);
     player->SubPlayerGem(count * unitPrice);
 }
@@ -174,7 +172,7 @@ void CareCatProcessor::ParsingResultSuccessBreedWaitingReduceTime(const JsonValu
     if (!JsonHelper::HasData(transaction) || !player) return;
     player->RemoveOwnedCatCrossBreedWatingScheule(_requestCatSerialIndex);
     player->SubPlayerGem(_requestPrice);
-    ProcessorRequests::PlaySound("ef_0702.mp3");
+    ProcessorNotices::PlaySound("ef_0702.mp3");
 }
 
 void CareCatProcessor::ParsingResultFailBreedWaitingReduceTime(const JsonValue& transaction) {

@@ -71,8 +71,7 @@ protected:
 private:
     // Ends a growth or a breeding wait for price gems, stored for the applier; nothing is sent unless
     // the player has them.
-    void RequestPaidTimeReduce(Common::NetworkProtocolType protocol, int32_t serial, uint64_t price,
-                               const char* done, const char* fail);
+    void RequestPaidTimeReduce(Common::NetworkProtocolType protocol, int32_t serial, uint64_t price);
 
     PlayerAccount _account;
     int32_t _requestCatSerialIndex = 0;

@@ -9,7 +9,9 @@
 #include "game/helper/DateTime.h"
 #include "game/helper/JsonHelper.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/processor/ProcessorRequests.h"
+#include "game/processor/MarketList.h"
+#include "game/processor/PlayerAccount.h"
+#include "game/processor/ProcessorNotices.h"
 #include "game/resource/ResourceManager.h"
 
 namespace Pawmark::Processor {
@@ -22,15 +24,15 @@ using Engine::JsonValue;
 using GameData::OwnedCat;
 using GameData::PlayerManager;
 using Helper::JsonHelper;
+using MarketList::Gems;
 using Network::NetworkGenerator;
-using ProcessorRequests::FailReply;
-using ProcessorRequests::Gems;
-using ProcessorRequests::HideSpinner;
-using ProcessorRequests::Member;
-using ProcessorRequests::PlaySound;
-using ProcessorRequests::SendToGameManager;
-using ProcessorRequests::ShowNotice;
-using ProcessorRequests::ShowTransactionError;
+using ProcessorNotices::FailReply;
+using ProcessorNotices::HideSpinner;
+constexpr auto Member = JsonHelper::Member;
+using ProcessorNotices::PlaySound;
+using ProcessorNotices::SendToGameManager;
+using ProcessorNotices::ShowNotice;
+using ProcessorNotices::ShowTransactionError;
 using Resource::ResourceManager;
 
 constexpr int64_t kSecondsPerDay = 86'400;
@@ -57,41 +59,38 @@ void CrossBreedProcessor::Awake() {
 // ---- requests ---------------------------------------------------------------------------------------
 
 void CrossBreedProcessor::RequestGetCrossBreedCatList() {
-    ProcessorRequests::Send(this, NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST,
-                            NetworkGenerator::MakeGetDataRequest(_account.UserId()),
-                            "SuccessGetBreedAuctionCatList", "FailGetBreedAuctionCatList");
+    PlayerAccount::Send(this, NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST,
+                        NetworkGenerator::MakeGetDataRequest(_account.UserId()));
 }
 
 void CrossBreedProcessor::RequestGetNearRelationCatList(int32_t serial, ListCatType catType) {
     _requestCatSerial = serial;
     _requestCatType = catType;
     // The relations of a cat are public: the bare cat data, unsigned and without a user id.
-    ProcessorRequests::Send(this, NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO,
-                            NetworkGenerator::MakeCatActionData(serial), "SuccessGetNearRelationCatList",
-                            "FailGetNearRelationCatList");
+    PlayerAccount::Send(this, NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO,
+                        NetworkGenerator::MakeCatActionData(serial));
 }
 
 void CrossBreedProcessor::RequestCrossBreedAddAuction(int32_t serial, uint64_t price, int32_t day) {
     ResourceManager* resource = ResourceManager::Instance();
-    if (!resource || !ProcessorRequests::CanRegisterCat(serial, Gems(resource->BreedRegistrationFee()),
-                                                        kNoticeRegisterDuringBreedWait))
+    if (!resource || !MarketList::CanRegisterCat(serial, Gems(resource->BreedRegistrationFee()),
+                                                 kNoticeRegisterDuringBreedWait))
         return;
     _requestCatSerial = serial;
     _requestPrice = price;
     _requestDay = day;
     _account.SendSigned(this, NetworkProtocolType::CROSS_BREED_ADD_AUCTION,
-                        NetworkGenerator::MakePetShopAddAuctionData(serial, price, day),
-                        "SuccessCrossBreedAddAuction", "FailCrossBreedAddAuction");
+                        NetworkGenerator::MakePetShopAddAuctionData(serial, price, day));
 }
 
 void CrossBreedProcessor::RequestCrossBreedCancelAuction(int32_t serial) {
     _requestCatSerial = serial;
     _account.SendSigned(this, NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION,
-                        NetworkGenerator::MakeCatActionData(serial), "SuccessCrossBreedCancelAuction",
-                        "FailCrossBreedCancelAuction");
+                        NetworkGenerator::MakeCatActionData(serial));
 }
 
-void CrossBreedProcessor::RequestCrossBreedBreeding(int32_t serial, int32_t targetSerial, ListCatType catType) {
+void CrossBreedProcessor::RequestCrossBreedBreeding(int32_t serial, int32_t targetSerial,
+                                                    ListCatType catType) {
     PlayerManager* player = PlayerManager::Instance();
     if (!player || !ResourceManager::Instance()) return;
     uint64_t price = 0;
@@ -104,8 +103,7 @@ void CrossBreedProcessor::RequestCrossBreedBreeding(int32_t serial, int32_t targ
     _requestCatSerial = serial;
     _requestTargetCatSerial = targetSerial;
     _account.SendSigned(this, NetworkProtocolType::CROSS_BREED_BREEDING,
-                        NetworkGenerator::MakeCatBreedingData(serial, targetSerial),
-                        "SuccessCrossBreedBreeding", "FailCrossBreedBreeding");
+                        NetworkGenerator::MakeCatBreedingData(serial, targetSerial));
 }
 
 // ---- direct replies ---------------------------------------------------------------------------------
@@ -148,7 +146,7 @@ void CrossBreedProcessor::FailCrossBreedBreeding(const JsonValue& reply) {
 // ---- reply parsers ----------------------------------------------------------------------------------
 
 void CrossBreedProcessor::ParsingGetBreedAuctionCatList(const JsonValue& reply) {
-    ProcessorRequests::LoadMarketList(
+    MarketList::LoadMarketList(
         reply, [](PlayerManager& player) { player.ClearCrossBreedCat(); },
         [](PlayerManager& player, const JsonValue& record) {
             GameData::CatRecordParser::ParseCrossBreedCat(player, record);
@@ -161,7 +159,8 @@ void CrossBreedProcessor::ParsingGetNearRelationCatList(const JsonValue& reply) 
     player->ClearNearRelationCatList();
     const JsonValue* list = Member(reply, "near_relation_cat_serial_index_list");
     if (!list || !list->IsArray()) return;
-    for (const JsonValue& serial : list->Elements()) player->AddNearRelationCatList(JsonHelper::GetInt(serial, 0));
+    for (const JsonValue& serial : list->Elements())
+        player->AddNearRelationCatList(JsonHelper::GetInt(serial, 0));
 }
 
 std::vector<OwnedCat*> CrossBreedProcessor::GetPartnerCandidates(Common::CatSort sort, bool ascending) const {
@@ -174,7 +173,8 @@ std::vector<OwnedCat*> CrossBreedProcessor::GetPartnerCandidates(Common::CatSort
         if (cat->_serial <= 0 || cat->_crossBreeding) continue;
         if (cat->_crossBreedWatingScheule.GetRemainTime(now) > 0) continue;
         if (cat->_growthScheule._active) continue;
-        if (std::find(nearRelations.begin(), nearRelations.end(), cat->_serial) != nearRelations.end()) continue;
+        if (std::find(nearRelations.begin(), nearRelations.end(), cat->_serial) != nearRelations.end())
+            continue;
         partners.push_back(cat.get());
     }
     Controller::CatListSorter::Sort(partners, Controller::CatSortList::CROSSBREED_PARTNER, sort, ascending);
@@ -192,7 +192,7 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedAddAuction(const JsonVal
     player->SetOwnedCatCrossBreedState(_requestCatSerial, true, _requestPrice);
     player->SetOwnedCatCrossBreedRemainScheule(
         _requestCatSerial,
-        ProcessorRequests::ToCountdownSeconds(static_cast<int64_t>(_requestDay) * kSecondsPerDay));
+        MarketList::ToCountdownSeconds(static_cast<int64_t>(_requestDay) * kSecondsPerDay));
     // The main cat may be the one now on the market.
     SendToGameManager("LoadFirstAvailableCat");
 }
@@ -241,21 +241,21 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedBreeding(const JsonValue
 
 void CrossBreedProcessor::ParsingResultFailCrossBreedBreeding(const JsonValue& transaction) {
     // The chosen cat left the market meanwhile: say so and show the market as it is now.
-    if (ProcessorRequests::ShowTransactionNotice(transaction, NetworkErrorCode::NOT_IN_BREED_AUCTION,
-                                                 kNoticeBreedTargetGone))
+    if (ProcessorNotices::ShowTransactionNotice(transaction, NetworkErrorCode::NOT_IN_BREED_AUCTION,
+                                                kNoticeBreedTargetGone))
         RequestGetCrossBreedCatList();
 }
 
 void CrossBreedProcessor::NofitySuccessCrossBreedBreeding(const JsonValue& transaction) {
     // The stud fee arrives by mail.
-    ProcessorRequests::NotifyListedCatTaken(
-        transaction, kNoticeOwnCatWasBred, [](PlayerManager& player, int32_t serial) {
-            if (!player.GetOwnedCatWithSerial(serial)) return false;
-            player.SetOwnedCatCrossBreedState(serial, false, 0);
-            player.RemoveCrossBreedCatRemainScheule(serial);
-            StartBreedCooldown(player, ResourceManager::Instance(), serial);
-            return true;
-        });
+    MarketList::NotifyListedCatTaken(transaction, kNoticeOwnCatWasBred,
+                                     [](PlayerManager& player, int32_t serial) {
+                                         if (!player.GetOwnedCatWithSerial(serial)) return false;
+                                         player.SetOwnedCatCrossBreedState(serial, false, 0);
+                                         player.RemoveCrossBreedCatRemainScheule(serial);
+                                         StartBreedCooldown(player, ResourceManager::Instance(), serial);
+                                         return true;
+                                     });
 }
 
 void CrossBreedProcessor::NofityFailCrossBreedBreeding(const JsonValue&) {}

@@ -13,7 +13,8 @@
 #include "game/processor/LoginProcessor.h"
 #include "game/processor/MailProcessor.h"
 #include "game/processor/PetShopProcessor.h"
-#include "game/processor/ProcessorRequests.h"
+#include "game/processor/PlayerAccount.h"
+#include "game/processor/ProcessorNotices.h"
 #include "game/processor/PurchaseProcessor.h"
 #include "game/processor/UserProcessor.h"
 
@@ -25,8 +26,8 @@ using Engine::JsonValue;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
 using Network::NetworkManager;
-using ProcessorRequests::HideSpinner;
-using ProcessorRequests::Member;
+using ProcessorNotices::HideSpinner;
+constexpr auto Member = JsonHelper::Member;
 
 // Runs the processor's applier for a carried-out or a refused transaction; a processor that is gone
 // (its scene was unloaded) applies nothing.
@@ -142,12 +143,14 @@ const TransactionRoute* FindRoute(NetworkProtocolType type) {
 
 void HeartBeatProcessor::Awake() {
     RegisteredProcessor::Awake();
-    if (GameData::PlayerManager* player = GameData::PlayerManager::Instance()) _requestUserId = player->GetPlayerName();
+    if (GameData::PlayerManager* player = GameData::PlayerManager::Instance())
+        _requestUserId = player->GetPlayerName();
     if (NetworkManager* network = NetworkManager::Instance()) _blockHash = network->BlockHash();
     // A heartbeat that got no status at all reaches no handler; release the processor that sent it.
     NetworkManager::SetTimeOutListener(NetworkProtocolType::HEART_BEAT, [](const Network::NetworkInfo& info) {
         // A sender that is gone (its scene was unloaded) has nothing to release.
-        if (auto* sender = dynamic_cast<HeartBeatProcessor*>(info.Callback().Component())) sender->SetSending(false);
+        if (auto* sender = dynamic_cast<HeartBeatProcessor*>(info.Callback().Component()))
+            sender->SetSending(false);
     });
 }
 
@@ -162,21 +165,16 @@ void HeartBeatProcessor::Update() {
 }
 
 void HeartBeatProcessor::RequestHeartBeat() {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = NetworkGenerator::MergeResponseData(
-        NetworkGenerator::MakeHeartBeat(_blockHash, _lastCheckingBlockHash), NetworkProtocolType::HEART_BEAT);
-    network->ExecuteNetwork(NetworkProtocolType::HEART_BEAT, std::move(body), this, "SuccessHeartBeat",
-                            "FailHeartBeat");
+    PlayerAccount::Send(this, NetworkProtocolType::HEART_BEAT,
+                        NetworkGenerator::MergeResponseData(
+                            NetworkGenerator::MakeHeartBeat(_blockHash, _lastCheckingBlockHash),
+                            NetworkProtocolType::HEART_BEAT));
 }
 
 void HeartBeatProcessor::RequestCheckingBlockHashResult(const std::string& hash, const std::string& result) {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    JsonValue body = NetworkGenerator::MakeCheckingHashResult(
-        _requestUserId, NetworkGenerator::MakeCheckingBlockHashResult(hash, result));
-    network->ExecuteNetwork(NetworkProtocolType::CHECK_BLOCK_HASH_RESULT, std::move(body), this,
-                            "SuccessCheckingBlockHashResult", "FailCheckingBlockHashResult");
+    PlayerAccount::Send(this, NetworkProtocolType::CHECK_BLOCK_HASH_RESULT,
+                        NetworkGenerator::MakeCheckingHashResult(
+                            _requestUserId, NetworkGenerator::MakeCheckingBlockHashResult(hash, result)));
 }
 
 void HeartBeatProcessor::SuccessHeartBeat(const JsonValue& reply) {
@@ -211,7 +209,8 @@ void HeartBeatProcessor::ParsingHeartBeat(const JsonValue& reply) {
     if (const JsonValue* order = Member(reply, "check_block_hash_info")) {
         _lastCheckingBlockHash = JsonHelper::GetString(*order, "hash", "");
         std::string computed;
-        if (Utils::PawmarkCrypto::CryptoCheckHash(JsonHelper::GetString(*order, "block_info", ""), computed)) {
+        if (Utils::PawmarkCrypto::CryptoCheckHash(JsonHelper::GetString(*order, "block_info", ""),
+                                                  computed)) {
             RequestCheckingBlockHashResult(_lastCheckingBlockHash, computed);
         }
     }
@@ -222,54 +221,88 @@ void HeartBeatProcessor::ParsingHeartBeat(const JsonValue& reply) {
         if (const JsonValue* done = Member(block, "transation_list")) {
             if (done->IsArray()) {
                 for (const JsonValue& transaction : done->Elements()) {
-                    ClassifyHeartBeatTransation(JsonHelper::GetInt(transaction, "type", 0), transaction, true);
+                    ClassifyHeartBeatTransation(JsonHelper::GetInt(transaction, "type", 0), transaction,
+                                                true);
                 }
             }
         }
         if (const JsonValue* refused = Member(block, "excepted_transation_list")) {
             if (refused->IsArray()) {
                 for (const JsonValue& transaction : refused->Elements()) {
-                    ClassifyHeartBeatTransation(JsonHelper::GetInt(transaction, "type", 0), transaction, false);
+                    ClassifyHeartBeatTransation(JsonHelper::GetInt(transaction, "type", 0), transaction,
+                                                false);
                 }
             }
         }
     }
 }
 
-void HeartBeatProcessor::ClassifyHeartBeatTransation(int32_t type, const JsonValue& transaction, bool succeeded) {
+void HeartBeatProcessor::ClassifyHeartBeatTransation(int32_t type, const JsonValue& transaction,
+                                                     bool succeeded) {
     if (_transactionListener) _transactionListener(type, transaction, succeeded);
     switch (static_cast<NetworkProtocolType>(type)) {
-        case NetworkProtocolType::CREATE_ACCOUNT: ParsingHeartBeatCreateAccount(transaction, succeeded); break;
-        case NetworkProtocolType::LOGIN: ParsingHeartBeatLogin(transaction, succeeded); break;
-        case NetworkProtocolType::PETSHOP_ADD_AUCTION: ParsingHeartBeatPetShopAddCatAuction(transaction, succeeded); break;
+        case NetworkProtocolType::CREATE_ACCOUNT:
+            ParsingHeartBeatCreateAccount(transaction, succeeded);
+            break;
+        case NetworkProtocolType::LOGIN:
+            ParsingHeartBeatLogin(transaction, succeeded);
+            break;
+        case NetworkProtocolType::PETSHOP_ADD_AUCTION:
+            ParsingHeartBeatPetShopAddCatAuction(transaction, succeeded);
+            break;
         case NetworkProtocolType::PETSHOP_CANCEL_AUCTION:
             ParsingHeartBeatPetShopCancelCatAuction(transaction, succeeded);
             break;
-        case NetworkProtocolType::PETSHOP_BUY_AUCTION: ParsingHeartBeatPetShopBuyCatAuction(transaction, succeeded); break;
+        case NetworkProtocolType::PETSHOP_BUY_AUCTION:
+            ParsingHeartBeatPetShopBuyCatAuction(transaction, succeeded);
+            break;
         case NetworkProtocolType::CROSS_BREED_ADD_AUCTION:
             ParsingHeartBeatCrossBreedAddCatAuction(transaction, succeeded);
             break;
         case NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION:
             ParsingHeartBeatCrossBreedCancelCatAuction(transaction, succeeded);
             break;
-        case NetworkProtocolType::CROSS_BREED_BREEDING: ParsingHeartBeatBreeding(transaction, succeeded); break;
-        case NetworkProtocolType::BUY_SNACK: ParsingHeartBeatBuySnack(transaction, succeeded); break;
-        case NetworkProtocolType::CAT_FEED: ParsingHeartBeatCatFeed(transaction, succeeded); break;
-        case NetworkProtocolType::PETSHOP_BUY_BOX: ParsingHeartBeatPetShopBuyBox(transaction, succeeded); break;
-        case NetworkProtocolType::PETSHOP_SEND_BOX: ParsingHeartBeatPetShopSendBox(transaction, succeeded); break;
-        case NetworkProtocolType::MAIL_RECEIVE_MESSAGE: ParsingHeartBeatMailReceiveMessage(transaction, succeeded); break;
-        case NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE: ParsingHeartBeatMailSendMessage(transaction, succeeded); break;
+        case NetworkProtocolType::CROSS_BREED_BREEDING:
+            ParsingHeartBeatBreeding(transaction, succeeded);
+            break;
+        case NetworkProtocolType::BUY_SNACK:
+            ParsingHeartBeatBuySnack(transaction, succeeded);
+            break;
+        case NetworkProtocolType::CAT_FEED:
+            ParsingHeartBeatCatFeed(transaction, succeeded);
+            break;
+        case NetworkProtocolType::PETSHOP_BUY_BOX:
+            ParsingHeartBeatPetShopBuyBox(transaction, succeeded);
+            break;
+        case NetworkProtocolType::PETSHOP_SEND_BOX:
+            ParsingHeartBeatPetShopSendBox(transaction, succeeded);
+            break;
+        case NetworkProtocolType::MAIL_RECEIVE_MESSAGE:
+            ParsingHeartBeatMailReceiveMessage(transaction, succeeded);
+            break;
+        case NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE:
+            ParsingHeartBeatMailSendMessage(transaction, succeeded);
+            break;
         case NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME:
             ParsingHeartBeatCatBreedCooltime(transaction, succeeded);
             break;
         case NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME:
             ParsingHeartBeatGrowthCooltime(transaction, succeeded);
             break;
-        case NetworkProtocolType::CAT_GROWTH_DONE: ParsingHeartBeatGrowthDone(transaction, succeeded); break;
-        case NetworkProtocolType::CASH_VERIFY: ParsingHeartBeatCashVerify(transaction, succeeded); break;
-        case NetworkProtocolType::UNREGISTRATION: ParsingHeartBeatUnregistration(transaction, succeeded); break;
-        case NetworkProtocolType::CAT_TIMER_BOX_OPEN: ParsingHeartBeatPetShopFreeCatBoxOpen(transaction, succeeded); break;
-        default: break;  // list reads, the heartbeat itself and unknown types carry nothing to apply
+        case NetworkProtocolType::CAT_GROWTH_DONE:
+            ParsingHeartBeatGrowthDone(transaction, succeeded);
+            break;
+        case NetworkProtocolType::CASH_VERIFY:
+            ParsingHeartBeatCashVerify(transaction, succeeded);
+            break;
+        case NetworkProtocolType::UNREGISTRATION:
+            ParsingHeartBeatUnregistration(transaction, succeeded);
+            break;
+        case NetworkProtocolType::CAT_TIMER_BOX_OPEN:
+            ParsingHeartBeatPetShopFreeCatBoxOpen(transaction, succeeded);
+            break;
+        default:
+            break;  // list reads, the heartbeat itself and unknown types carry nothing to apply
     }
 }
 

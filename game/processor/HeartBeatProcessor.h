@@ -23,7 +23,8 @@ namespace Pawmark::Processor {
 class HeartBeatProcessor : public RegisteredProcessor<HeartBeatProcessor> {
 public:
     // Told of every transaction replayed from a block, before its applier runs (the bot prints them).
-    using TransactionListener = std::function<void(int32_t type, const Engine::JsonValue& transaction, bool succeeded)>;
+    using TransactionListener =
+        std::function<void(int32_t type, const Engine::JsonValue& transaction, bool succeeded)>;
 
     void SetTransactionListener(TransactionListener listener) { _transactionListener = std::move(listener); }
 

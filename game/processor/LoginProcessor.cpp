@@ -17,7 +17,9 @@
 #include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
 #include "game/processor/HeartBeatProcessor.h"
-#include "game/processor/ProcessorRequests.h"
+#include "game/processor/MarketList.h"
+#include "game/processor/PlayerAccount.h"
+#include "game/processor/ProcessorNotices.h"
 #include "game/resource/ResourceManager.h"
 
 namespace Pawmark::Processor {
@@ -32,16 +34,20 @@ using Helper::FileHelper;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
 using Network::NetworkManager;
-using ProcessorRequests::FailReply;
-using ProcessorRequests::HideSpinner;
-using ProcessorRequests::Member;
+using ProcessorNotices::FailReply;
+using ProcessorNotices::HideSpinner;
+constexpr auto Member = JsonHelper::Member;
 
-constexpr int32_t Key(NetworkProtocolType type) { return static_cast<int32_t>(type); }
+constexpr int32_t Key(NetworkProtocolType type) {
+    return static_cast<int32_t>(type);
+}
 constexpr std::string_view kMainSceneName = "MainScene";
 // The scene object of the title screen's manager, which redraws the login panel.
 constexpr std::string_view kTitleManagerObjectName = "TitleManager";
 
-Interface::InterfaceManager* Interface() { return Interface::InterfaceManager::Instance(); }
+Interface::InterfaceManager* Interface() {
+    return Interface::InterfaceManager::Instance();
+}
 
 // The newest block hash goes to the transport and to the heartbeat, which starts polling with it.
 void StoreBlockHash(const std::string& blockHash) {
@@ -50,7 +56,8 @@ void StoreBlockHash(const std::string& blockHash) {
 }
 
 std::string ReadUserIdFile() {
-    return FileHelper::ReadStringFromFileOnStorage(BasicConstants::USER_ID_FILE_NAME, BasicConstants::FILE_EXTENSION)
+    return FileHelper::ReadStringFromFileOnStorage(BasicConstants::USER_ID_FILE_NAME,
+                                                   BasicConstants::FILE_EXTENSION)
         .value_or("");
 }
 }  // namespace
@@ -61,7 +68,8 @@ bool LoginProcessor::SignUp(const std::string& userId) {
     std::string privateKey;
     std::string publicKey;
     std::string signature;
-    Utils::PawmarkCrypto::CryptoGenerateKey(NetworkGenerator::GetSignedData(data), privateKey, publicKey, signature);
+    Utils::PawmarkCrypto::CryptoGenerateKey(NetworkGenerator::GetSignedData(data), privateKey, publicKey,
+                                            signature);
     _createUserId = userId;
     _createPublicKey = publicKey;
     _createPrivateKey = privateKey;
@@ -71,9 +79,8 @@ bool LoginProcessor::SignUp(const std::string& userId) {
 
 void LoginProcessor::RequestAuthCreate(const std::string& publicKey, const JsonValue& data,
                                        const std::string& signature) {
-    ProcessorRequests::Send(this, NetworkProtocolType::CREATE_ACCOUNT,
-                            NetworkGenerator::MakeCreateAccount(publicKey, data, signature),
-                            "SuccessAuthCreate", "FailAuthCreate");
+    PlayerAccount::Send(this, NetworkProtocolType::CREATE_ACCOUNT,
+                        NetworkGenerator::MakeCreateAccount(publicKey, data, signature));
 }
 
 bool LoginProcessor::Login(const std::string& userId, const std::string& privateKey) {
@@ -83,36 +90,33 @@ bool LoginProcessor::Login(const std::string& userId, const std::string& private
 }
 
 void LoginProcessor::RequestLogin(const std::string& userId, const std::string& privateKey) {
-    SendLogin(userId, privateKey, "SuccessLogin", "FailLogin");
+    SendLogin(userId, privateKey, PlayerAccount::Requester::Primary);
 }
 
 void LoginProcessor::RequestAutoLogin(const std::string& userId, const std::string& privateKey) {
-    SendLogin(userId, privateKey, "SuccessAutoLogin", "FailAutoLogin");
+    SendLogin(userId, privateKey, PlayerAccount::Requester::Alternate);
 }
 
-void LoginProcessor::SendLogin(const std::string& userId, const std::string& privateKey, const char* done,
-                               const char* fail) {
+void LoginProcessor::SendLogin(const std::string& userId, const std::string& privateKey,
+                               PlayerAccount::Requester requester) {
     _createUserId = userId;
     _createPrivateKey = privateKey;
-    ProcessorRequests::SendSigned(this, NetworkProtocolType::LOGIN,
-                                  NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN), userId,
-                                  privateKey, done, fail);
+    PlayerAccount(userId, privateKey)
+        .SendSigned(this, NetworkProtocolType::LOGIN,
+                    NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN), requester);
 }
 
+// The lists asked for at login go out without the spinner.
 void LoginProcessor::RequestGetPetShopCatList() {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    network->ExecuteNetwork(NetworkProtocolType::GET_AUCTION_CAT_LIST,
-                            NetworkGenerator::MakeGetDataRequest(ReadUserIdFile()), this, "SuccessGetAuctionCatList",
-                            "FailGetAuctionCatList");
+    PlayerAccount::Send(this, NetworkProtocolType::GET_AUCTION_CAT_LIST,
+                        NetworkGenerator::MakeGetDataRequest(ReadUserIdFile()),
+                        PlayerAccount::Requester::Alternate);
 }
 
 void LoginProcessor::RequestGetCrossBreedCatList() {
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    network->ExecuteNetwork(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST,
-                            NetworkGenerator::MakeGetDataRequest(ReadUserIdFile()), this,
-                            "SuccessGetBreedAuctionCatList", "FailGetBreedAuctionCatList");
+    PlayerAccount::Send(this, NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST,
+                        NetworkGenerator::MakeGetDataRequest(ReadUserIdFile()),
+                        PlayerAccount::Requester::Alternate);
 }
 
 // ---- account creation ---------------------------------------------------------------------------
@@ -143,9 +147,13 @@ void LoginProcessor::ParsingResultFailAuthCreate(const JsonValue& transaction) {
 
 // ---- login ----------------------------------------------------------------------------------------
 
-void LoginProcessor::SuccessLogin(const JsonValue& reply) { CompleteLogin(reply, true); }
+void LoginProcessor::SuccessLogin(const JsonValue& reply) {
+    CompleteLogin(reply, true);
+}
 
-void LoginProcessor::SuccessAutoLogin(const JsonValue& reply) { CompleteLogin(reply, false); }
+void LoginProcessor::SuccessAutoLogin(const JsonValue& reply) {
+    CompleteLogin(reply, false);
+}
 
 void LoginProcessor::CompleteLogin(const JsonValue& reply, bool writeAccountFiles) {
     if (!JsonHelper::HasData(reply)) return;
@@ -171,7 +179,8 @@ void LoginProcessor::FailLogin(const JsonValue& reply) {
         const int32_t errorCode = JsonHelper::GetInt(reply, "error_code", 0);
         if (errorCode != static_cast<int32_t>(Common::NetworkErrorCode::KEY_ERROR) &&
             errorCode != static_cast<int32_t>(Common::NetworkErrorCode::NOT_EXISTS_USER)) {
-            if (Interface::InterfaceManager* interface = Interface()) interface->ShowNetworkErrorPopup(errorCode);
+            if (Interface::InterfaceManager* interface = Interface())
+                interface->ShowNetworkErrorPopup(errorCode);
         }
     }
     HideSpinner(Key(NetworkProtocolType::LOGIN));
@@ -217,20 +226,24 @@ void LoginProcessor::ParsingLogin(const JsonValue& reply) {
 
     if (const JsonValue* catInfo = Member(*result, "cat_info")) {
         if (const JsonValue* catList = Member(*catInfo, "cat_list"); catList && catList->IsArray()) {
-            for (const JsonValue& record : catList->Elements()) CatRecordParser::ParseOwnedCat(*player, record);
+            for (const JsonValue& record : catList->Elements())
+                CatRecordParser::ParseOwnedCat(*player, record);
         }
-        if (const JsonValue* breeding = Member(*catInfo, "breed_auction_cat_list"); breeding && breeding->IsObject()) {
+        if (const JsonValue* breeding = Member(*catInfo, "breed_auction_cat_list");
+            breeding && breeding->IsObject()) {
             CatRecordParser::ParseBreedAuctionCatList(*player, *breeding);
         }
     }
 
     if (const JsonValue* messageInfo = Member(*result, "message_info")) {
-        if (const JsonValue* received = Member(*messageInfo, "receive_message_list"); received && received->IsArray()) {
+        if (const JsonValue* received = Member(*messageInfo, "receive_message_list");
+            received && received->IsArray()) {
             for (const JsonValue& mail : received->Elements()) {
                 const int32_t index = JsonHelper::GetInt(mail, "message_index", 0);
                 const int32_t type = JsonHelper::GetInt(mail, "type", 0);
                 player->SetReceiveMail(index, type, JsonHelper::GetString(mail, "target_user_id", ""),
-                                       JsonHelper::GetString(mail, "time", ""), JsonHelper::GetInt(mail, "gem", 0));
+                                       JsonHelper::GetString(mail, "time", ""),
+                                       JsonHelper::GetInt(mail, "gem", 0));
                 const bool carriesCat = type == static_cast<int32_t>(Common::MessageType::AUCTION_DONE) ||
                                         type == static_cast<int32_t>(Common::MessageType::BREED_AUCTION_DONE);
                 if (carriesCat) {
@@ -255,7 +268,7 @@ void LoginProcessor::ParsingLogin(const JsonValue& reply) {
 void LoginProcessor::ParsingGetAuctionCatList(const JsonValue& reply) {
     PlayerManager* player = PlayerManager::Instance();
     if (!player || !JsonHelper::HasData(reply)) return;
-    const JsonValue* catList = ProcessorRequests::ReplyCatList(reply);
+    const JsonValue* catList = MarketList::ReplyCatList(reply);
     if (!catList) return;
     for (const JsonValue& record : catList->Elements()) CatRecordParser::ParsePetShopCat(*player, record);
 }
@@ -263,7 +276,7 @@ void LoginProcessor::ParsingGetAuctionCatList(const JsonValue& reply) {
 void LoginProcessor::ParsingGetBreedAuctionCatList(const JsonValue& reply) {
     PlayerManager* player = PlayerManager::Instance();
     if (!player || !JsonHelper::HasData(reply)) return;
-    const JsonValue* catList = ProcessorRequests::ReplyCatList(reply);
+    const JsonValue* catList = MarketList::ReplyCatList(reply);
     if (!catList) return;
     for (const JsonValue& record : catList->Elements()) CatRecordParser::ParseCrossBreedCat(*player, record);
 }
@@ -305,7 +318,8 @@ bool LoginProcessor::WriteAccountFiles(const std::string& userId, const std::str
         Engine::Debug::LogError("the private key file could not be written");
         return false;
     }
-    if (!FileHelper::CreateNewFileStream(userId, BasicConstants::USER_ID_FILE_NAME, BasicConstants::FILE_EXTENSION)) {
+    if (!FileHelper::CreateNewFileStream(userId, BasicConstants::USER_ID_FILE_NAME,
+                                         BasicConstants::FILE_EXTENSION)) {
         Engine::Debug::LogError("the user id file could not be written");
         return false;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "game/processor/PlayerAccount.h"
 #include "game/processor/RegisteredProcessor.h"
 
 namespace Pawmark::Processor {
@@ -24,7 +25,8 @@ public:
 
     // Makes a key pair and sends the account creation; false (nothing sent) for an empty id.
     bool SignUp(const std::string& userId);
-    void RequestAuthCreate(const std::string& publicKey, const Engine::JsonValue& data, const std::string& signature);
+    void RequestAuthCreate(const std::string& publicKey, const Engine::JsonValue& data,
+                           const std::string& signature);
 
     // A manual login; false (nothing sent) when the id or the key is empty.
     bool Login(const std::string& userId, const std::string& privateKey);
@@ -63,7 +65,8 @@ public:
     static void RegisterMembers(Engine::TypeInfo<LoginProcessor>& info);
 
 private:
-    void SendLogin(const std::string& userId, const std::string& privateKey, const char* done, const char* fail);
+    void SendLogin(const std::string& userId, const std::string& privateKey,
+                   PlayerAccount::Requester requester);
     // Applies a login reply; writes the account files first for a manual login.
     void CompleteLogin(const Engine::JsonValue& reply, bool writeAccountFiles);
     static bool WriteAccountFiles(const std::string& userId, const std::string& privateKey);

@@ -6,7 +6,8 @@
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/processor/ProcessorRequests.h"
+#include "game/processor/PlayerAccount.h"
+#include "game/processor/ProcessorNotices.h"
 
 namespace Pawmark::Processor {
 
@@ -17,9 +18,9 @@ using GameData::CatRecordParser;
 using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
-using ProcessorRequests::HideSpinner;
+using ProcessorNotices::HideSpinner;
 // A member given as null still counts here: a mail's null "cat_info" reads as a cat of serial 0.
-constexpr auto Member = ProcessorRequests::RawMember;
+constexpr auto Member = JsonHelper::RawMember;
 
 constexpr int32_t kSentMailDeletedNotice = 5009;  // language key of the deletion notice
 constexpr const char* kGemSound = "ef_0801.mp3";
@@ -36,23 +37,20 @@ void MailProcessor::Awake() {
 }
 
 void MailProcessor::RequestGetMailList() {
-    ProcessorRequests::Send(this, NetworkProtocolType::GET_MAIL_LIST,
-                            NetworkGenerator::MakeGetDataRequest(_account.UserId()), "SuccessGetMailList",
-                            "FailGetMailList");
+    PlayerAccount::Send(this, NetworkProtocolType::GET_MAIL_LIST,
+                        NetworkGenerator::MakeGetDataRequest(_account.UserId()));
 }
 
 void MailProcessor::RequestReceiveMessage(int32_t index) {
     _requestIndex = index;
     _account.SendSigned(this, NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
-                        NetworkGenerator::MakeMessageData(index), "SuccessReceiveMessage",
-                        "FailReceiveMessage");
+                        NetworkGenerator::MakeMessageData(index));
 }
 
 void MailProcessor::RequestDeleteSendMessage(int32_t index) {
     _requestIndex = index;
     _account.SendSigned(this, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE,
-                        NetworkGenerator::MakeMessageData(index), "SuccessDeleteSendMessage",
-                        "FailDeleteSendMessage");
+                        NetworkGenerator::MakeMessageData(index));
 }
 
 void MailProcessor::SuccessGetMailList(const JsonValue& reply) {
@@ -69,13 +67,13 @@ void MailProcessor::FailGetMailList(const JsonValue&) {
 void MailProcessor::SuccessReceiveMessage(const JsonValue&) {}
 
 void MailProcessor::FailReceiveMessage(const JsonValue& reply) {
-    ProcessorRequests::FailReply(reply, NetworkProtocolType::MAIL_RECEIVE_MESSAGE);
+    ProcessorNotices::FailReply(reply, NetworkProtocolType::MAIL_RECEIVE_MESSAGE);
 }
 
 void MailProcessor::SuccessDeleteSendMessage(const JsonValue&) {}
 
 void MailProcessor::FailDeleteSendMessage(const JsonValue& reply) {
-    ProcessorRequests::FailReply(reply, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE);
+    ProcessorNotices::FailReply(reply, NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE);
 }
 
 void MailProcessor::ParsingGetMailList(const JsonValue& reply) {
@@ -94,7 +92,8 @@ void MailProcessor::ParsingGetMailList(const JsonValue& reply) {
             const int32_t index = JsonHelper::GetInt(mail, "message_index", 0);
             const int32_t type = JsonHelper::GetInt(mail, "type", 0);
             player->SetReceiveMail(index, type, JsonHelper::GetString(mail, "target_user_id", ""),
-                                   JsonHelper::GetString(mail, "time", ""), JsonHelper::GetInt(mail, "gem", 0));
+                                   JsonHelper::GetString(mail, "time", ""),
+                                   JsonHelper::GetInt(mail, "gem", 0));
             const JsonValue* cat = Member(mail, "cat_info");
             if (cat && HasCat(type)) CatRecordParser::ParseMailCat(*player, index, *cat);
         }
@@ -124,7 +123,7 @@ void MailProcessor::ParsingResultSuccessReceiveMessage(const JsonValue& transact
 
     if (gems > 0) {
         player->AddPlayerGem(static_cast<uint64_t>(gems));
-        ProcessorRequests::PlaySound(kGemSound);
+        ProcessorNotices::PlaySound(kGemSound);
     }
     // The buy-complete popup for the new cat and the tab bar refresh come with those screens.
 }
@@ -136,7 +135,7 @@ void MailProcessor::ParsingResultSuccessDeleteSendMessage(const JsonValue& trans
     PlayerManager* player = PlayerManager::Instance();
     if (!player) return;
     player->RemoveSendMail(_requestIndex);
-    ProcessorRequests::ShowNotice(kSentMailDeletedNotice);
+    ProcessorNotices::ShowNotice(kSentMailDeletedNotice);
 }
 
 void MailProcessor::ParsingResultFailDeleteSendMessage(const JsonValue&) {}

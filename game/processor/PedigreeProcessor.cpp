@@ -5,7 +5,7 @@
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/processor/ProcessorRequests.h"
+#include "game/processor/ProcessorNotices.h"
 
 namespace Pawmark::Processor {
 
@@ -17,7 +17,7 @@ using GameData::PlayerManager;
 using Helper::JsonHelper;
 using Network::NetworkGenerator;
 // A member given as null still counts here: a null "cat_info" reads as a main cat of serial 0.
-constexpr auto Member = ProcessorRequests::RawMember;
+constexpr auto Member = JsonHelper::RawMember;
 }  // namespace
 
 void PedigreeProcessor::Awake() {
@@ -28,18 +28,17 @@ void PedigreeProcessor::Awake() {
 void PedigreeProcessor::RequestGetPedigreeCatInfo(int32_t serial) {
     if (serial <= 0) return;
     _account.SendSigned(this, NetworkProtocolType::GET_PEDIGREE_CAT_INFO,
-                        NetworkGenerator::MakeCatActionData(serial), "SuccessGetPedigreeCatInfo",
-                        "FailGetPedigreeCatInfo");
+                        NetworkGenerator::MakeCatActionData(serial));
 }
 
 void PedigreeProcessor::SuccessGetPedigreeCatInfo(const JsonValue& reply) {
     ParsingGetPedigreeCatInfo(reply);
     // The pedigree popup is opened here once the interface offers it.
-    ProcessorRequests::HideSpinner(NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
+    ProcessorNotices::HideSpinner(NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
 }
 
 void PedigreeProcessor::FailGetPedigreeCatInfo(const JsonValue& reply) {
-    ProcessorRequests::FailReply(reply, NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
+    ProcessorNotices::FailReply(reply, NetworkProtocolType::GET_PEDIGREE_CAT_INFO);
 }
 
 void PedigreeProcessor::ParsingGetPedigreeCatInfo(const JsonValue& reply) {
@@ -51,7 +50,8 @@ void PedigreeProcessor::ParsingGetPedigreeCatInfo(const JsonValue& reply) {
 
     const JsonValue* result = Member(reply, "result");
     if (!result) return;
-    if (const JsonValue* cat = Member(*result, "cat_info")) CatRecordParser::ParsePedigreeMainCat(*player, *cat);
+    if (const JsonValue* cat = Member(*result, "cat_info"))
+        CatRecordParser::ParsePedigreeMainCat(*player, *cat);
     const JsonValue none;
     const JsonValue* genes = Member(*result, "add_cat_genes_info");
     const JsonValue* kittens = Member(*result, "kitten_info");

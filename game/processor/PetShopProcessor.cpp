@@ -6,7 +6,9 @@
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/processor/ProcessorRequests.h"
+#include "game/processor/MarketList.h"
+#include "game/processor/PlayerAccount.h"
+#include "game/processor/ProcessorNotices.h"
 #include "game/resource/ResourceManager.h"
 
 namespace Pawmark::Processor {
@@ -18,18 +20,18 @@ using Engine::JsonValue;
 using GameData::OwnedCat;
 using GameData::PlayerManager;
 using Helper::JsonHelper;
+using MarketList::Gems;
 using Network::NetworkGenerator;
-using ProcessorRequests::FailReply;
-using ProcessorRequests::Gems;
-using ProcessorRequests::HideSpinner;
-using ProcessorRequests::Member;
-using ProcessorRequests::ReloadMail;
-using ProcessorRequests::SendToGameManager;
-using ProcessorRequests::ShowNetworkError;
-using ProcessorRequests::ShowNotice;
-using ProcessorRequests::ShowTransactionError;
-using ProcessorRequests::ToCountdownSeconds;
-using ProcessorRequests::TransactionError;
+using ProcessorNotices::FailReply;
+using ProcessorNotices::HideSpinner;
+constexpr auto Member = JsonHelper::Member;
+using MarketList::ToCountdownSeconds;
+using ProcessorNotices::ReloadMail;
+using ProcessorNotices::SendToGameManager;
+using ProcessorNotices::ShowNetworkError;
+using ProcessorNotices::ShowNotice;
+using ProcessorNotices::ShowTransactionError;
+using ProcessorNotices::TransactionError;
 using Resource::ResourceManager;
 
 constexpr int64_t kSecondsPerDay = 86'400;
@@ -52,29 +54,26 @@ void PetShopProcessor::Awake() {
 // ---- requests ---------------------------------------------------------------------------------------
 
 void PetShopProcessor::RequestGetPetShopCatList() {
-    ProcessorRequests::Send(this, NetworkProtocolType::GET_AUCTION_CAT_LIST,
-                            NetworkGenerator::MakeGetDataRequest(_account.UserId()),
-                            "SuccessGetAuctionCatList", "FailGetAuctionCatList");
+    PlayerAccount::Send(this, NetworkProtocolType::GET_AUCTION_CAT_LIST,
+                        NetworkGenerator::MakeGetDataRequest(_account.UserId()));
 }
 
 void PetShopProcessor::RequestPetShopAddAuction(int32_t serial, uint64_t price, int32_t day) {
     ResourceManager* resource = ResourceManager::Instance();
-    if (!resource || !ProcessorRequests::CanRegisterCat(serial, Gems(resource->PetshopRegistrationFee()),
-                                                        kNoticeRegisterDuringBreedWait))
+    if (!resource || !MarketList::CanRegisterCat(serial, Gems(resource->PetshopRegistrationFee()),
+                                                 kNoticeRegisterDuringBreedWait))
         return;
     _requestCatSerial = serial;
     _requestPrice = price;
     _requestDay = day;
     _account.SendSigned(this, NetworkProtocolType::PETSHOP_ADD_AUCTION,
-                        NetworkGenerator::MakePetShopAddAuctionData(serial, price, day),
-                        "SuccessPetShopAddAuction", "FailPetShopAddAuction");
+                        NetworkGenerator::MakePetShopAddAuctionData(serial, price, day));
 }
 
 void PetShopProcessor::RequestPetShopCancelAuction(int32_t serial) {
     _requestCatSerial = serial;
     _account.SendSigned(this, NetworkProtocolType::PETSHOP_CANCEL_AUCTION,
-                        NetworkGenerator::MakeCatActionData(serial), "SuccessPetShopCancelAuction",
-                        "FailPetShopCancelAuction");
+                        NetworkGenerator::MakeCatActionData(serial));
 }
 
 void PetShopProcessor::RequestPetShopBuyAuction(int32_t serial) {
@@ -85,8 +84,7 @@ void PetShopProcessor::RequestPetShopBuyAuction(int32_t serial) {
     if (!player->IsEnoughGem(offer->_price)) return;
     _requestCatSerial = serial;
     _account.SendSigned(this, NetworkProtocolType::PETSHOP_BUY_AUCTION,
-                        NetworkGenerator::MakeCatActionData(serial), "SuccessPetShopBuyCat",
-                        "FailPetShopBuyCat");
+                        NetworkGenerator::MakeCatActionData(serial));
 }
 
 void PetShopProcessor::RequestCatBoxOpen(int32_t boxIndex) {
@@ -97,16 +95,14 @@ void PetShopProcessor::RequestCatBoxOpen(int32_t boxIndex) {
     _requestBoxIndex = boxIndex;
     // The server is told only the operation; the box row stays here for the price.
     _account.SendSigned(this, NetworkProtocolType::PETSHOP_BUY_BOX,
-                        NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::PETSHOP_BUY_BOX),
-                        "SuccessPetShopCatBoxOpen", "FailPetShopCatBoxOpen");
+                        NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::PETSHOP_BUY_BOX));
 }
 
 void PetShopProcessor::RequestFreeCatBoxOpen() {
     if (!PlayerManager::Instance() || !ResourceManager::Instance()) return;
     // The timer is the server's to check.
     _account.SendSigned(this, NetworkProtocolType::CAT_TIMER_BOX_OPEN,
-                        NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN),
-                        "SuccessPetShopFreeCatBoxOpen", "FailPetShopFreeCatBoxOpen");
+                        NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
 }
 
 void PetShopProcessor::RequestCatBoxSend(int32_t boxIndex, const std::string& targetUserId) {
@@ -117,8 +113,7 @@ void PetShopProcessor::RequestCatBoxSend(int32_t boxIndex, const std::string& ta
     _requestTargetUserId = targetUserId;
     _requestBoxIndex = boxIndex;
     _account.SendSigned(this, NetworkProtocolType::PETSHOP_SEND_BOX,
-                        NetworkGenerator::MakeSendCatBoxData(targetUserId), "SuccessPetShopCatBoxSend",
-                        "FailPetShopCatBoxSend");
+                        NetworkGenerator::MakeSendCatBoxData(targetUserId));
 }
 
 // ---- direct replies ---------------------------------------------------------------------------------
@@ -128,7 +123,9 @@ void PetShopProcessor::SuccessGetAuctionCatList(const JsonValue& reply) {
     HideSpinner(NetworkProtocolType::GET_AUCTION_CAT_LIST);
 }
 
-void PetShopProcessor::FailGetAuctionCatList(const JsonValue&) { HideSpinner(NetworkProtocolType::GET_AUCTION_CAT_LIST); }
+void PetShopProcessor::FailGetAuctionCatList(const JsonValue&) {
+    HideSpinner(NetworkProtocolType::GET_AUCTION_CAT_LIST);
+}
 
 // A successful direct reply only means the server accepted the operation; its block applies it.
 void PetShopProcessor::SuccessPetShopAddAuction(const JsonValue&) {}
@@ -163,7 +160,7 @@ void PetShopProcessor::FailPetShopCatBoxSend(const JsonValue& reply) {
 }
 
 void PetShopProcessor::ParsingGetAuctionCatList(const JsonValue& reply) {
-    ProcessorRequests::LoadMarketList(
+    MarketList::LoadMarketList(
         reply,
         [](PlayerManager& player) {
             player.ClearPetShopMyCat();
@@ -182,8 +179,10 @@ void PetShopProcessor::ParsingResultSuccessPetShopAddAuction(const JsonValue& tr
     if (!JsonHelper::HasData(transaction) || !player || !resource) return;
     if (const OwnedCat* cat = player->GetOwnedCatWithSerial(_requestCatSerial)) {
         player->SetPetShopMyCat(*cat);
-        player->SetPetShopMyCatRemainScheule(_requestCatSerial, ToCountdownSeconds(_requestDay * kSecondsPerDay));
-        if (OwnedCat* offer = player->GetPetShopMyCatWithSerial(_requestCatSerial)) offer->_price = _requestPrice;
+        player->SetPetShopMyCatRemainScheule(_requestCatSerial,
+                                             ToCountdownSeconds(_requestDay * kSecondsPerDay));
+        if (OwnedCat* offer = player->GetPetShopMyCatWithSerial(_requestCatSerial))
+            offer->_price = _requestPrice;
         player->RemoveOwnedCat(_requestCatSerial);
     }
     player->SubPlayerGem(Gems(resource->PetshopRegistrationFee()));
@@ -223,14 +222,14 @@ void PetShopProcessor::ParsingResultSuccessPetShopBuyCat(const JsonValue& transa
 
 void PetShopProcessor::ParsingResultFailPetShopBuyCat(const JsonValue& transaction) {
     // Another player bought the cat first: say so and show the market as it is now.
-    if (ProcessorRequests::ShowTransactionNotice(transaction, NetworkErrorCode::OTHER_USER_DONE,
-                                                 kNoticeCatSoldToOther))
+    if (ProcessorNotices::ShowTransactionNotice(transaction, NetworkErrorCode::OTHER_USER_DONE,
+                                                kNoticeCatSoldToOther))
         RequestGetPetShopCatList();
 }
 
 void PetShopProcessor::NotifySuccessPetShopBuyCat(const JsonValue& transaction) {
     // The proceeds arrive by mail.
-    ProcessorRequests::NotifyListedCatTaken(
+    MarketList::NotifyListedCatTaken(
         transaction, kNoticeOwnCatSold,
         [](PlayerManager& player, int32_t serial) { return player.RemovePetShopMyCat(serial); });
 }
@@ -265,7 +264,8 @@ void PetShopProcessor::ParsingResultSuccessPetShopFreeCatBoxOpen(const JsonValue
     ResourceManager* resource = ResourceManager::Instance();
     if (!JsonHelper::HasData(transaction) || !player || !resource) return;
     AddBoxCat(transaction);
-    const int64_t minutes = resource->GetShopLuckyBoxTimerCatBoxMinute(Common::BasicConstants::FREE_BOX_INDEX);
+    const int64_t minutes =
+        resource->GetShopLuckyBoxTimerCatBoxMinute(Common::BasicConstants::FREE_BOX_INDEX);
     player->SetNextCatBoxOpenSchedule(ToCountdownSeconds(minutes * kSecondsPerMinute));
     OnLuckyBoxEndEffect();
 }
@@ -311,7 +311,9 @@ void PetShopProcessor::OnLuckyBoxEndEffect() {
     _newCatSerialIndex = 0;
 }
 
-void PetShopProcessor::OnGiftBoxEndEffect() { ShowNotice(kNoticeGiftSent); }
+void PetShopProcessor::OnGiftBoxEndEffect() {
+    ShowNotice(kNoticeGiftSent);
+}
 
 void PetShopProcessor::RegisterMembers(Engine::TypeInfo<PetShopProcessor>& info) {
     info.Method("SuccessGetAuctionCatList", &PetShopProcessor::SuccessGetAuctionCatList)

@@ -1,17 +1,59 @@
 #include "game/processor/PlayerAccount.h"
 
-#include "game/processor/ProcessorRequests.h"
+#include <utility>
+
+#include "game/gamedata/PlayerManager.h"
+#include "game/network/NetworkGenerator.h"
+#include "game/network/NetworkManager.h"
+#include "game/processor/ProcessorNotices.h"
 
 namespace Pawmark::Processor {
 
-void PlayerAccount::Load() {
-    ProcessorRequests::LoadPlayerAccount(_userId, _privateKey);
+namespace {
+using Common::NetworkProtocolType;
+using Common::OperationTable;
+using Engine::JsonValue;
+using Network::NetworkManager;
+
+// The transport, or null with one log line the first time a send finds none.
+NetworkManager* Transport(NetworkProtocolType protocol) {
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) ProcessorNotices::LogMissingOnce("the network manager", "a request", protocol);
+    return network;
 }
 
-void PlayerAccount::SendSigned(Engine::Component* sender, Common::NetworkProtocolType protocol,
-                               const Engine::JsonValue& data, std::string_view done,
-                               std::string_view fail) const {
-    ProcessorRequests::SendSigned(sender, protocol, data, _userId, _privateKey, done, fail);
+void Post(NetworkManager& network, Engine::Component* sender, NetworkProtocolType protocol, JsonValue body,
+          PlayerAccount::Requester requester) {
+    const OperationTable::Dispatch dispatch = OperationTable::DispatchOf(protocol, requester);
+    network.ExecuteNetwork(protocol, std::move(body), sender, std::string(dispatch.successHandler),
+                           std::string(dispatch.failHandler));
+    if (dispatch.showsSpinner) ProcessorNotices::ShowSpinner(static_cast<int32_t>(protocol));
+}
+}  // namespace
+
+PlayerAccount::PlayerAccount(std::string userId, std::string privateKey)
+    : _userId(std::move(userId)), _privateKey(std::move(privateKey)) {}
+
+void PlayerAccount::Load() {
+    if (GameData::PlayerManager* player = GameData::PlayerManager::Instance()) {
+        _userId = player->GetPlayerName();
+        _privateKey = player->PrivateKey();
+    }
+}
+
+void PlayerAccount::SendSigned(Engine::Component* sender, NetworkProtocolType protocol, const JsonValue& data,
+                               Requester requester) const {
+    NetworkManager* network = Transport(protocol);
+    // Nothing is signed for a request that cannot go out.
+    if (!network) return;
+    Post(*network, sender, protocol,
+         Network::NetworkGenerator::MakeSignedGameRequest(protocol, data, _userId, _privateKey), requester);
+}
+
+void PlayerAccount::Send(Engine::Component* sender, NetworkProtocolType protocol, JsonValue body,
+                         Requester requester) {
+    if (NetworkManager* network = Transport(protocol))
+        Post(*network, sender, protocol, std::move(body), requester);
 }
 
 }  // namespace Pawmark::Processor

@@ -8,7 +8,7 @@
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/processor/ProcessorRequests.h"
+#include "game/processor/ProcessorNotices.h"
 #include "game/purchase/InAppPurchaseService.h"
 #include "game/resource/ResourceManager.h"
 
@@ -38,7 +38,9 @@ std::optional<int32_t> VerifiedGemAmount(const JsonValue& transaction) {
 }
 }  // namespace
 
-InAppPurchaseService* PurchaseProcessor::PurchaseService() const { return _purchaseService.Get(); }
+InAppPurchaseService* PurchaseProcessor::PurchaseService() const {
+    return _purchaseService.Get();
+}
 
 void PurchaseProcessor::Awake() {
     RegisteredProcessor::Awake();
@@ -75,22 +77,23 @@ void PurchaseProcessor::BuyGem(int32_t index) {
     if (!productId.empty() && service) service->BuyProductID(productId);
 }
 
-void PurchaseProcessor::OnPurchaseSuccess(const std::string& payload) { RequestBuyGem(payload); }
+void PurchaseProcessor::OnPurchaseSuccess(const std::string& payload) {
+    RequestBuyGem(payload);
+}
 
 // A failed or cancelled store purchase changes nothing; the store has logged it.
 void PurchaseProcessor::OnPurchaseFailed() {}
 
 void PurchaseProcessor::RequestBuyGem(const std::string& payload) {
     // The signature covers the payload text exactly as the store issued it.
-    _account.SendSigned(this, NetworkProtocolType::CASH_VERIFY, NetworkGenerator::MakePurchaseData(payload),
-                        "SuccessBuyGem", "FailBuyGem");
+    _account.SendSigned(this, NetworkProtocolType::CASH_VERIFY, NetworkGenerator::MakePurchaseData(payload));
 }
 
 // The gems are credited when the verification comes back in a block.
 void PurchaseProcessor::SuccessBuyGem(const JsonValue&) {}
 
 void PurchaseProcessor::FailBuyGem(const JsonValue& reply) {
-    ProcessorRequests::FailReply(reply, NetworkProtocolType::CASH_VERIFY);
+    ProcessorNotices::FailReply(reply, NetworkProtocolType::CASH_VERIFY);
 }
 
 void PurchaseProcessor::ParsingResultSuccessBuyGem(const JsonValue& transaction) {
@@ -109,7 +112,8 @@ void PurchaseProcessor::ParsingResultSuccessBuyGem(const JsonValue& transaction)
 void PurchaseProcessor::ParsingResultFailBuyGem(const JsonValue&) {}
 
 void PurchaseProcessor::RegisterMembers(Engine::TypeInfo<PurchaseProcessor>& info) {
-    info.Method("SuccessBuyGem", &PurchaseProcessor::SuccessBuyGem).Method("FailBuyGem", &PurchaseProcessor::FailBuyGem);
+    info.Method("SuccessBuyGem", &PurchaseProcessor::SuccessBuyGem)
+        .Method("FailBuyGem", &PurchaseProcessor::FailBuyGem);
 }
 
 }  // namespace Pawmark::Processor

@@ -9,7 +9,7 @@
 #include "game/helper/JsonHelper.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkGenerator.h"
-#include "game/processor/ProcessorRequests.h"
+#include "game/processor/ProcessorNotices.h"
 
 namespace Pawmark::Processor {
 
@@ -29,15 +29,14 @@ void UserProcessor::Awake() {
 
 void UserProcessor::RequestUnregistration() {
     _account.SendSigned(this, NetworkProtocolType::UNREGISTRATION,
-                        Network::NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::UNREGISTRATION),
-                        "SuccessUnregistration", "FailUnregistration");
+                        Network::NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::UNREGISTRATION));
 }
 
 // The account goes when the unregistration comes back in a block; until then spinner key 19 stays.
 void UserProcessor::SuccessUnregistration(const JsonValue&) {}
 
 void UserProcessor::FailUnregistration(const JsonValue& reply) {
-    ProcessorRequests::FailReply(reply, NetworkProtocolType::UNREGISTRATION);
+    ProcessorNotices::FailReply(reply, NetworkProtocolType::UNREGISTRATION);
 }
 
 void UserProcessor::ParsingResultSuccessUnregistration(const JsonValue& transaction) {
@@ -45,7 +44,8 @@ void UserProcessor::ParsingResultSuccessUnregistration(const JsonValue& transact
     if (!Helper::FileHelper::DeleteFile(BasicConstants::USER_ID_FILE_NAME, BasicConstants::FILE_EXTENSION)) {
         Engine::Debug::LogError("the user id file could not be deleted");
     }
-    if (!Helper::FileHelper::DeleteFile(BasicConstants::PRIVATE_KEY_FILE_NAME, BasicConstants::FILE_EXTENSION)) {
+    if (!Helper::FileHelper::DeleteFile(BasicConstants::PRIVATE_KEY_FILE_NAME,
+                                        BasicConstants::FILE_EXTENSION)) {
         Engine::Debug::LogError("the private key file could not be deleted");
     }
     if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
@@ -55,7 +55,7 @@ void UserProcessor::ParsingResultSuccessUnregistration(const JsonValue& transact
 }
 
 void UserProcessor::ParsingResultFailUnregistration(const JsonValue& transaction) {
-    ProcessorRequests::ShowTransactionError(transaction);
+    ProcessorNotices::ShowTransactionError(transaction);
 }
 
 void UserProcessor::RegisterMembers(Engine::TypeInfo<UserProcessor>& info) {

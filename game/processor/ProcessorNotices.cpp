@@ -1,0 +1,104 @@
+#include "game/processor/ProcessorNotices.h"
+
+#include <mutex>
+#include <set>
+
+#include "engine/base/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "game/helper/EnumHelper.h"
+#include "game/helper/JsonHelper.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/processor/MailProcessor.h"
+#include "game/sound/SoundManager.h"
+
+namespace Pawmark::Processor::ProcessorNotices {
+
+namespace {
+using Common::NetworkProtocolType;
+using Engine::JsonValue;
+using Helper::JsonHelper;
+using Interface::InterfaceManager;
+}  // namespace
+
+void ShowSpinner(int32_t key) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowSpinner(key);
+}
+
+void HideSpinner(int32_t key) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->HideSpinner(key);
+}
+
+void ShowNotice(int32_t languageKey) {
+    if (InterfaceManager* interface = InterfaceManager::Instance())
+        interface->ShowModalessLanguagePopup(languageKey);
+}
+
+void ShowNetworkError(int32_t code) {
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ShowNetworkErrorPopup(code);
+}
+
+void FailReply(const JsonValue& reply, NetworkProtocolType protocol) {
+    InterfaceManager* interface = InterfaceManager::Instance();
+    if (!interface) return;
+    if (JsonHelper::HasMember(reply, "error_code")) {
+        interface->ShowNetworkErrorPopup(JsonHelper::GetInt(reply, "error_code", 0));
+    }
+    interface->HideSpinner(protocol);
+}
+
+std::optional<int32_t> TransactionError(const JsonValue& transaction) {
+    const JsonValue* addData = JsonHelper::Member(transaction, "add_data");
+    if (!addData) return std::nullopt;
+    return JsonHelper::GetInt(*addData, "error_result", 0);
+}
+
+void ShowTransactionError(const JsonValue& transaction) {
+    if (const std::optional<int32_t> code = TransactionError(transaction)) ShowNetworkError(*code);
+}
+
+bool ShowTransactionNotice(const JsonValue& transaction, Common::NetworkErrorCode expected,
+                           int32_t noticeKey) {
+    const std::optional<int32_t> code = TransactionError(transaction);
+    if (!code) return false;
+    if (*code == static_cast<int32_t>(expected)) {
+        ShowNotice(noticeKey);
+        return true;
+    }
+    ShowNetworkError(*code);
+    return false;
+}
+
+void ReloadMail() {
+    if (MailProcessor* mail = MailProcessor::Instance()) mail->RequestGetMailList();
+}
+
+void PlaySound(const std::string& key) {
+    if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX(key);
+}
+
+void SendToGameManager(std::string_view method, Engine::MethodArg arg) {
+    Engine::SceneManager::ForEachComponent(false, [&](Engine::Component* component) {
+        if (component->TypeName() != "GameManager") return true;
+        component->Invoke(method, arg);
+        return false;
+    });
+}
+
+void LogMissingOnce(std::string_view missing, std::string_view skipped) {
+    static std::mutex guard;
+    static std::set<std::string> logged;
+    std::string line = std::string(skipped) + " skipped: " + std::string(missing) + " is missing";
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!logged.insert(line).second) return;
+    }
+    Engine::Debug::Log(line);
+}
+
+void LogMissingOnce(std::string_view missing, std::string_view skipped, NetworkProtocolType protocol) {
+    LogMissingOnce(missing,
+                   std::string(skipped) + " (" +
+                       Helper::EnumHelper::GetEnumSringValue(protocol).value_or("unknown operation") + ")");
+}
+
+}  // namespace Pawmark::Processor::ProcessorNotices
