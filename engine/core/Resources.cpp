@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/Debug.h"
+#include "engine/base/InstallPaths.h"
 #include "engine/core/EngineInternal.h"
 #include "engine/core/Files.h"
 #include "engine/core/Template.h"
@@ -45,15 +46,7 @@ bool IsRegularFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string DefaultRoot() {
-    if (const char* env = std::getenv("PAWMARK_RESOURCE_ROOT"); env && *env) return env;
-    std::string exeDir = Files::ExecutableDirectory();
-    if (!exeDir.empty()) {
-        std::string installed = exeDir + "/../assets/Resources";
-        if (Files::IsDirectory(installed)) return installed;
-    }
-    return PAWMARK_SOURCE_RESOURCE_ROOT;
-}
+std::string DefaultRoot() { return InstallPaths::ResourceRoot(PAWMARK_SOURCE_RESOURCE_ROOT); }
 
 void RegisterBuiltins(ResourceState& s) {
     if (s.builtinsRegistered) return;
