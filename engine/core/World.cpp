@@ -66,6 +66,7 @@ void World::Step(float deltaSeconds) {
     ComponentLifecycle::RunStart();
     ComponentLifecycle::RunUpdate();
     Detail::RunRoutines(Detail::RoutinePhase::Normal);
+    RunHooks(Phase::Animation);
     ComponentLifecycle::RunLateUpdate();
     Detail::RunRoutines(Detail::RoutinePhase::EndOfFrame);
     RunHooks(Phase::EndOfFrame);

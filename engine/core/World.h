@@ -9,12 +9,13 @@ namespace Engine {
 //   1. actions queued on the MainThreadDispatcher (and finished background scene loads),
 //   2. input (Input's per-frame state, frame hooks of the Input phase),
 //   3. Start of components that have not started,
-//   4. Update, 5. routines, 6. LateUpdate, 7. end-of-frame routines (and hooks of that phase),
+//   4. Update, 5. routines (then hooks of the Animation phase: animators pose their objects here),
+//   6. LateUpdate, 7. end-of-frame routines (and hooks of that phase),
 //   8. deferred destroys, then scene loads asked for during the frame.
 // The executable calls the same Step with its real frame delta; tests call it with a fixed one.
 class World {
 public:
-    enum class Phase { Input, EndOfFrame };
+    enum class Phase { Input, Animation, EndOfFrame };
 
     static void Step(float deltaSeconds);
     // Runs `frames` steps of the same delta.
@@ -32,7 +33,8 @@ public:
     // and marks the application running again.
     static void Reset();
 
-    // Backends hook in here: the platform fills Input in the Input phase, a renderer draws at the
+    // Backends hook in here: the platform fills Input in the Input phase, animators pose their
+    // objects in the Animation phase (after routines, before LateUpdate), a renderer draws at the
     // end of the frame. Returns an id for RemoveFrameHook.
     static int AddFrameHook(Phase phase, std::function<void()> hook);
     static void RemoveFrameHook(int id);
