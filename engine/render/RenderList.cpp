@@ -1,0 +1,52 @@
+#include "engine/render/RenderList.h"
+
+#include <algorithm>
+
+#include "engine/core/Camera.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+std::vector<Camera*> RenderList::FrameCameras() {
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_partition(cameras.begin(), cameras.end(),
+                          [](Camera* c) { return c->targetTexture() != nullptr; });
+    return cameras;
+}
+
+void RenderList::Build(const Camera& camera, std::vector<DrawItem>& out) {
+    out.clear();
+    Vector3 eye = camera.transform().position();
+    for (Renderer* r : SceneManager::FindObjectsOfType<Renderer>()) {
+        int layer = r->gameObject()->layer();
+        if (layer < 0 || layer > 31 || !(camera.cullingMask() & (1 << layer))) continue;
+        r->OnWillRenderObject(camera);
+        std::shared_ptr<Mesh> mesh = r->meshToDraw();
+        if (!mesh || mesh->vertices().empty()) continue;
+        const auto& materials = r->sharedMaterials();
+        if (materials.empty()) continue;
+        const std::vector<Matrix4x4>* palette = r->bonePalette();
+        Matrix4x4 model = palette ? Matrix4x4::identity() : r->localToWorldMatrix();
+        Vector3 centre = palette && !palette->empty() ? Vector3((*palette)[0].GetColumn(3))
+                                                      : model.MultiplyPoint3x4(mesh->bounds().center);
+        float d = (centre - eye).sqrMagnitude();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const auto& material = materials[std::min(static_cast<size_t>(s), materials.size() - 1)];
+            if (!material || !material->shader() || mesh->GetTriangles(s).empty()) continue;
+            out.push_back(DrawItem{r, mesh, s, material, model, palette, material->renderQueue(), d});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        int sa = a.renderer->sortingOrder(), sb = b.renderer->sortingOrder();
+        if (sa != sb) return sa < sb;
+        if (a.queue >= 2500) return a.distanceSq > b.distanceSq;
+        if (a.material != b.material) return a.material.get() < b.material.get();
+        return a.distanceSq < b.distanceSq;
+    });
+}
+
+}  // namespace Engine

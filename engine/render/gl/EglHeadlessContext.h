@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+// An OpenGL 3.3 core context without a window (surfaceless EGL on Mesa) whose "screen" is a
+// framebuffer of the given size with a depth buffer. Tests, thumbnails and screenshots draw into it
+// and read the picture back.
+class EglHeadlessContext {
+public:
+    // Null (and a log line) when EGL or the context cannot be had. The context is current afterwards.
+    static std::unique_ptr<EglHeadlessContext> Create(int width, int height);
+    ~EglHeadlessContext();
+    EglHeadlessContext(const EglHeadlessContext&) = delete;
+    EglHeadlessContext& operator=(const EglHeadlessContext&) = delete;
+
+    bool MakeCurrent();
+    // Remakes the framebuffer at a new size.
+    void Resize(int width, int height);
+    int width() const { return _width; }
+    int height() const { return _height; }
+    // The framebuffer to bind as the screen.
+    unsigned int framebuffer() const { return _framebuffer; }
+    // The picture as RGBA bytes, bottom row first (waits for drawing to finish).
+    std::vector<uint8_t> ReadPixels() const;
+
+private:
+    EglHeadlessContext() = default;
+    void MakeFramebuffer();
+    void FreeFramebuffer();
+
+    void* _display = nullptr;
+    void* _context = nullptr;
+    unsigned int _framebuffer = 0;
+    unsigned int _colorBuffer = 0;
+    unsigned int _depthBuffer = 0;
+    int _width = 0;
+    int _height = 0;
+};
+
+}  // namespace Engine
