@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlInputTranslator.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <limits>
 #include <string_view>

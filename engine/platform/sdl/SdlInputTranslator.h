@@ -1,12 +1,13 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "engine/core/Touch.h"
+
+// SDL's event; its header stays out of the engine's users (the game never sees SDL).
+union SDL_Event;
 
 namespace Engine {
 
