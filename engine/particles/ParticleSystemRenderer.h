@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/BlendMode.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+class ParticleSystem;
+class Texture2D;
+
+// Draws the particles of the ParticleSystem on its object as quads facing the camera, rebuilt in
+// OnWillRenderObject for every camera that draws it (vertices in world space). Without a material
+// from the template it makes one from "Particles/Additive" or "Particles/Alpha Blended" (as
+// `blend` says) with `texture` as its _MainTex; the vertex colour is the particle's colour.
+// Texture sheet frames pick the tile of the particle's current frame.
+class ParticleSystemRenderer : public Renderer {
+public:
+    static void RegisterMembers(TypeInfo<ParticleSystemRenderer>& t);
+
+    // Alpha or Additive; used when the renderer has no material of its own.
+    BlendMode blend = BlendMode::Additive;
+    std::shared_ptr<Texture2D> texture;
+
+    std::shared_ptr<Mesh> meshToDraw() const override;
+    Matrix4x4 localToWorldMatrix() const override;
+    void OnWillRenderObject(const Camera& camera) override;
+
+    // Builds the quads for a camera looking along `viewForward` with `viewUp` up (what
+    // OnWillRenderObject does; tests and tools call it without a camera).
+    void BuildMesh(Vector3 viewRight, Vector3 viewUp);
+
+protected:
+    void Awake() override;
+
+private:
+    void EnsureMaterial();
+
+    std::shared_ptr<Mesh> _mesh = std::make_shared<Mesh>();
+    ParticleSystem* _system = nullptr;
+};
+
+}  // namespace Engine
