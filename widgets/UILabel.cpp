@@ -85,8 +85,11 @@ float UILabel::MeasureLine(std::string_view line, int size) const {
     const UITextMetrics& metrics = UITextMetrics::Current();
     float width = 0.0f;
     size_t count = 0;
+    char32_t previous = 0;
     for (char32_t c : Utf8::Decode(line)) {
+        if (count) width += metrics.Kerning(_font, size, previous, c);
         width += metrics.Advance(_font, size, c);
+        previous = c;
         ++count;
     }
     if (count > 1) width += static_cast<float>(_spacingX) * static_cast<float>(count - 1);
@@ -107,9 +110,14 @@ bool UILabel::Wrap(int size, float maxWidth, int maxLines, std::vector<std::stri
         float width = 0.0f;
         size_t lastSpace = std::string::npos;  // index in `line` of the last space
         for (char32_t c : chars) {
-            const float advance = metrics.Advance(_font, size, c) + (line.empty() ? 0.0f : spacing);
+            const float advance =
+                metrics.Advance(_font, size, c) +
+                (line.empty() ? 0.0f : spacing + metrics.Kerning(_font, size, line.back(), c));
             if (!line.empty() && width + advance > maxWidth + 0.01f) {
-                if (!_multiLine) { fits = false; break; }
+                if (!_multiLine) {
+                    fits = false;
+                    break;
+                }
                 std::vector<char32_t> rest;
                 if (c != U' ' && lastSpace != std::string::npos) {
                     // Break at the last space; the word after it moves down.
@@ -123,7 +131,8 @@ bool UILabel::Wrap(int size, float maxWidth, int maxLines, std::vector<std::stri
                 if (c == U' ') continue;  // a space at the break is dropped
             }
             if (c == U' ') lastSpace = line.size();
-            width += metrics.Advance(_font, size, c) + (line.empty() ? 0.0f : spacing);
+            width += metrics.Advance(_font, size, c) +
+                     (line.empty() ? 0.0f : spacing + metrics.Kerning(_font, size, line.back(), c));
             line.push_back(c);
         }
         out.push_back(Utf8::Encode(line));
@@ -139,9 +148,10 @@ bool UILabel::Wrap(int size, float maxWidth, int maxLines, std::vector<std::stri
 
 bool UILabel::LayoutIsCurrent() const {
     const LayoutInputs& in = _layoutInputs;
-    return _laidOut && in.fontSize == _fontSize && in.width == width() && in.height == height() &&
-           in.overflow == _overflowMethod && in.maxLineCount == _maxLineCount && in.spacingX == _spacingX &&
-           in.spacingY == _spacingY && in.multiLine == _multiLine && in.text == _text && in.font == _font;
+    return _laidOut && in.metricsGeneration == UITextMetrics::generation() && in.fontSize == _fontSize &&
+           in.width == width() && in.height == height() && in.overflow == _overflowMethod &&
+           in.maxLineCount == _maxLineCount && in.spacingX == _spacingX && in.spacingY == _spacingY &&
+           in.multiLine == _multiLine && in.text == _text && in.font == _font;
 }
 
 void UILabel::ProcessText() {
@@ -159,7 +169,8 @@ void UILabel::ProcessText() {
             break;
         case LabelOverflow::ClampContent: {
             Wrap(size, w, _maxLineCount, _lines);
-            const int fitting = std::max(1, static_cast<int>(std::floor((h + static_cast<float>(_spacingY)) / LineHeight(size))));
+            const int fitting = std::max(
+                1, static_cast<int>(std::floor((h + static_cast<float>(_spacingY)) / LineHeight(size))));
             if (static_cast<int>(_lines.size()) > fitting) _lines.resize(static_cast<size_t>(fitting));
             break;
         }
@@ -168,7 +179,8 @@ void UILabel::ProcessText() {
             for (; size > 1; --size) {
                 std::vector<std::string> trial;
                 const bool fits = Wrap(size, w, _maxLineCount, trial);
-                const float textHeight = static_cast<float>(trial.size()) * LineHeight(size) - static_cast<float>(_spacingY);
+                const float textHeight =
+                    static_cast<float>(trial.size()) * LineHeight(size) - static_cast<float>(_spacingY);
                 if (fits && textHeight <= h + 0.01f) break;
             }
             Wrap(size, w, _maxLineCount, _lines);
@@ -178,8 +190,9 @@ void UILabel::ProcessText() {
 
     float widest = 0.0f;
     for (const std::string& line : _lines) widest = std::max(widest, MeasureLine(line, size));
-    const float textHeight = _lines.empty() ? 0.0f
-                                            : static_cast<float>(_lines.size()) * LineHeight(size) - static_cast<float>(_spacingY);
+    const float textHeight =
+        _lines.empty() ? 0.0f
+                       : static_cast<float>(_lines.size()) * LineHeight(size) - static_cast<float>(_spacingY);
     _printedSize = {widest, textHeight};
 
     // Resizing changes the inputs, so they are recorded after the size settles.
@@ -188,8 +201,17 @@ void UILabel::ProcessText() {
     else if (_overflowMethod == LabelOverflow::ResizeHeight)
         SetDimensions(width(), static_cast<int>(std::ceil(textHeight)));
 
-    _layoutInputs = LayoutInputs{_text, _font, _fontSize, width(), height(), _overflowMethod,
-                                 _maxLineCount, _spacingX, _spacingY, _multiLine};
+    _layoutInputs = LayoutInputs{_text,
+                                 _font,
+                                 _fontSize,
+                                 width(),
+                                 height(),
+                                 _overflowMethod,
+                                 _maxLineCount,
+                                 _spacingX,
+                                 _spacingY,
+                                 _multiLine,
+                                 UITextMetrics::generation()};
     _laidOut = true;
 }
 
@@ -200,8 +222,12 @@ void UILabel::MakePixelPerfect() {
     MarkChanged();
 }
 
-void UILabel::Awake() { ProcessText(); }
-void UILabel::Update() { ProcessText(); }
+void UILabel::Awake() {
+    ProcessText();
+}
+void UILabel::Update() {
+    ProcessText();
+}
 
 void UILabel::OnResize() {
     // Resizing from the text itself must not start a new layout loop; other resizes re-wrap lazily.

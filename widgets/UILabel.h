@@ -81,6 +81,7 @@ private:
         int spacingX = 0;
         int spacingY = 0;
         bool multiLine = true;
+        unsigned metricsGeneration = 0;
         bool operator==(const LayoutInputs&) const = default;
     };
     bool LayoutIsCurrent() const;

@@ -9,6 +9,10 @@ std::shared_ptr<const UITextMetrics>& Installed() {
     static std::shared_ptr<const UITextMetrics> metrics;
     return metrics;
 }
+unsigned& Generation() {
+    static unsigned generation = 0;
+    return generation;
+}
 }  // namespace
 
 const UITextMetrics& UITextMetrics::Current() {
@@ -17,6 +21,13 @@ const UITextMetrics& UITextMetrics::Current() {
     return installed ? *installed : static_cast<const UITextMetrics&>(fallback);
 }
 
-void UITextMetrics::SetCurrent(std::shared_ptr<const UITextMetrics> metrics) { Installed() = std::move(metrics); }
+void UITextMetrics::SetCurrent(std::shared_ptr<const UITextMetrics> metrics) {
+    Installed() = std::move(metrics);
+    ++Generation();
+}
+
+unsigned UITextMetrics::generation() {
+    return Generation();
+}
 
 }  // namespace Widgets

@@ -15,10 +15,14 @@ public:
     virtual float Advance(std::string_view font, int fontSize, char32_t codepoint) const = 0;
     // The height of one line, without extra spacing.
     virtual float LineHeight(std::string_view font, int fontSize) const = 0;
+    // The font's adjustment between two neighbouring characters (negative pulls them together).
+    virtual float Kerning(std::string_view, int, char32_t, char32_t) const { return 0.0f; }
 
     static const UITextMetrics& Current();
     // Null restores the fixed-advance approximation.
     static void SetCurrent(std::shared_ptr<const UITextMetrics> metrics);
+    // Counts SetCurrent calls, so that labels laid out with other metrics lay themselves out again.
+    static unsigned generation();
 };
 
 }  // namespace Widgets

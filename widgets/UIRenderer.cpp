@@ -1,0 +1,328 @@
+#include "widgets/UIRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/text/TextBackend.h"
+#include "widgets/FontTextMetrics.h"
+#include "widgets/UIAtlas.h"
+#include "widgets/UIBatcher.h"
+#include "widgets/UIDrawList.h"
+#include "widgets/UIGeometry.h"
+#include "widgets/UILabel.h"
+#include "widgets/UIRoot.h"
+#include "widgets/UISprite.h"
+#include "widgets/UITextGeometry.h"
+#include "widgets/UITexture.h"
+
+namespace Widgets {
+
+namespace {
+
+using Engine::Rect;
+using Engine::Vector2;
+
+std::shared_ptr<UIRenderer>& Installed() {
+    static std::shared_ptr<UIRenderer> renderer;
+    return renderer;
+}
+
+// The overlay draws the interface after the scene's cameras; a full-screen video can order itself above.
+constexpr int kOverlayOrder = 100;
+
+Rect Bounds(const std::vector<Engine::OverlayVertex>& vertices) {
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (const auto& v : vertices) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+Engine::Color32 ToColor32(Engine::Color c) {
+    return Engine::Color32(c);
+}
+
+}  // namespace
+
+void UIRenderer::Install(std::shared_ptr<Engine::TextBackend> text) {
+    if (!text) text = Engine::TextBackend::Current();
+    auto renderer = std::make_shared<UIRenderer>(text);
+    Installed() = renderer;
+    if (text->hasFonts()) UITextMetrics::SetCurrent(std::make_shared<FontTextMetrics>(text));
+    Engine::Overlay::AddSource(
+        kSourceName,
+        [weak = std::weak_ptr<UIRenderer>(renderer)](std::vector<Engine::OverlayBatch>& out) {
+            if (auto r = weak.lock()) r->Build(out);
+        },
+        kOverlayOrder);
+}
+
+void UIRenderer::Install() {
+    Install(Engine::TextBackend::Current());
+}
+
+void UIRenderer::Uninstall() {
+    Engine::Overlay::RemoveSource(kSourceName);
+    if (Installed()) UITextMetrics::SetCurrent(nullptr);
+    Installed().reset();
+}
+
+UIRenderer* UIRenderer::installed() {
+    return Installed().get();
+}
+
+UIRenderer::UIRenderer(std::shared_ptr<Engine::TextBackend> text)
+    : _text(text ? std::move(text) : Engine::TextBackend::Current()) {}
+
+UIRenderer::~UIRenderer() = default;
+
+bool UIRenderer::Placement::axisAligned() const {
+    return std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f && ex.x > 0.0f && ey.y > 0.0f;
+}
+
+const UIRenderer::RootMap& UIRenderer::MapFor(const UIRoot& root) {
+    auto found = _roots.find(&root);
+    if (found != _roots.end()) return found->second;
+    // Screen mapping is affine for the interface's orthographic view: four points give it.
+    const Engine::Vector3 o = root.transform().position();
+    RootMap map;
+    map.origin = root.WorldToScreen(o);
+    map.jx = root.WorldToScreen(o + Engine::Vector3(1, 0, 0)) - map.origin;
+    map.jy = root.WorldToScreen(o + Engine::Vector3(0, 1, 0)) - map.origin;
+    map.jz = root.WorldToScreen(o + Engine::Vector3(0, 0, 1)) - map.origin;
+    map.origin = map.origin - map.jx * o.x - map.jy * o.y - map.jz * o.z;
+    return _roots.emplace(&root, map).first->second;
+}
+
+void UIRenderer::Build(std::vector<Engine::OverlayBatch>& out) {
+    _roots.clear();
+    const size_t first = out.size();
+    UIBatcher batcher(out);
+    for (const UIDrawItem& item : UIDrawList::Collect()) {
+        if (item.color.a <= 0.002f) continue;
+        const UIRoot* root = UIRoot::FindFor(item.widget->gameObject());
+        if (!root) continue;
+        const RootMap& map = MapFor(*root);
+        const Engine::Matrix4x4 m = item.widget->transform().localToWorldMatrix();
+        Placement place;
+        place.root = &map;
+        place.origin = map.Map(m.MultiplyPoint3x4({0, 0, 0}));
+        place.ex = map.Map(m.MultiplyPoint3x4({1, 0, 0})) - place.origin;
+        place.ey = map.Map(m.MultiplyPoint3x4({0, 1, 0})) - place.origin;
+        if (const auto* sprite = dynamic_cast<const UISprite*>(item.widget)) {
+            DrawSprite(item, *sprite, place, batcher);
+        } else if (const auto* texture = dynamic_cast<const UITexture*>(item.widget)) {
+            DrawTexture(item, *texture, place, batcher);
+        } else if (const auto* label = dynamic_cast<const UILabel*>(item.widget)) {
+            // A label lays itself out lazily; drawing asks for its current lines.
+            DrawLabel(item, const_cast<UILabel&>(*label), place, batcher);
+        }
+    }
+    _lastBatchCount = out.size() - first;
+}
+
+namespace {
+
+// The batch key of an item: its texture and its panel's clip rectangle on screen.
+template <class WorldToScreen>
+UIBatcher::Key KeyFor(const UIDrawItem& item, std::shared_ptr<Engine::Texture> texture, bool alphaOnly,
+                      const WorldToScreen& toScreen, float unitsToPixels) {
+    UIBatcher::Key key;
+    key.texture = std::move(texture);
+    key.alphaOnly = alphaOnly;
+    key.clipped = item.clipped;
+    if (item.clipped) {
+        const Vector2 a = toScreen.Map(item.clipMin);
+        const Vector2 b = toScreen.Map(item.clipMax);
+        key.clipRect =
+            Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        key.clipSoftness = item.clipSoftness * unitsToPixels;
+    }
+    return key;
+}
+
+}  // namespace
+
+void UIRenderer::DrawSprite(const UIDrawItem& item, const UISprite& sprite, const Placement& place,
+                            UIBatcher& batcher) {
+    const UISpriteData* data = sprite.GetSpriteData();
+    auto atlas = sprite.GetAtlas();
+    if (!atlas) return;  // the atlas loader has said why
+    if (!data) {
+        if (_reported.insert(sprite.atlas() + "/" + sprite.spriteName()).second)
+            Engine::Debug::LogError("Widgets: atlas " + sprite.atlas() + " has no sprite \"" +
+                                    sprite.spriteName() + "\"");
+        return;
+    }
+    std::shared_ptr<Engine::Texture2D> texture = AtlasTexture(*atlas);
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
+    const float W = static_cast<float>(texture->width());
+    const float H = static_cast<float>(texture->height());
+    // Atlas rectangles count rows from the top; texture coordinates from the bottom.
+    const Rect uv(static_cast<float>(data->x) / W, 1.0f - static_cast<float>(data->y + data->height) / H,
+                  static_cast<float>(data->width) / W, static_cast<float>(data->height) / H);
+    const Rect rect = sprite.localRect();
+    UIGeometry geometry;
+    const bool hasBorder = data->borderLeft || data->borderRight || data->borderTop || data->borderBottom;
+    switch (sprite.type()) {
+        case SpriteType::Sliced:
+            if (hasBorder) {
+                const Engine::Vector4 border(
+                    static_cast<float>(data->borderLeft), static_cast<float>(data->borderBottom),
+                    static_cast<float>(data->borderRight), static_cast<float>(data->borderTop));
+                geometry.AddSliced(rect, uv, border,
+                                   {border.x / W, border.y / H, border.z / W, border.w / H});
+            } else {
+                geometry.AddSimple(rect, uv);
+            }
+            break;
+        case SpriteType::Tiled:
+            geometry.AddTiled(rect, uv, {static_cast<float>(data->width), static_cast<float>(data->height)});
+            break;
+        case SpriteType::Filled:
+            geometry.AddFilled(rect, uv, sprite.fillDirection(), sprite.fillAmount(), sprite.invert());
+            break;
+        case SpriteType::Simple:
+            geometry.AddSimple(rect, uv);
+            break;
+    }
+    if (geometry.empty()) return;
+    std::vector<Engine::OverlayVertex> vertices;
+    vertices.reserve(geometry.positions.size());
+    const Engine::Color32 color = ToColor32(item.color);
+    for (size_t i = 0; i < geometry.positions.size(); ++i)
+        vertices.push_back({place.Map(geometry.positions[i]), geometry.uvs[i], color});
+    batcher.Add(KeyFor(item, texture, false, *place.root, place.ey.magnitude()), vertices, geometry.indices,
+                Bounds(vertices));
+}
+
+void UIRenderer::DrawTexture(const UIDrawItem& item, const UITexture& widget, const Placement& place,
+                             UIBatcher& batcher) {
+    std::shared_ptr<Engine::Texture> texture = TextureFor(widget);
+    if (!texture) return;
+    UIGeometry geometry;
+    geometry.AddSimple(widget.localRect(), widget.uvRect());
+    if (geometry.empty()) return;
+    std::vector<Engine::OverlayVertex> vertices;
+    const Engine::Color32 color = ToColor32(item.color);
+    for (size_t i = 0; i < geometry.positions.size(); ++i)
+        vertices.push_back({place.Map(geometry.positions[i]), geometry.uvs[i], color});
+    batcher.Add(KeyFor(item, texture, false, *place.root, place.ey.magnitude()), vertices, geometry.indices,
+                Bounds(vertices));
+}
+
+void UIRenderer::DrawLabel(const UIDrawItem& item, UILabel& label, const Placement& place,
+                           UIBatcher& batcher) {
+    if (!_text->hasFonts()) return;
+    const float rasterScale = place.ey.magnitude();
+    const std::vector<UIGlyphQuad> quads = UITextGeometry::Build(label, *_text, rasterScale);
+    if (quads.empty()) return;
+
+    // Copies under the text: one offset for the shadow, eight around it for the outline.
+    std::vector<Vector2> offsets;
+    const Vector2 d = label.effectDistance();
+    if (label.effectStyle() == LabelEffect::Shadow) offsets = {{d.x, -d.y}};
+    if (label.effectStyle() == LabelEffect::Outline)
+        offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y},
+                   {d.x, 0},   {-d.x, 0},   {0, d.y},    {0, -d.y}};
+    Engine::Color effect = label.effectColor();
+    effect.a *= item.color.a;
+    const Engine::Color32 effectColor = ToColor32(effect);
+    const Engine::Color32 textColor = ToColor32(item.color);
+    const bool snap = place.axisAligned();
+
+    std::vector<Engine::OverlayVertex> vertices;
+    std::vector<uint32_t> indices;
+    const auto emit = [&](const UIGlyphQuad& q, Vector2 offset, Engine::Color32 color) {
+        Vector2 p0 = place.Map({q.rect.xMin() + offset.x, q.rect.yMin() + offset.y});
+        Vector2 right = place.ex * q.rect.width;
+        Vector2 up = place.ey * q.rect.height;
+        if (snap) {
+            // Whole pixels keep the glyph bitmaps sharp: rasterised at this size, drawn texel for pixel.
+            p0 = {std::round(p0.x), std::round(p0.y)};
+            right = {std::round(right.x), 0.0f};
+            up = {0.0f, std::round(up.y)};
+        }
+        const auto base = static_cast<uint32_t>(vertices.size());
+        vertices.push_back({p0, {q.uv.xMin(), q.uv.yMin()}, color});
+        vertices.push_back({p0 + up, {q.uv.xMin(), q.uv.yMax()}, color});
+        vertices.push_back({p0 + up + right, {q.uv.xMax(), q.uv.yMax()}, color});
+        vertices.push_back({p0 + right, {q.uv.xMax(), q.uv.yMin()}, color});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    int lastPage = 0;
+    for (const UIGlyphQuad& q : quads) lastPage = std::max(lastPage, q.page);
+    for (int page = 0; page <= lastPage; ++page) {
+        vertices.clear();
+        indices.clear();
+        for (Vector2 offset : offsets)
+            for (const UIGlyphQuad& q : quads)
+                if (q.page == page) emit(q, offset, effectColor);
+        for (const UIGlyphQuad& q : quads)
+            if (q.page == page) emit(q, {0, 0}, textColor);
+        if (vertices.empty()) continue;
+        batcher.Add(KeyFor(item, GlyphPage(page), true, *place.root, rasterScale), vertices, indices,
+                    Bounds(vertices));
+    }
+}
+
+std::shared_ptr<Engine::Texture2D> UIRenderer::AtlasTexture(const UIAtlas& atlas) {
+    const std::string& path = atlas.texturePath();
+    auto found = _textures.find(path);
+    if (found != _textures.end()) return found->second;
+    std::shared_ptr<Engine::Texture2D> texture;
+    if (path.empty())
+        Engine::Debug::LogError("Widgets: atlas " + atlas.path() + " names no texture");
+    else
+        texture = Engine::Resources::Load<Engine::Texture2D>(path);
+    // Tiling is made of quads, so texture coordinates never wrap.
+    if (texture) texture->SetWrapMode(Engine::TextureWrapMode::Clamp);
+    _textures.emplace(path, texture);
+    return texture;
+}
+
+std::shared_ptr<Engine::Texture> UIRenderer::TextureFor(const UITexture& widget) {
+    if (auto t = widget.mainTexture<Engine::Texture2D>()) return t;
+    if (auto t = widget.mainTexture<Engine::RenderTexture>()) return t;
+    if (auto t = widget.mainTexture<Engine::Texture>()) return t;
+    const std::string& path = widget.texturePath();
+    if (path.empty()) return nullptr;
+    auto found = _textures.find(path);
+    if (found != _textures.end()) return found->second;
+    auto texture = Engine::Resources::Load<Engine::Texture2D>(path);
+    _textures.emplace(path, texture);
+    return texture;
+}
+
+std::shared_ptr<Engine::Texture> UIRenderer::GlyphPage(int page) {
+    const auto& pages = _text->atlas().pages();
+    if (page < 0 || static_cast<size_t>(page) >= pages.size()) return nullptr;
+    if (_pages.size() < pages.size()) _pages.resize(pages.size());
+    PageTexture& slot = _pages[static_cast<size_t>(page)];
+    const int size = _text->atlas().pageSize();
+    if (!slot.texture) {
+        slot.texture = std::make_shared<Engine::Texture2D>(size, size, Engine::TextureFormat::R8);
+        slot.texture->SetWrapMode(Engine::TextureWrapMode::Clamp);
+        slot.texture->SetName("Glyphs " + std::to_string(page));
+    }
+    const auto& source = pages[static_cast<size_t>(page)];
+    if (slot.version != source.version) {
+        // Page rows are stored top first and uploaded as they are: v = 0 is the page's first row.
+        slot.texture->LoadRawTextureData(source.pixels);
+        slot.texture->Apply();
+        slot.version = source.version;
+    }
+    return slot.texture;
+}
+
+}  // namespace Widgets

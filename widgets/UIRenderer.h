@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/math/Vector2.h"
+#include "engine/core/math/Vector3.h"
+#include "engine/render/OverlayBatch.h"
+#include "widgets/UIDrawItem.h"
+
+namespace Engine {
+class TextBackend;
+class Texture;
+class Texture2D;
+}  // namespace Engine
+
+namespace Widgets {
+
+class UIAtlas;
+class UIBatcher;
+class UILabel;
+class UIRoot;
+class UISprite;
+class UITexture;
+
+// Draws the toolkit: every frame it turns UIDrawList::Collect() into overlay batches (the overlay
+// source "Widgets"): atlas sprites (simple, sliced, tiled, filled), textures, and labels from the
+// text backend's glyph atlas with their shadow or outline, each clipped by its panel with soft
+// edges and faded by its panels' alpha. Widget corners reach screen pixels through their root (and
+// its interface camera), so the picture lands where pointer events do.
+class UIRenderer {
+public:
+    // Adds the overlay source and, when the text backend has fonts, installs its measures for
+    // labels so that layout and drawing agree. Installing again replaces the renderer.
+    static void Install(std::shared_ptr<Engine::TextBackend> text);
+    // Installs with the current text backend.
+    static void Install();
+    // Removes the source and puts the fixed-advance measures back.
+    static void Uninstall();
+    // The installed renderer, or null.
+    static UIRenderer* installed();
+
+    explicit UIRenderer(std::shared_ptr<Engine::TextBackend> text);
+    ~UIRenderer();
+
+    // Appends this frame's batches.
+    void Build(std::vector<Engine::OverlayBatch>& out);
+    // Batches made by the last Build.
+    size_t lastBatchCount() const { return _lastBatchCount; }
+
+    // The overlay source's name.
+    static constexpr const char* kSourceName = "Widgets";
+
+private:
+    struct RootMap;
+    // Local widget space (design pixels) to screen pixels, affine, and the root's world mapping.
+    struct Placement {
+        const RootMap* root = nullptr;
+        Engine::Vector2 origin;
+        Engine::Vector2 ex;
+        Engine::Vector2 ey;
+        Engine::Vector2 Map(Engine::Vector2 p) const { return origin + ex * p.x + ey * p.y; }
+        bool axisAligned() const;
+    };
+    // World to screen pixels for one root this frame.
+    struct RootMap {
+        Engine::Vector2 origin;
+        Engine::Vector2 jx, jy, jz;
+        Engine::Vector2 Map(Engine::Vector3 w) const { return origin + jx * w.x + jy * w.y + jz * w.z; }
+    };
+    const RootMap& MapFor(const UIRoot& root);
+
+    void DrawSprite(const UIDrawItem& item, const UISprite& sprite, const Placement& place,
+                    UIBatcher& batcher);
+    void DrawTexture(const UIDrawItem& item, const UITexture& texture, const Placement& place,
+                     UIBatcher& batcher);
+    void DrawLabel(const UIDrawItem& item, UILabel& label, const Placement& place, UIBatcher& batcher);
+
+    std::shared_ptr<Engine::Texture2D> AtlasTexture(const UIAtlas& atlas);
+    std::shared_ptr<Engine::Texture> TextureFor(const UITexture& texture);
+    std::shared_ptr<Engine::Texture> GlyphPage(int page);
+
+    std::shared_ptr<Engine::TextBackend> _text;
+    std::map<const UIRoot*, RootMap> _roots;
+    std::map<std::string, std::shared_ptr<Engine::Texture2D>> _textures;  // by resource path; null: failed
+    std::set<std::string> _reported;                                      // sprites already logged missing
+    struct PageTexture {
+        std::shared_ptr<Engine::Texture2D> texture;
+        uint32_t version = 0;
+    };
+    std::vector<PageTexture> _pages;
+    size_t _lastBatchCount = 0;
+};
+
+}  // namespace Widgets
