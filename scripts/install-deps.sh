@@ -19,7 +19,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # network, signing, storage
   libcurl4-openssl-dev libsodium-dev libcpp-httplib-dev libssl-dev openssl ca-certificates
-  libsqlite3-dev libpqxx-dev
+  libsqlite3-dev libpqxx-dev libboost1.81-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // pawmark-server: HTTPS, accounts, the ledger of signed transactions and every game rule.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -37,6 +38,14 @@ bool MakeDirectories(const std::string& path) {
     return true;
 }
 
+// Every connection is a descriptor: take all the process may have, so the connection cap binds first.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 int Run(const ServerConfig& config) {
     if (!MakeDirectories(config.dataDir)) {
         std::cerr << "pawmark-server: cannot create data directory " << config.dataDir << "\n";
@@ -53,6 +62,7 @@ int Run(const ServerConfig& config) {
     sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+    RaiseDescriptorLimit();
 
     std::unique_ptr<Store> store = OpenStore(config.db);
     const TableEconomy economy(config.resourceRoot);
@@ -70,7 +80,8 @@ int Run(const ServerConfig& config) {
     }
     const int port = https.Bind();
     if (port < 0) {
-        std::cerr << "pawmark-server: cannot listen on " << config.listenHost << ":" << config.listenPort << "\n";
+        std::cerr << "pawmark-server: cannot listen on " << config.listenHost << ":" << config.listenPort
+                  << "\n";
         return 1;
     }
     ledger.StartBlockMaker();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/common/BasicConstants.h"
 #include "game/common/MessageType.h"
@@ -35,5 +36,10 @@ inline std::string OperationPath(NetworkProtocolType operation) {
 bool IsLedgerOperation(NetworkProtocolType operation);
 
 constexpr size_t MAX_BODY_BYTES = 64 * 1024;
+
+// The members of signed data that make it single-use: 128 random bits in base64, and the time it was
+// signed at in the wire's date form.
+inline constexpr std::string_view SIGNED_NONCE_KEY = "nonce";
+inline constexpr std::string_view SIGNED_TIME_KEY = "time";
 
 }  // namespace PawmarkServer

@@ -51,8 +51,14 @@ bool ParseDouble(const std::string& text, double& out) {
 }
 
 bool ParseBool(const std::string& text, bool& out) {
-    if (text == "true" || text == "1" || text == "on") { out = true; return true; }
-    if (text == "false" || text == "0" || text == "off") { out = false; return true; }
+    if (text == "true" || text == "1" || text == "on") {
+        out = true;
+        return true;
+    }
+    if (text == "false" || text == "0" || text == "off") {
+        out = false;
+        return true;
+    }
     return false;
 }
 
@@ -91,9 +97,15 @@ const std::vector<Setting>& Settings() {
         {"listen", "HOST:PORT to listen on (default 127.0.0.1:8443; port 0 picks a free one)",
          [](ServerConfig& c, const std::string& v) { return ParseListen(v, c); }},
         {"data", "data directory (default: the user's data dir + /pawmark-server)",
-         [](ServerConfig& c, const std::string& v) { c.dataDir = v; return !v.empty(); }},
+         [](ServerConfig& c, const std::string& v) {
+             c.dataDir = v;
+             return !v.empty();
+         }},
         {"db", "database URL (default sqlite: + data dir + /ledger.db)",
-         [](ServerConfig& c, const std::string& v) { c.db = v; return !v.empty(); }},
+         [](ServerConfig& c, const std::string& v) {
+             c.db = v;
+             return !v.empty();
+         }},
         {"block_interval_ms", "milliseconds between blocks while transactions wait (default 500)",
          IntInRange(&ServerConfig::blockIntervalMs, 1, 3'600'000)},
         {"max_blocks_per_heartbeat", "most blocks one heartbeat reply carries (default 50)",
@@ -110,30 +122,73 @@ const std::vector<Setting>& Settings() {
         {"start_food", "snacks of a new account (default 3)",
          [](ServerConfig& c, const std::string& v) { return ParseUInt64(v, c.startFood); }},
         {"growth_seconds", "growth time of a kitten in seconds (default 3600)",
-         [](ServerConfig& c, const std::string& v) { return ParseInt64(v, c.growthSeconds) && c.growthSeconds >= 0; }},
+         [](ServerConfig& c, const std::string& v) {
+             return ParseInt64(v, c.growthSeconds) && c.growthSeconds >= 0;
+         }},
         {"day_seconds", "length of one listing day in seconds (default 86400)",
-         [](ServerConfig& c, const std::string& v) { return ParseInt64(v, c.daySeconds) && c.daySeconds >= 1; }},
+         [](ServerConfig& c, const std::string& v) {
+             return ParseInt64(v, c.daySeconds) && c.daySeconds >= 1;
+         }},
         {"min_client_version", "lowest client version accepted (default 1.0.0)",
-         [](ServerConfig& c, const std::string& v) { c.minClientVersion = v; return !v.empty(); }},
-        {"maintenance", "answer every game request with SERVER_CHECKING (default false; also the file "
-                        "<data>/maintenance at run time, or SIGUSR1 to toggle)",
+         [](ServerConfig& c, const std::string& v) {
+             c.minClientVersion = v;
+             return !v.empty();
+         }},
+        {"maintenance",
+         "answer every game request with SERVER_CHECKING (default false; also the file "
+         "<data>/maintenance at run time, or SIGUSR1 to toggle)",
          [](ServerConfig& c, const std::string& v) { return ParseBool(v, c.maintenance); }},
         {"resource_root", "folder holding the Contents/ tables (default: the source assets/Resources)",
-         [](ServerConfig& c, const std::string& v) { c.resourceRoot = v; return true; }},
+         [](ServerConfig& c, const std::string& v) {
+             c.resourceRoot = v;
+             return true;
+         }},
         {"store_public_key", "trusted store public key (base64); none accepts no purchase",
-         [](ServerConfig& c, const std::string& v) { c.storePublicKey = v; return true; }},
-        {"threads", "request threads (default 32; each open keep-alive connection holds one)",
-         IntInRange(&ServerConfig::threads, 1, 1024)},
+         [](ServerConfig& c, const std::string& v) {
+             c.storePublicKey = v;
+             return true;
+         }},
+        {"threads", "I/O threads serving every connection (default 0: one per core)",
+         IntInRange(&ServerConfig::threads, 0, 1024)},
+        {"max_connections", "open connections served at once; more are closed at once (default 20000)",
+         IntInRange(&ServerConfig::maxConnections, 1, 10'000'000)},
+        {"header_limit_bytes", "largest request line and headers (default 8192)",
+         IntInRange(&ServerConfig::headerLimitBytes, 256, 1 << 20)},
+        {"request_timeout_ms",
+         "deadline of a TLS handshake, of a request once begun and of a reply (default 10000)",
+         IntInRange(&ServerConfig::requestTimeoutMs, 10, 3'600'000)},
+        {"idle_timeout_ms", "how long a keep-alive connection may wait for its next request (default 5000)",
+         IntInRange(&ServerConfig::idleTimeoutMs, 10, 3'600'000)},
+        {"freshness_seconds",
+         "how far the \"time\" of signed data may lie from server time; its nonce is "
+         "remembered as long (default 600)",
+         [](ServerConfig& c, const std::string& v) {
+             return ParseInt64(v, c.freshnessSeconds) && c.freshnessSeconds >= 1 &&
+                    c.freshnessSeconds <= 86400;
+         }},
         {"seed", "seed of the chance generator (default 0: from the system)",
          [](ServerConfig& c, const std::string& v) { return ParseUInt64(v, c.seed); }},
         {"tls_cert", "server certificate chain (PEM); default: made in the data dir on first start",
-         [](ServerConfig& c, const std::string& v) { c.tlsCert = v; return true; }},
+         [](ServerConfig& c, const std::string& v) {
+             c.tlsCert = v;
+             return true;
+         }},
         {"tls_key", "server private key (PEM)",
-         [](ServerConfig& c, const std::string& v) { c.tlsKey = v; return true; }},
-        {"log_file", "also append the log to this file (default: <data>/pawmark-server.log; \"none\" for none)",
-         [](ServerConfig& c, const std::string& v) { c.logFile = v; return true; }},
+         [](ServerConfig& c, const std::string& v) {
+             c.tlsKey = v;
+             return true;
+         }},
+        {"log_file",
+         "also append the log to this file (default: <data>/pawmark-server.log; \"none\" for none)",
+         [](ServerConfig& c, const std::string& v) {
+             c.logFile = v;
+             return true;
+         }},
         {"port_file", "write the bound port to this file once listening",
-         [](ServerConfig& c, const std::string& v) { c.portFile = v; return true; }},
+         [](ServerConfig& c, const std::string& v) {
+             c.portFile = v;
+             return true;
+         }},
     };
     return settings;
 }
@@ -195,7 +250,9 @@ std::optional<std::string> ServerConfig::SqlitePath() const {
     return db.substr(prefix.size());
 }
 
-std::string ServerConfig::MaintenanceFlagPath() const { return dataDir + "/maintenance"; }
+std::string ServerConfig::MaintenanceFlagPath() const {
+    return dataDir + "/maintenance";
+}
 
 ConfigResult LoadServerConfig(const std::vector<std::string>& args) {
     ConfigResult result;

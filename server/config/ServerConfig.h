@@ -10,26 +10,31 @@ namespace PawmarkServer {
 // Every setting of the server. Defaults first, then the JSON config file, then the flags.
 struct ServerConfig {
     std::string listenHost = "127.0.0.1";
-    int listenPort = 8443;             // 0 picks a free port (printed at start)
-    std::string dataDir;               // default: the user's data directory + "/pawmark-server"
-    std::string db;                    // default: "sqlite:" + dataDir + "/ledger.db"
+    int listenPort = 8443;  // 0 picks a free port (printed at start)
+    std::string dataDir;    // default: the user's data directory + "/pawmark-server"
+    std::string db;         // default: "sqlite:" + dataDir + "/ledger.db"
     int blockIntervalMs = 500;
     int maxBlocksPerHeartbeat = 50;
     double hashCheckProbability = 0.05;
     uint64_t startGem = 1000;
     uint64_t startFood = 3;
     int64_t growthSeconds = 3600;
-    int64_t daySeconds = 86400;        // length of one listing day
+    int64_t daySeconds = 86400;  // length of one listing day
     std::string minClientVersion = "1.0.0";
     bool maintenance = false;
-    std::string resourceRoot;          // folder holding "Contents/"
-    std::string storePublicKey;        // trusted store key; empty accepts no purchase
-    int threads = 32;                  // each keep-alive connection holds one thread while open
-    uint64_t seed = 0;                 // 0: seeded from the system
+    std::string resourceRoot;        // folder holding "Contents/"
+    std::string storePublicKey;      // trusted store key; empty accepts no purchase
+    int threads = 0;                 // I/O threads; 0: one per core
+    int maxConnections = 20000;      // open connections past this are closed at once
+    int headerLimitBytes = 8192;     // request line and headers together
+    int requestTimeoutMs = 10000;    // TLS handshake, one request's rest once it began, one reply
+    int idleTimeoutMs = 5000;        // a keep-alive connection waiting for its next request
+    int64_t freshnessSeconds = 600;  // signed data must be this close to server time; nonces kept as long
+    uint64_t seed = 0;               // 0: seeded from the system
     std::string tlsCert;
     std::string tlsKey;
     std::string logFile;
-    std::string portFile;              // when set, the bound port is written there once listening
+    std::string portFile;  // when set, the bound port is written there once listening
 
     // Path of the SQLite file named by db ("sqlite:" prefix), or nothing for another scheme.
     std::optional<std::string> SqlitePath() const;

@@ -9,7 +9,8 @@ namespace PawmarkServer {
 bool Signing::Verify(const std::string& publicKey, const std::string& data, const std::string& signature) {
     if (publicKey.empty() || signature.empty()) return false;
     std::array<char, TABBYVALE_RESULT_CAPACITY> result{};
-    return CheckVerify(publicKey.c_str(), data.c_str(), signature.c_str(), result.data());
+    // Over every byte of data with its length; data holding a NUL never verifies.
+    return CheckVerifyBytes(publicKey.c_str(), data.data(), data.size(), signature.c_str(), result.data());
 }
 
 std::string Signing::Hash(const std::string& data) {
@@ -28,7 +29,7 @@ Signing::KeyPair Signing::GenerateKeyPair() {
 
 std::string Signing::Sign(const std::string& privateKey, const std::string& data) {
     std::array<char, TABBYVALE_SIGNATURE_CAPACITY> signature{};
-    GetSignature(privateKey.c_str(), data.c_str(), signature.data());
+    GetSignatureBytes(privateKey.c_str(), data.data(), data.size(), signature.data());
     return signature.data();
 }
 

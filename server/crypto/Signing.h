@@ -8,7 +8,8 @@ namespace PawmarkServer {
 // made on a device verifies here and a block hashes alike on both sides.
 class Signing {
 public:
-    // Whether signature is a valid signature of data under publicKey (base64 texts).
+    // Whether signature is a valid signature of exactly the bytes of data under publicKey (base64
+    // texts); never for data holding a NUL.
     static bool Verify(const std::string& publicKey, const std::string& data, const std::string& signature);
     // Lower-case hex SHA-256 of data.
     static std::string Hash(const std::string& data);
@@ -19,6 +20,7 @@ public:
         std::string publicKey;
     };
     static KeyPair GenerateKeyPair();
+    // The signature of every byte of data; empty for data holding a NUL.
     static std::string Sign(const std::string& privateKey, const std::string& data);
 };
 

@@ -38,9 +38,47 @@ Ledger::Ledger(Store& store, const Economy& economy, const ServerConfig& config)
       _economy(economy),
       _config(config),
       _ruleRandom(config.seed),
-      _orderRandom(config.seed == 0 ? 0 : config.seed ^ 0x9e3779b97f4a7c15ULL) {}
+      _orderRandom(config.seed == 0 ? 0 : config.seed ^ 0x9e3779b97f4a7c15ULL),
+      _replays(config.freshnessSeconds),
+      _journalWriter([this] { JournalLoop(); }) {}
 
-Ledger::~Ledger() { StopBlockMaker(); }
+Ledger::~Ledger() {
+    StopBlockMaker();
+    {
+        std::lock_guard lock(_queueMutex);
+        _journalStopping = true;
+    }
+    _queueWake.notify_all();
+    _journalWriter.join();
+}
+
+void Ledger::RememberNonces(const std::vector<BlockRow>& blocks) {
+    // Every request answered 200 is in a block or in the journal; those signed within the window keep
+    // their nonces, newest blocks first until the blocks are older than any fresh request.
+    const int64_t now = NowSeconds();
+    const int64_t oldest = now - _replays.WindowSeconds();
+    auto remember = [&](const std::string& userId, const std::string& data) {
+        const auto inner = Engine::JsonValue::Parse(data);
+        if (!inner) return;
+        if (const auto freshness = OperationShape::Freshness(*inner)) {
+            _replays.Remember(userId, freshness->nonce, freshness->time, now);
+        }
+    };
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+        const auto info = Engine::JsonValue::Parse(block->info);
+        if (!info) continue;
+        // A block holds requests answered before it was made, at most one window before.
+        const auto made = ParseDateText((*info)["time"].AsString());
+        if (made && *made < oldest) break;
+        for (const auto* list : {"transation_list", "excepted_transation_list"}) {
+            for (const auto& transaction : (*info)[list].Elements()) {
+                remember(transaction["user_id"].AsString(), transaction["data"].AsString());
+            }
+        }
+    }
+    auto tx = _store.BeginRead();
+    for (const auto& entry : tx->PendingJournal(SIZE_MAX)) remember(entry.userId, entry.data);
+}
 
 void Ledger::Open() {
     auto blocks = _store.LoadBlocks();
@@ -48,9 +86,10 @@ void Ledger::Open() {
     for (size_t i = 0; i < blocks.size(); ++i) {
         const auto info = Engine::JsonValue::Parse(blocks[i].info);
         const std::string prevHash = i == 0 ? std::string() : blocks[i - 1].hash;
-        if (!info || Signing::Hash(blocks[i].info) != blocks[i].hash || (*info)["prev_hash"].AsString() != prevHash ||
-            blocks[i].index != static_cast<int64_t>(i)) {
-            throw std::runtime_error("the stored chain does not verify at block " + std::to_string(blocks[i].index));
+        if (!info || Signing::Hash(blocks[i].info) != blocks[i].hash ||
+            (*info)["prev_hash"].AsString() != prevHash || blocks[i].index != static_cast<int64_t>(i)) {
+            throw std::runtime_error("the stored chain does not verify at block " +
+                                     std::to_string(blocks[i].index));
         }
     }
     if (blocks.empty()) {
@@ -65,6 +104,7 @@ void Ledger::Open() {
         Engine::Debug::Log("ledger: genesis block " + genesis.hash);
         blocks.push_back(std::move(genesis));
     }
+    RememberNonces(blocks);
     _chain.Load(std::move(blocks));
     _pending = _store.PendingCount() > 0;
 }
@@ -105,39 +145,54 @@ void Ledger::BlockMakerLoop() {
     }
 }
 
+void Ledger::SubmitAsync(JournalEntry entry, SubmitDone done) {
+    {
+        std::lock_guard lock(_queueMutex);
+        _queue.push_back({std::move(entry), std::move(done)});
+    }
+    _queueWake.notify_one();
+}
+
 void Ledger::Submit(const JournalEntry& entry) {
-    QueuedEntry mine;
-    mine.entry = &entry;
+    std::mutex mutex;
+    std::condition_variable written;
+    bool finished = false;
+    std::exception_ptr failure;
+    SubmitAsync(entry, [&](std::exception_ptr error) {
+        std::lock_guard lock(mutex);
+        failure = error;
+        finished = true;
+        written.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    written.wait(lock, [&] { return finished; });
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Ledger::JournalLoop() {
+    std::vector<QueuedEntry> batch;
     std::unique_lock lock(_queueMutex);
-    _queue.push_back(&mine);
-    while (!mine.done) {
-        if (_writing) {
-            _queueDone.wait(lock);
-            continue;
-        }
-        // Nobody is writing: this request writes the whole queue, its own entry included.
-        _writing = true;
-        std::vector<QueuedEntry*> batch;
+    while (true) {
+        _queueWake.wait(lock, [this] { return _journalStopping || !_queue.empty(); });
+        if (_queue.empty()) return;  // stopping with nothing left to write
         batch.swap(_queue);
         lock.unlock();
         std::exception_ptr error;
         try {
             std::vector<const JournalEntry*> entries;
-            for (const QueuedEntry* queued : batch) entries.push_back(queued->entry);
+            entries.reserve(batch.size());
+            for (const QueuedEntry& queued : batch) entries.push_back(&queued.entry);
             _store.AppendJournal(entries);
+            _pending = true;
         } catch (...) {
             error = std::current_exception();
         }
-        lock.lock();
-        for (QueuedEntry* queued : batch) {
-            queued->error = error;
-            queued->done = true;
+        for (QueuedEntry& queued : batch) {
+            if (queued.done) queued.done(error);
         }
-        _writing = false;
-        _queueDone.notify_all();
+        batch.clear();
+        lock.lock();
     }
-    if (mine.error) std::rethrow_exception(mine.error);
-    _pending = true;
 }
 
 bool Ledger::MakeBlock() {
@@ -166,11 +221,15 @@ bool Ledger::MakeBlock() {
         } else {
             op.data = *parsed;
             if (op.type != NetworkProtocolType::CREATE_ACCOUNT) {
-                // The key may have changed since the request was answered (an id freed and taken again).
+                // The signature was verified when the request arrived, with the key the entry names. The
+                // id may have been freed and taken by another key since: then that key must match.
+                // Entries written before the key was kept carry none and are verified here.
                 const auto account = tx->GetAccount(op.userId);
                 if (!account) {
                     code = NetworkErrorCode::NOT_EXISTS_USER;
-                } else if (!Signing::Verify(account->publicKey, entry.data, entry.signature)) {
+                } else if (entry.publicKey.empty()
+                               ? !Signing::Verify(account->publicKey, entry.data, entry.signature)
+                               : account->publicKey != entry.publicKey) {
                     code = NetworkErrorCode::KEY_ERROR;
                 }
             }
@@ -221,7 +280,8 @@ bool Ledger::IsKnownHash(const std::string& hash) {
     return _chain.Find(hash).has_value();
 }
 
-std::string Ledger::HeartbeatReply(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash) {
+std::string Ledger::HeartbeatReply(const std::string& lastBlockHash,
+                                   const std::string& lastCheckingBlockHash) {
     bool orderCheck = false;
     uint64_t orderDraw = 0;
     {

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <atomic>
-#include <exception>
-#include <vector>
 #include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/ledger/Chain.h"
+#include "server/ledger/ReplayGuard.h"
 #include "server/rules/GameRandom.h"
 #include "server/store/Records.h"
 
@@ -31,8 +33,11 @@ public:
     void StartBlockMaker();
     void StopBlockMaker();
 
-    // Appends a request to the journal; returns once it is durable (throws when it could not be written).
-    // Requests arriving together share one commit.
+    // Appends a request to the journal; done is called on the journal writer thread once the entry is
+    // durable (with no error) or could not be written. Requests arriving together share one commit.
+    using SubmitDone = std::function<void(std::exception_ptr error)>;
+    void SubmitAsync(JournalEntry entry, SubmitDone done);
+    // The same, waiting: returns once the entry is durable (throws when it could not be written).
     void Submit(const JournalEntry& entry);
     // Makes one block from the waiting transactions; false when none were waiting.
     bool MakeBlock();
@@ -44,34 +49,41 @@ public:
     bool IsKnownHash(const std::string& hash);
 
     Chain& GetChain() { return _chain; }
+    // The nonces of signed requests within the freshness window, filled at Open() from the chain and
+    // the journal so that a restart forgets nothing.
+    ReplayGuard& Replays() { return _replays; }
 
 private:
     void BlockMakerLoop();
+    void JournalLoop();
+    void RememberNonces(const std::vector<BlockRow>& blocks);
 
     Store& _store;
     const Economy& _economy;
     const ServerConfig& _config;
     Chain _chain;
     std::mutex _makeMutex;
-    GameRandom _ruleRandom;      // used only while a block is made
+    GameRandom _ruleRandom;  // used only while a block is made
     std::mutex _orderMutex;
-    GameRandom _orderRandom;     // hash orders, from request threads
+    GameRandom _orderRandom;  // hash orders, from request threads
     std::thread _maker;
     std::mutex _wakeMutex;
     std::condition_variable _wake;
     bool _stopping = false;
     std::atomic<bool> _pending{false};
 
-    // Group commit of the journal: one waiting request writes everything queued so far.
+    ReplayGuard _replays;
+
+    // Group commit of the journal: one writer thread writes everything queued so far in one commit.
     struct QueuedEntry {
-        const JournalEntry* entry = nullptr;
-        bool done = false;
-        std::exception_ptr error;
+        JournalEntry entry;
+        SubmitDone done;
     };
     std::mutex _queueMutex;
-    std::condition_variable _queueDone;
-    std::vector<QueuedEntry*> _queue;
-    bool _writing = false;
+    std::condition_variable _queueWake;
+    std::vector<QueuedEntry> _queue;
+    bool _journalStopping = false;
+    std::thread _journalWriter;
 };
 
 }  // namespace PawmarkServer

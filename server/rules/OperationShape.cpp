@@ -2,6 +2,8 @@
 
 #include "game/helper/StringHelper.h"
 #include "game/network/NetworkGenerator.h"
+#include "server/common/DateText.h"
+#include "server/ledger/ReplayGuard.h"
 
 namespace PawmarkServer {
 
@@ -28,6 +30,20 @@ std::optional<std::string> OperationShape::Text(const Engine::JsonValue& data, s
     const auto& value = data[name];
     if (!value.IsString()) return std::nullopt;
     return value.AsString();
+}
+
+std::optional<OperationShape::SignedFreshness> OperationShape::Freshness(const Engine::JsonValue& data) {
+    const auto nonce = Text(data, SIGNED_NONCE_KEY);
+    const auto time = Text(data, SIGNED_TIME_KEY);
+    if (!nonce || !time || !ReplayGuard::IsNonceText(*nonce)) return std::nullopt;
+    const auto seconds = ParseDateText(*time);
+    if (!seconds) return std::nullopt;
+    return SignedFreshness{*nonce, *seconds};
+}
+
+bool OperationShape::NeedsFreshness(NetworkProtocolType operation) {
+    return IsLedgerOperation(operation) && operation != NetworkProtocolType::CREATE_ACCOUNT &&
+           operation != NetworkProtocolType::CASH_VERIFY;
 }
 
 bool OperationShape::IsValidUserId(const std::string& userId) {

@@ -21,6 +21,17 @@ public:
     static std::optional<uint64_t> UInt64(const Engine::JsonValue& data, std::string_view name);
     static std::optional<std::string> Text(const Engine::JsonValue& data, std::string_view name);
 
+    // What makes signed data single-use: its "nonce" text and the seconds of its "time" text.
+    struct SignedFreshness {
+        std::string nonce;
+        int64_t time = 0;
+    };
+    // Nothing when either member is missing or not of its form.
+    static std::optional<SignedFreshness> Freshness(const Engine::JsonValue& data);
+    // The operations whose signed data must be fresh: every ledger operation of an existing account
+    // but the purchase, whose store receipt is single-use by its own transaction id.
+    static bool NeedsFreshness(NetworkProtocolType operation);
+
     // A user id: 4 to 10 ASCII letters or digits, as the client checks it at sign-up.
     static bool IsValidUserId(const std::string& userId);
 };

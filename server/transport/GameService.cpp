@@ -1,7 +1,5 @@
 #include "server/transport/GameService.h"
 
-#include <sys/stat.h>
-
 #include "engine/base/Debug.h"
 #include "engine/base/JsonValue.h"
 #include "server/common/DateText.h"
@@ -37,11 +35,13 @@ const std::string* TextMember(const Engine::JsonValue& object, std::string_view 
 }
 
 // The journal entry of a signed request: its "signature" and the exact "data" text it signs;
-// nothing when either is missing.
+// nothing when either is missing, or when the text holds a NUL (no client writes one, and a
+// signature must cover every byte the ledger publishes).
 std::optional<JournalEntry> SignedEntry(NetworkProtocolType operation, const Engine::JsonValue& request) {
     const std::string* signature = TextMember(request, NetworkConstants::JSON_KEY_SIGNATURE);
     const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
     if (signature == nullptr || data == nullptr) return std::nullopt;
+    if (data->find('\0') != std::string::npos) return std::nullopt;
     JournalEntry entry;
     entry.type = static_cast<int32_t>(operation);
     entry.time = NowSeconds();
@@ -57,32 +57,50 @@ std::string GameService::ErrorBody(NetworkErrorCode code) {
 }
 
 GameService::GameService(Store& store, Ledger& ledger, DirectReads& reads, const ServerConfig& config)
-    : _store(store), _ledger(ledger), _reads(reads), _config(config), _maintenance(config.maintenance) {}
+    : _store(store),
+      _ledger(ledger),
+      _reads(reads),
+      _config(config),
+      _maintenance(config.maintenance, config.MaintenanceFlagPath()) {}
 
-bool GameService::Maintenance() const {
-    if (_maintenance) return true;
-    struct stat info {};
-    return ::stat(_config.MaintenanceFlagPath().c_str(), &info) == 0;
-}
-
-GameService::Reply GameService::Handle(NetworkProtocolType operation, const std::string& body) {
-    if (Maintenance()) return Error(NetworkErrorCode::SERVER_CHECKING);
-    if (body.size() > MAX_BODY_BYTES) return Error(NetworkErrorCode::PARAMETER_ERROR);
+void GameService::Handle(NetworkProtocolType operation, const std::string& body, ReplyDone done) {
+    if (Maintenance()) return done(Error(NetworkErrorCode::SERVER_CHECKING));
+    if (body.size() > MAX_BODY_BYTES) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
     const auto parsed = Engine::JsonValue::Parse(body);
-    if (!parsed || !parsed->IsObject()) return Error(NetworkErrorCode::PARAMETER_ERROR);
+    if (!parsed || !parsed->IsObject()) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
     const Engine::JsonValue& request = *parsed;
 
     // Every envelope but the near-relation query names the client version.
     if (operation != NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO) {
         const std::string* version = TextMember(request, NetworkConstants::JSON_KEY_VERSION);
-        if (version == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
+        if (version == nullptr) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
         if (CompareVersions(*version, _config.minClientVersion) < 0)
-            return Error(NetworkErrorCode::VERSION_NEED_UPDATE);
+            return done(Error(NetworkErrorCode::VERSION_NEED_UPDATE));
     }
 
-    if (auto reply = HandleUnsigned(operation, request)) return std::move(*reply);
-    if (operation == NetworkProtocolType::CREATE_ACCOUNT) return HandleCreateAccount(request);
-    return HandleSigned(operation, request);
+    if (auto reply = HandleUnsigned(operation, request)) return done(std::move(*reply));
+    if (operation == NetworkProtocolType::CREATE_ACCOUNT) return HandleCreateAccount(request, done);
+    HandleSigned(operation, request, done);
+}
+
+void GameService::Submit(JournalEntry entry, Reply ok, ReplyDone& done) {
+    _ledger.SubmitAsync(std::move(entry),
+                        [ok = std::move(ok), done = std::move(done)](std::exception_ptr error) {
+                            if (!error) return done(ok);
+                            std::string what = "unknown error";
+                            try {
+                                std::rethrow_exception(error);
+                            } catch (const std::exception& e) {
+                                what = e.what();
+                            } catch (...) {
+                            }
+                            Engine::Debug::LogError("journal append failed: " + what);
+                            // Not written, so not answered 200: the client may send it again with a new
+                            // nonce.
+                            Reply failed = Error(NetworkErrorCode::PARAMETER_ERROR, ok.userId);
+                            failed.status = 500;
+                            done(std::move(failed));
+                        });
 }
 
 std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolType operation,
@@ -129,8 +147,8 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
             const bool matches = hash == result;
             _store.RecordAttestation({*userId, hash, result, matches, NowSeconds()});
             if (!matches) {
-                Engine::Debug::LogError("warning: block hash mismatch reported by user " + *userId + " for block " +
-                                        hash + ": " + result);
+                Engine::Debug::LogError("warning: block hash mismatch reported by user " + *userId +
+                                        " for block " + hash + ": " + result);
             }
             return Ok(Engine::JsonValue::MakeObject(), *userId);
         }
@@ -139,61 +157,74 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
     }
 }
 
-GameService::Reply GameService::HandleCreateAccount(const Engine::JsonValue& request) {
+void GameService::HandleCreateAccount(const Engine::JsonValue& request, ReplyDone& done) {
     // The creation is signed with the key that comes with it.
     auto entry = SignedEntry(NetworkProtocolType::CREATE_ACCOUNT, request);
-    if (!entry) return Error(NetworkErrorCode::PARAMETER_ERROR);
+    if (!entry) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
 
     const std::string* publicKey = TextMember(request, NetworkConstants::JSON_KEY_PUBLICKEY);
-    if (publicKey == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
-    if (!Signing::Verify(*publicKey, entry->data, entry->signature)) return Error(NetworkErrorCode::KEY_ERROR);
+    if (publicKey == nullptr) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
+    if (!Signing::Verify(*publicKey, entry->data, entry->signature)) {
+        return done(Error(NetworkErrorCode::KEY_ERROR));
+    }
     const auto inner = Engine::JsonValue::Parse(entry->data);
     if (!inner || !OperationShape::Matches(NetworkProtocolType::CREATE_ACCOUNT, *inner)) {
-        return Error(NetworkErrorCode::PARAMETER_ERROR);
+        return done(Error(NetworkErrorCode::PARAMETER_ERROR));
     }
     entry->userId = (*inner)[NetworkConstants::JSON_KEY_USERID].AsString();
     entry->publicKey = *publicKey;
-    const std::string newest = _ledger.NewestHash();
-    _ledger.Submit(*entry);
     auto reply = Engine::JsonValue::MakeObject();
-    reply.Set("last_block_hash", newest);
-    return Ok(reply, entry->userId);
+    reply.Set("last_block_hash", _ledger.NewestHash());
+    Submit(std::move(*entry), Ok(reply, (*inner)[NetworkConstants::JSON_KEY_USERID].AsString()), done);
 }
 
-GameService::Reply GameService::HandleSigned(NetworkProtocolType operation,
-                                             const Engine::JsonValue& request) {
+void GameService::HandleSigned(NetworkProtocolType operation, const Engine::JsonValue& request,
+                               ReplyDone& done) {
     // The signature over exactly the "data" text, with the key registered for the user id.
     auto entry = SignedEntry(operation, request);
-    if (!entry) return Error(NetworkErrorCode::PARAMETER_ERROR);
+    if (!entry) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
 
     const std::string* userId = TextMember(request, NetworkConstants::JSON_KEY_USERID);
-    if (userId == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
-    if (!OperationShape::IsValidUserId(*userId)) return Error(NetworkErrorCode::NOT_EXISTS_USER);
+    if (userId == nullptr) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
+    if (!OperationShape::IsValidUserId(*userId)) return done(Error(NetworkErrorCode::NOT_EXISTS_USER));
     std::string publicKey;
     {
         auto tx = _store.BeginRead();
         const auto account = tx->GetAccount(*userId);
-        if (!account) return Error(NetworkErrorCode::NOT_EXISTS_USER, *userId);
+        if (!account) return done(Error(NetworkErrorCode::NOT_EXISTS_USER, *userId));
         publicKey = account->publicKey;
     }
     if (!Signing::Verify(publicKey, entry->data, entry->signature)) {
-        return Error(NetworkErrorCode::KEY_ERROR, *userId);
+        return done(Error(NetworkErrorCode::KEY_ERROR, *userId));
     }
     const auto inner = Engine::JsonValue::Parse(entry->data);
-    if (!inner || !OperationShape::Matches(operation, *inner))
-        return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
+    if (!inner || !OperationShape::Matches(operation, *inner)) {
+        return done(Error(NetworkErrorCode::PARAMETER_ERROR, *userId));
+    }
 
-    if (operation == NetworkProtocolType::LOGIN) return Ok(_reads.Login(*userId), *userId);
+    if (operation == NetworkProtocolType::LOGIN) return done(Ok(_reads.Login(*userId), *userId));
     if (operation == NetworkProtocolType::GET_PEDIGREE_CAT_INFO) {
         const auto pedigree =
             _reads.Pedigree(*OperationShape::Int(*inner, NetworkConstants::JSON_KEY_CAT_INDEX));
-        if (!pedigree) return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
-        return Ok(*pedigree, *userId);
+        if (!pedigree) return done(Error(NetworkErrorCode::PARAMETER_ERROR, *userId));
+        return done(Ok(*pedigree, *userId));
     }
-    if (!IsLedgerOperation(operation)) return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
+    if (!IsLedgerOperation(operation)) return done(Error(NetworkErrorCode::PARAMETER_ERROR, *userId));
+
+    // Signed data that changes the ledger is single-use: a nonce this account used within the window,
+    // or a time outside it, is refused before anything is written.
+    if (OperationShape::NeedsFreshness(operation)) {
+        const auto freshness = OperationShape::Freshness(*inner);
+        if (!freshness) return done(Error(NetworkErrorCode::PARAMETER_ERROR, *userId));
+        const auto verdict =
+            _ledger.Replays().Admit(*userId, freshness->nonce, freshness->time, NowSeconds());
+        if (verdict != ReplayGuard::Verdict::Fresh)
+            return done(Error(NetworkErrorCode::EXPIRED_DATE, *userId));
+    }
     entry->userId = *userId;
-    _ledger.Submit(*entry);
-    return Ok(Engine::JsonValue::MakeObject(), *userId);
+    // Verified once, here: the block maker checks that the account still has this key.
+    entry->publicKey = std::move(publicKey);
+    Submit(std::move(*entry), Ok(Engine::JsonValue::MakeObject(), *userId), done);
 }
 
 }  // namespace PawmarkServer

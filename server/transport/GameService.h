@@ -1,10 +1,11 @@
 #pragma once
 
-#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "server/common/Protocol.h"
+#include "server/transport/MaintenanceSwitch.h"
 
 namespace Engine {
 class JsonValue;
@@ -15,6 +16,7 @@ namespace PawmarkServer {
 class Store;
 class Ledger;
 class DirectReads;
+struct JournalEntry;
 struct ServerConfig;
 
 // One game request decoded and answered: format, version, maintenance, signature and account
@@ -33,23 +35,28 @@ public:
     // The body of a failed reply: {"error_code": code}.
     static std::string ErrorBody(NetworkErrorCode code);
 
-    Reply Handle(NetworkProtocolType operation, const std::string& body);
+    // Answers one request. done gets the reply, on the calling thread or, for a ledger operation, on
+    // the journal writer's thread once the transaction is durable.
+    using ReplyDone = std::function<void(Reply)>;
+    void Handle(NetworkProtocolType operation, const std::string& body, ReplyDone done);
 
     // Maintenance switched at run time (signal); the config value and the admin file also count.
-    void SetMaintenance(bool on) { _maintenance = on; }
-    bool Maintenance() const;
+    void SetMaintenance(bool on) { _maintenance.Set(on); }
+    bool Maintenance() const { return _maintenance.On(); }
 
 private:
     // Unsigned requests (lists, near relations, heartbeat, hash results); nothing for a signed operation.
     std::optional<Reply> HandleUnsigned(NetworkProtocolType operation, const Engine::JsonValue& request);
-    Reply HandleCreateAccount(const Engine::JsonValue& request);
-    Reply HandleSigned(NetworkProtocolType operation, const Engine::JsonValue& request);
+    void HandleCreateAccount(const Engine::JsonValue& request, ReplyDone& done);
+    void HandleSigned(NetworkProtocolType operation, const Engine::JsonValue& request, ReplyDone& done);
+    // Appends the entry to the journal and answers once it is durable.
+    void Submit(JournalEntry entry, Reply ok, ReplyDone& done);
 
     Store& _store;
     Ledger& _ledger;
     DirectReads& _reads;
     const ServerConfig& _config;
-    std::atomic<bool> _maintenance;
+    MaintenanceSwitch _maintenance;
 };
 
 }  // namespace PawmarkServer

@@ -1,150 +1,161 @@
 #include "server/transport/HttpsServer.h"
 
-#include <httplib.h>
-
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "engine/base/Debug.h"
-#include "server/common/Protocol.h"
 #include "server/config/ServerConfig.h"
-#include "server/transport/GameService.h"
+#include "server/transport/HttpsSession.h"
+#include "server/transport/RequestLog.h"
 
 namespace PawmarkServer {
-namespace {
 
-// What the request log line needs, gathered on the thread that serves the request.
-struct RequestTrace {
-    std::chrono::steady_clock::time_point start;
-    std::string userId;
-    int32_t errorCode = 0;
-};
-thread_local RequestTrace tTrace;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
-const char* ReasonPhrase(int status) {
-    switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 413: return "Payload Too Large";
-        case 500: return "Internal Server Error";
-        case 503: return "Service Unavailable";
-        default: return "Unknown";
+class HttpsServer::Impl {
+public:
+    Impl(GameService& service, const ServerConfig& config, const std::string& certPath,
+         const std::string& keyPath)
+        : _config(config), _shared{service, config, _log}, _tls(asio::ssl::context::tls_server) {
+        boost::system::error_code error;
+        _tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                             asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                             asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use,
+                         error);
+        _tls.use_certificate_chain_file(certPath, error);
+        if (!error) _tls.use_private_key_file(keyPath, asio::ssl::context::pem, error);
+        _valid = !error;
+        if (error) Engine::Debug::LogError("tls: " + error.message());
     }
-}
 
-// Outside text in a log line: printable ASCII only, so nobody can forge extra lines.
-std::string LogSafe(const std::string& text) {
-    std::string safe;
-    for (const char ch : text.substr(0, 64)) safe += (ch >= 0x21 && ch <= 0x7e) ? ch : '?';
-    return safe;
-}
+    bool Valid() const { return _valid; }
 
-}  // namespace
+    int Bind() {
+        boost::system::error_code error;
+        const auto address = asio::ip::make_address(
+            _config.listenHost == "localhost" ? "127.0.0.1" : _config.listenHost, error);
+        if (error) return -1;
+        const tcp::endpoint endpoint(address, static_cast<unsigned short>(_config.listenPort));
+        _acceptor.open(endpoint.protocol(), error);
+        if (!error) _acceptor.set_option(asio::socket_base::reuse_address(true), error);
+        if (!error) _acceptor.bind(endpoint, error);
+        if (!error) _acceptor.listen(asio::socket_base::max_listen_connections, error);
+        if (error) {
+            _acceptor.close(error);
+            return -1;
+        }
+        return _acceptor.local_endpoint().port();
+    }
+
+    bool Serve() {
+        if (!_acceptor.is_open() || !_valid) return false;
+        Accept();
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : cores;
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < count; ++i) threads.emplace_back([this] { _io.run(); });
+        _io.run();
+        for (auto& thread : threads) thread.join();
+        _log.Flush();
+        return true;
+    }
+
+    void Stop() {
+        asio::post(_io, [this] {
+            if (_shared.stopping.exchange(true)) return;
+            boost::system::error_code ignored;
+            _acceptor.close(ignored);
+            WaitForRequestsThenStop();
+        });
+    }
+
+private:
+    void Accept() {
+        _acceptor.async_accept(
+            asio::make_strand(_io), [this](const boost::system::error_code& error, tcp::socket socket) {
+                if (_shared.stopping) return;
+                if (error) {
+                    // Out of descriptors, for example: say so now and then, wait a moment, go on.
+                    LogNowAndThen("accept failed: " + error.message());
+                    _acceptRetry.expires_after(std::chrono::milliseconds(50));
+                    _acceptRetry.async_wait([this](const boost::system::error_code&) {
+                        if (!_shared.stopping) Accept();
+                    });
+                    return;
+                }
+                if (_shared.openConnections.load() >= _config.maxConnections) {
+                    // Past the cap: closed at once, before any TLS work, so the crowd costs nearly nothing.
+                    boost::system::error_code ignored;
+                    socket.close(ignored);
+                    LogNowAndThen("connection refused: " + std::to_string(_config.maxConnections) + " open");
+                } else {
+                    boost::system::error_code ignored;
+                    socket.set_option(tcp::no_delay(true), ignored);
+                    std::make_shared<HttpsSession>(std::move(socket), _tls, _shared)->Start();
+                }
+                Accept();
+            });
+    }
+
+    // Requests already being answered finish (their journal entries are written either way); idle and
+    // half-read connections are simply dropped.
+    void WaitForRequestsThenStop() {
+        if (_shared.requestsInFlight.load() == 0) {
+            _io.stop();
+            return;
+        }
+        _stopWait.expires_after(std::chrono::milliseconds(10));
+        _stopWait.async_wait([this](const boost::system::error_code&) { WaitForRequestsThenStop(); });
+    }
+
+    void LogNowAndThen(const std::string& line) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - _lastNotice < std::chrono::seconds(1)) return;
+        _lastNotice = now;
+        Engine::Debug::LogError(line);
+    }
+
+    const ServerConfig& _config;
+    // Declared before the I/O context so that they outlive every connection it still holds.
+    RequestLog _log;
+    SessionShared _shared;
+    asio::ssl::context _tls;
+    bool _valid = false;
+    asio::io_context _io;
+    tcp::acceptor _acceptor{_io};
+    asio::steady_timer _acceptRetry{_io};
+    asio::steady_timer _stopWait{_io};
+    std::chrono::steady_clock::time_point _lastNotice{};
+};
 
 HttpsServer::HttpsServer(GameService& service, const ServerConfig& config, const std::string& certPath,
                          const std::string& keyPath)
-    : _service(service), _config(config),
-      _server(std::make_unique<httplib::SSLServer>(certPath.c_str(), keyPath.c_str())) {
-    const size_t threads = static_cast<size_t>(config.threads);
-    _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    _server->set_payload_max_length(MAX_BODY_BYTES);
-    _server->set_tcp_nodelay(true);
-    _server->set_keep_alive_max_count(100000);
-    // Idle connections are kept a few heartbeats long; a clean shutdown waits at most this long for them.
-    _server->set_keep_alive_timeout(5);
-    _server->set_read_timeout(30, 0);
-    _server->set_write_timeout(30, 0);
-    InstallRoutes();
-}
+    : _impl(std::make_unique<Impl>(service, config, certPath, keyPath)) {}
 
 HttpsServer::~HttpsServer() = default;
 
-bool HttpsServer::IsValid() const { return _server->is_valid(); }
-
-void HttpsServer::InstallRoutes() {
-    _server->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        tTrace = RequestTrace{std::chrono::steady_clock::now(), {}, 0};
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-
-    // One route per operation of the shared vocabulary, at the path the client posts to.
-    for (const auto& entry : Pawmark::Common::EnumTraits<NetworkProtocolType>::entries) {
-        const NetworkProtocolType operation = entry.value;
-        const std::string path(entry.stringValue);
-        _server->Post(path, [this, operation](const httplib::Request& request, httplib::Response& response) {
-            const GameService::Reply reply = _service.Handle(operation, request.body);
-            tTrace.userId = reply.userId;
-            tTrace.errorCode = static_cast<int32_t>(reply.code);
-            response.status = reply.status;
-            response.set_content(reply.body, "application/json");
-        });
-        const auto postOnly = [](const httplib::Request&, httplib::Response& response) {
-            tTrace.errorCode = static_cast<int32_t>(NetworkErrorCode::PARAMETER_ERROR);
-            response.status = 405;
-            response.set_header("Allow", "POST");
-            response.set_content(GameService::ErrorBody(NetworkErrorCode::PARAMETER_ERROR),
-                                 "application/json");
-        };
-        _server->Get(path, postOnly);
-        _server->Put(path, postOnly);
-        _server->Patch(path, postOnly);
-        _server->Delete(path, postOnly);
-        _server->Options(path, postOnly);
-    }
-    _server->Get("/healthz", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("ok", "text/plain");
-    });
-
-    // Replies the routes did not make (unknown path, oversized or unreadable body) get an error body too.
-    _server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
-                                                                        httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        if (response.status == 413) response.status = 400;
-        tTrace.errorCode = static_cast<int32_t>(NetworkErrorCode::PARAMETER_ERROR);
-        response.set_content(GameService::ErrorBody(NetworkErrorCode::PARAMETER_ERROR), "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    _server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
-        std::string what = "unknown error";
-        try {
-            if (error) std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        Engine::Debug::LogError("request failed: " + what);
-        response.status = 500;
-        response.set_content(GameService::ErrorBody(NetworkErrorCode::PARAMETER_ERROR), "application/json");
-    });
-    _server->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
-        response.set_header("STATUS", "HTTP/1.1 " + std::to_string(response.status) + " " +
-                                          ReasonPhrase(response.status));
-    });
-    _server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        // A request refused before routing (a malformed request line) has no trace of its own.
-        const bool traced = tTrace.start != std::chrono::steady_clock::time_point{};
-        const auto micros = traced ? std::chrono::duration_cast<std::chrono::microseconds>(
-                                         std::chrono::steady_clock::now() - tTrace.start)
-                                         .count()
-                                   : 0;
-        std::string line = "request " + LogSafe(request.method) + " " + LogSafe(request.path);
-        line += " user=" + (tTrace.userId.empty() ? std::string("-") : LogSafe(tTrace.userId));
-        line += " status=" + std::to_string(response.status);
-        line += " error=" + std::to_string(tTrace.errorCode);
-        line += " us=" + std::to_string(micros);
-        Engine::Debug::Log(line);
-        tTrace = RequestTrace{};
-    });
+bool HttpsServer::IsValid() const {
+    return _impl->Valid();
 }
 
 int HttpsServer::Bind() {
-    if (_config.listenPort == 0) return _server->bind_to_any_port(_config.listenHost.c_str());
-    return _server->bind_to_port(_config.listenHost.c_str(), _config.listenPort) ? _config.listenPort : -1;
+    return _impl->Bind();
 }
 
-bool HttpsServer::Serve() { return _server->listen_after_bind(); }
+bool HttpsServer::Serve() {
+    return _impl->Serve();
+}
 
-void HttpsServer::Stop() { _server->stop(); }
+void HttpsServer::Stop() {
+    _impl->Stop();
+}
 
 }  // namespace PawmarkServer

@@ -3,17 +3,16 @@
 #include <memory>
 #include <string>
 
-namespace httplib {
-class SSLServer;
-}
-
 namespace PawmarkServer {
 
 class GameService;
 struct ServerConfig;
 
-// The HTTPS face of the server: every game path answers POST only, "/healthz" answers GET, every
-// reply carries the "STATUS" header, bodies are size-limited, and each request is logged in one line.
+// The HTTPS face of the server, event-driven: a small fixed pool of I/O threads serves every
+// connection, so idle and slow connections cost memory, not threads. Every game path answers POST
+// only, "/healthz" answers GET, every reply carries the "STATUS" header, headers and bodies are
+// limited while they are read, each request and each idle keep-alive connection has a deadline, open
+// connections are capped, and each request is logged in one line.
 class HttpsServer {
 public:
     HttpsServer(GameService& service, const ServerConfig& config, const std::string& certPath,
@@ -24,15 +23,15 @@ public:
     int Bind();
     // Serves until Stop(); returns false when serving could not start.
     bool Serve();
+    // Stops accepting, lets the requests in progress finish (a few seconds at most), then returns
+    // from Serve(). Safe from any thread, also before Serve().
     void Stop();
     bool IsValid() const;
 
-private:
-    void InstallRoutes();
+    class Impl;
 
-    GameService& _service;
-    const ServerConfig& _config;
-    std::unique_ptr<httplib::SSLServer> _server;
+private:
+    std::unique_ptr<Impl> _impl;
 };
 
 }  // namespace PawmarkServer

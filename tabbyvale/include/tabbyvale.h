@@ -24,6 +24,8 @@
 #ifndef TABBYVALE_TABBYVALE_H
 #define TABBYVALE_TABBYVALE_H
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #else
@@ -56,7 +58,19 @@ TABBYVALE_API bool CheckHash(const char* data, char* hashOut);
  * Returns whether signature is a valid signature of data under publicKey. resultOut receives "verified"
  * or "not verified" when both texts decode, and an empty text when a key or signature text is invalid.
  */
-TABBYVALE_API bool CheckVerify(const char* publicKey, const char* data, const char* signature, char* resultOut);
+TABBYVALE_API bool CheckVerify(const char* publicKey, const char* data, const char* signature,
+                               char* resultOut);
+
+/*
+ * The same two operations over exactly `length` bytes of data, which need not end with a NUL. Data
+ * that holds a NUL byte within its length is refused: GetSignatureBytes leaves an empty signature and
+ * CheckVerifyBytes returns false with an empty result. A text signed by GetSignature verifies here
+ * with its strlen as the length, and the other way round.
+ */
+TABBYVALE_API void GetSignatureBytes(const char* privateKey, const char* data, size_t length,
+                                     char* signatureOut);
+TABBYVALE_API bool CheckVerifyBytes(const char* publicKey, const char* data, size_t length,
+                                    const char* signature, char* resultOut);
 
 #ifdef __cplusplus
 }

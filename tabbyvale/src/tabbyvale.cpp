@@ -18,14 +18,12 @@ constexpr const char* kNotVerified = "not verified";
 
 // libsodium picks its random source and CPU paths once; a function-local static makes that happen
 // exactly once even when the first calls arrive on several threads at the same time.
-bool LibraryReady()
-{
+bool LibraryReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
 
-void ClearText(char* out)
-{
+void ClearText(char* out) {
     if (out != nullptr) {
         out[0] = '\0';
     }
@@ -33,12 +31,13 @@ void ClearText(char* out)
 
 // Encodes into a local buffer first: libsodium pads its output buffer to the full capacity, and the
 // library should touch only the bytes of the text it writes.
-void WriteBase64(const unsigned char* bytes, std::size_t length, char* out, std::size_t capacity)
-{
+void WriteBase64(const unsigned char* bytes, std::size_t length, char* out, std::size_t capacity) {
     constexpr std::size_t kLongest = sodium_base64_ENCODED_LEN(crypto_sign_SECRETKEYBYTES, kBase64Variant);
-    static_assert(TABBYVALE_PUBLIC_KEY_CAPACITY >= sodium_base64_ENCODED_LEN(crypto_sign_PUBLICKEYBYTES, kBase64Variant));
+    static_assert(TABBYVALE_PUBLIC_KEY_CAPACITY >=
+                  sodium_base64_ENCODED_LEN(crypto_sign_PUBLICKEYBYTES, kBase64Variant));
     static_assert(TABBYVALE_PRIVATE_KEY_CAPACITY >= kLongest);
-    static_assert(TABBYVALE_SIGNATURE_CAPACITY >= sodium_base64_ENCODED_LEN(crypto_sign_BYTES, kBase64Variant));
+    static_assert(TABBYVALE_SIGNATURE_CAPACITY >=
+                  sodium_base64_ENCODED_LEN(crypto_sign_BYTES, kBase64Variant));
     char text[kLongest];
     const std::size_t encodedLength = sodium_base64_ENCODED_LEN(length, kBase64Variant);
     if (encodedLength > sizeof text || encodedLength > capacity) {
@@ -52,19 +51,22 @@ void WriteBase64(const unsigned char* bytes, std::size_t length, char* out, std:
 
 // Decodes a base64 text that must hold exactly `expected` bytes: anything shorter, longer, badly
 // padded or with stray characters is rejected.
-bool DecodeExactly(const char* text, unsigned char* bytes, std::size_t expected)
-{
+bool DecodeExactly(const char* text, unsigned char* bytes, std::size_t expected) {
     if (text == nullptr || text[0] == '\0') {
         return false;
     }
     std::size_t decoded = 0;
-    const int status = sodium_base642bin(bytes, expected, text, std::strlen(text), kSkippedCharacters, &decoded,
-                                         nullptr, kBase64Variant);
+    const int status = sodium_base642bin(bytes, expected, text, std::strlen(text), kSkippedCharacters,
+                                         &decoded, nullptr, kBase64Variant);
     return status == 0 && decoded == expected;
 }
 
-const unsigned char* Bytes(const char* text)
-{
+// Signed data is text: a NUL inside it would let a reader that stops there see less than was signed.
+bool HoldsNul(const char* data, std::size_t length) {
+    return std::memchr(data, '\0', length) != nullptr;
+}
+
+const unsigned char* Bytes(const char* text) {
     return reinterpret_cast<const unsigned char*>(text);
 }
 
@@ -72,8 +74,7 @@ const unsigned char* Bytes(const char* text)
 
 extern "C" {
 
-void GenerateKey(char* privateKeyOut, char* publicKeyOut, const char* data, char* signatureOut)
-{
+void GenerateKey(char* privateKeyOut, char* publicKeyOut, const char* data, char* signatureOut) {
     ClearText(privateKeyOut);
     ClearText(publicKeyOut);
     ClearText(signatureOut);
@@ -96,24 +97,26 @@ void GenerateKey(char* privateKeyOut, char* publicKeyOut, const char* data, char
     sodium_memzero(secretKey, sizeof secretKey);
 }
 
-void GetSignature(const char* privateKey, const char* data, char* signatureOut)
-{
+void GetSignature(const char* privateKey, const char* data, char* signatureOut) {
+    GetSignatureBytes(privateKey, data, data == nullptr ? 0 : std::strlen(data), signatureOut);
+}
+
+void GetSignatureBytes(const char* privateKey, const char* data, std::size_t length, char* signatureOut) {
     ClearText(signatureOut);
-    if (data == nullptr || signatureOut == nullptr || !LibraryReady()) {
+    if (data == nullptr || signatureOut == nullptr || HoldsNul(data, length) || !LibraryReady()) {
         return;
     }
 
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
     unsigned char signature[crypto_sign_BYTES];
     if (DecodeExactly(privateKey, secretKey, sizeof secretKey) &&
-        crypto_sign_detached(signature, nullptr, Bytes(data), std::strlen(data), secretKey) == 0) {
+        crypto_sign_detached(signature, nullptr, Bytes(data), length, secretKey) == 0) {
         WriteBase64(signature, sizeof signature, signatureOut, TABBYVALE_SIGNATURE_CAPACITY);
     }
     sodium_memzero(secretKey, sizeof secretKey);
 }
 
-bool CheckHash(const char* data, char* hashOut)
-{
+bool CheckHash(const char* data, char* hashOut) {
     ClearText(hashOut);
     if (data == nullptr || hashOut == nullptr || !LibraryReady()) {
         return false;
@@ -128,10 +131,14 @@ bool CheckHash(const char* data, char* hashOut)
     return true;
 }
 
-bool CheckVerify(const char* publicKey, const char* data, const char* signature, char* resultOut)
-{
+bool CheckVerify(const char* publicKey, const char* data, const char* signature, char* resultOut) {
+    return CheckVerifyBytes(publicKey, data, data == nullptr ? 0 : std::strlen(data), signature, resultOut);
+}
+
+bool CheckVerifyBytes(const char* publicKey, const char* data, std::size_t length, const char* signature,
+                      char* resultOut) {
     ClearText(resultOut);
-    if (data == nullptr || resultOut == nullptr || !LibraryReady()) {
+    if (data == nullptr || resultOut == nullptr || HoldsNul(data, length) || !LibraryReady()) {
         return false;
     }
 
@@ -143,7 +150,7 @@ bool CheckVerify(const char* publicKey, const char* data, const char* signature,
     }
 
     const bool verified =
-        crypto_sign_verify_detached(signatureBytes, Bytes(data), std::strlen(data), publicKeyBytes) == 0;
+        crypto_sign_verify_detached(signatureBytes, Bytes(data), length, publicKeyBytes) == 0;
     static_assert(TABBYVALE_RESULT_CAPACITY > 16);
     std::strcpy(resultOut, verified ? kVerified : kNotVerified);
     return verified;

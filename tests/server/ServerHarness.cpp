@@ -11,13 +11,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "game/common/NetworkConstants.h"
 #include "game/network/NetworkGenerator.h"
+#include "server/common/DateText.h"
 #include "server/crypto/Signing.h"
+#include "server/rules/OperationShape.h"
 
 namespace PawmarkServerTest {
 namespace {
@@ -41,6 +45,28 @@ std::string BinaryDir() {
     return dir != nullptr ? dir : ".";
 }
 
+// 128 random bits in standard base64, as the client's nonces.
+std::string NewNonce() {
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    unsigned char bytes[16];
+    {
+        std::lock_guard lock(mutex);
+        for (auto& byte : bytes) byte = static_cast<unsigned char>(random());
+    }
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < 16; i += 3) {
+        const uint32_t chunk = (uint32_t{bytes[i]} << 16) | (i + 1 < 16 ? uint32_t{bytes[i + 1]} << 8 : 0) |
+                               (i + 2 < 16 ? uint32_t{bytes[i + 2]} : 0);
+        text += kAlphabet[(chunk >> 18) & 63];
+        text += kAlphabet[(chunk >> 12) & 63];
+        text += i + 1 < 16 ? kAlphabet[(chunk >> 6) & 63] : '=';
+        text += i + 2 < 16 ? kAlphabet[chunk & 63] : '=';
+    }
+    return text;
+}
+
 }  // namespace
 
 TempDir::TempDir() {
@@ -61,7 +87,8 @@ void WriteTestTables(const std::string& root) {
         std::string text = "[";
         for (int i = 1; i <= count; ++i) {
             if (i > 1) text += ",";
-            text += "{\"index\":" + std::to_string(i) + ",\"grade\":1,\"name\":\"n" + std::to_string(i) + "\"" + extra + "}";
+            text += "{\"index\":" + std::to_string(i) + ",\"grade\":1,\"name\":\"n" + std::to_string(i) +
+                    "\"" + extra + "}";
         }
         return text + "]";
     };
@@ -80,12 +107,14 @@ void WriteTestTables(const std::string& root) {
     WriteFile(dir + "/shop_luckybox.json",
               "[{\"index\":1,\"name\":\"paid\",\"buy_value\":100,\"timer_cat_box_minute\":0},"
               "{\"index\":2,\"name\":\"free\",\"buy_value\":0,\"timer_cat_box_minute\":60}]");
-    WriteFile(dir + "/shop_geminfo.json",
-              "[{\"index\":1,\"price\":\"$1\",\"product_id\":\"gem_small\",\"gem_amount\":500,\"ui_image\":\"g\","
-              "\"name\":\"small\"}]");
-    WriteFile(dir + "/shop_commission.json",
-              "[{\"breed_registration_fee\":20,\"breed_commission_percent\":10,\"petshop_registration_fee\":30,"
-              "\"petshop_commission_percent\":10}]");
+    WriteFile(
+        dir + "/shop_geminfo.json",
+        "[{\"index\":1,\"price\":\"$1\",\"product_id\":\"gem_small\",\"gem_amount\":500,\"ui_image\":\"g\","
+        "\"name\":\"small\"}]");
+    WriteFile(
+        dir + "/shop_commission.json",
+        "[{\"breed_registration_fee\":20,\"breed_commission_percent\":10,\"petshop_registration_fee\":30,"
+        "\"petshop_commission_percent\":10}]");
     WriteFile(dir + "/breed_cooldown.json",
               "[{\"index\":1,\"cooldown_name\":\"a\",\"cooldown_time_sec\":600},"
               "{\"index\":2,\"cooldown_name\":\"b\",\"cooldown_time_sec\":1200},"
@@ -106,10 +135,21 @@ void ServerProcess::Start() {
     const std::string portFile = _dataDir + "/port";
     std::filesystem::create_directories(_dataDir);
     std::filesystem::remove(portFile);
-    std::vector<std::string> args = {BinaryDir() + "/pawmark-server", "--listen", "127.0.0.1:0", "--data", _dataDir,
-                                     "--resource-root", _resourceRoot, "--port-file", portFile,
-                                     "--block-interval-ms", "50", "--hash-check-probability", "0",
-                                     "--seed", "7"};
+    std::vector<std::string> args = {BinaryDir() + "/pawmark-server",
+                                     "--listen",
+                                     "127.0.0.1:0",
+                                     "--data",
+                                     _dataDir,
+                                     "--resource-root",
+                                     _resourceRoot,
+                                     "--port-file",
+                                     portFile,
+                                     "--block-interval-ms",
+                                     "50",
+                                     "--hash-check-probability",
+                                     "0",
+                                     "--seed",
+                                     "7"};
     args.insert(args.end(), _flags.begin(), _flags.end());
     const std::string logPath = _dataDir + "/server.log";
     _pid = ::fork();
@@ -150,13 +190,17 @@ int ServerProcess::Stop(int signal) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void ServerProcess::Kill() { Stop(SIGKILL); }
+void ServerProcess::Kill() {
+    Stop(SIGKILL);
+}
 
 void ServerProcess::Signal(int signal) {
     if (_pid > 0) ::kill(_pid, signal);
 }
 
-std::string ServerProcess::LogText() const { return ReadFile(_dataDir + "/server.log"); }
+std::string ServerProcess::LogText() const {
+    return ReadFile(_dataDir + "/server.log");
+}
 
 Player NewPlayer(const std::string& prefix) {
     static std::atomic<int> counter{0};
@@ -196,9 +240,13 @@ Reply GameClient::Post(NetworkProtocolType operation, const JsonValue& body) {
     return Post(std::string(PawmarkServer::OperationPath(operation)), body.ToJson());
 }
 
-Reply GameClient::Get(const std::string& path) { return ToReply(_client->Get(path.c_str())); }
+Reply GameClient::Get(const std::string& path) {
+    return ToReply(_client->Get(path.c_str()));
+}
 
-Ticket GameClient::MakeTicket(const std::string& signature) { return {signature, _sent[signature]++}; }
+Ticket GameClient::MakeTicket(const std::string& signature) {
+    return {signature, _sent[signature]++};
+}
 
 Reply GameClient::CreateAccount(const Player& player, Ticket* ticket) {
     const JsonValue data = NetworkGenerator::MakeCreateAccoundData(player.id);
@@ -210,12 +258,22 @@ Reply GameClient::CreateAccount(const Player& player, Ticket* ticket) {
     return reply;
 }
 
-Reply GameClient::SignedText(const Player& player, NetworkProtocolType operation, const std::string& data,
-                             Ticket* ticket) {
+JsonValue SignedBody(const Player& player, NetworkProtocolType operation, const std::string& data) {
     auto wrapped = JsonValue::MakeObject();
     wrapped.Set(NetworkConstants::JSON_KEY_DATA, data);
-    const JsonValue body = NetworkGenerator::MakeSignedGameRequest(
-        operation, wrapped, player.id, player.privateKey, &PawmarkServer::Signing::Sign);
+    return NetworkGenerator::MakeSignedGameRequest(operation, wrapped, player.id, player.privateKey,
+                                                   &PawmarkServer::Signing::Sign);
+}
+
+Reply GameClient::SignedText(const Player& player, NetworkProtocolType operation, const std::string& data,
+                             Ticket* ticket) {
+    std::string text = data;
+    if (PawmarkServer::OperationShape::NeedsFreshness(operation)) {
+        const auto inner = JsonValue::Parse(data);
+        if (inner && inner->IsObject() && !inner->Contains(PawmarkServer::SIGNED_NONCE_KEY))
+            text = FreshText(data);
+    }
+    const JsonValue body = SignedBody(player, operation, text);
     Reply reply = Post(operation, WithVersion(body));
     if (ticket != nullptr && reply.status == 200) {
         *ticket = MakeTicket(body[NetworkConstants::JSON_KEY_SIGNATURE].AsString());
@@ -286,6 +344,15 @@ Outcome GameClient::Apply(const Player& player, NetworkProtocolType operation, c
         return outcome;
     }
     return Wait(ticket);
+}
+
+std::string FreshText(const std::string& data, const std::string& time) {
+    auto inner = JsonValue::Parse(data);
+    if (!inner || !inner->IsObject()) return data;
+    inner->Set(PawmarkServer::SIGNED_NONCE_KEY, NewNonce());
+    inner->Set(PawmarkServer::SIGNED_TIME_KEY,
+               time.empty() ? PawmarkServer::FormatDateText(PawmarkServer::NowSeconds()) : time);
+    return inner->ToJson();
 }
 
 namespace {

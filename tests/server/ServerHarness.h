@@ -43,12 +43,13 @@ public:
     ServerProcess(std::string dataDir, std::string resourceRoot, std::vector<std::string> flags = {});
     ~ServerProcess();
 
-    void Start();                  // waits until /healthz answers
-    int Stop(int signal = 15);     // returns the exit status (or 128 + signal)
-    void Kill();                   // SIGKILL, no clean-up
-    void Signal(int signal);       // sends a signal and leaves the server running
+    void Start();               // waits until /healthz answers
+    int Stop(int signal = 15);  // returns the exit status (or 128 + signal)
+    void Kill();                // SIGKILL, no clean-up
+    void Signal(int signal);    // sends a signal and leaves the server running
     bool Running() const { return _pid > 0; }
     int Port() const { return _port; }
+    pid_t Pid() const { return _pid; }
     std::string CaPath() const { return _dataDir + "/tls/ca.pem"; }
     std::string LogText() const;
     const std::string& DataDir() const { return _dataDir; }
@@ -63,10 +64,10 @@ private:
 };
 
 struct Reply {
-    int status = 0;           // HTTP status; 0 when the request failed at the transport
-    std::string statusHeader; // the "STATUS" header
+    int status = 0;            // HTTP status; 0 when the request failed at the transport
+    std::string statusHeader;  // the "STATUS" header
     std::string body;
-    JsonValue json;           // the parsed body (None when not JSON)
+    JsonValue json;  // the parsed body (None when not JSON)
     int32_t ErrorCodeValue() const { return json["error_code"].AsInt(); }
 };
 
@@ -85,7 +86,7 @@ struct Ticket {
 
 struct Outcome {
     bool found = false;
-    bool done = false;   // carried out (else refused)
+    bool done = false;  // carried out (else refused)
     JsonValue transaction;
     int32_t ErrorResult() const { return transaction["add_data"]["error_result"].AsInt(); }
     const JsonValue& AddData() const { return transaction["add_data"]; }
@@ -107,7 +108,9 @@ public:
     // "version_info", "data", and "protocol" where the operation table has it.
     Reply Signed(const Player& player, NetworkProtocolType operation, const JsonValue& inner,
                  Ticket* ticket = nullptr);
-    // The same with the "data" text given as is.
+    // The same with the "data" text given as is, except that the data of an operation that must be
+    // fresh gets a new "nonce" and the current "time" when it is a JSON object without them, as the
+    // client adds them.
     Reply SignedText(const Player& player, NetworkProtocolType operation, const std::string& data,
                      Ticket* ticket = nullptr);
     Reply Heartbeat(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash = "");
@@ -136,6 +139,11 @@ private:
     std::string _cursor;
     std::string _start;
 };
+
+// The data text with a new "nonce" and the given "time" (default: now) added, as the client signs it.
+std::string FreshText(const std::string& data, const std::string& time = {});
+// The envelope of a signed game request over exactly this data text, built by the client's builders.
+JsonValue SignedBody(const Player& player, NetworkProtocolType operation, const std::string& data);
 
 // The inner data of the client's builders (the object whose text a request carries as "data").
 JsonValue CatData(int32_t serial);

@@ -1,4 +1,4 @@
-# Checks that the built library exports its four entry points and nothing else, and that its SONAME
+# Checks that the built library exports its entry points (the four texts and the two over bytes) and nothing else, and that its SONAME
 # carries the major version. Run as: cmake -DLIBRARY=<file> -DNM=<nm> -DREADELF=<readelf> -P CheckExports.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
@@ -16,7 +16,7 @@ foreach(line ${lines})
   endif()
 endforeach()
 list(SORT exported)
-set(expected CheckHash CheckVerify GenerateKey GetSignature)
+set(expected CheckHash CheckVerify CheckVerifyBytes GenerateKey GetSignature GetSignatureBytes)
 if(NOT exported STREQUAL expected)
   message(FATAL_ERROR "exported symbols are '${exported}', expected '${expected}'")
 endif()
