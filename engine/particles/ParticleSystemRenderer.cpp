@@ -50,15 +50,18 @@ void ParticleSystemRenderer::Awake() {
 }
 
 void ParticleSystemRenderer::EnsureMaterial() {
-    if (sharedMaterial()) return;
+    // A material from the template or code stays; the one made here follows blend and texture.
+    const auto current = sharedMaterial();
+    if (current && current != _defaultMaterial) return;
     ParticleShaders::RegisterAll();
     auto shader =
         Shader::Find(blend == BlendMode::Alpha ? ParticleShaders::kAlphaBlended : ParticleShaders::kAdditive);
     if (!shader) return;
-    auto material = std::make_shared<Material>(shader);
-    material->SetName(shader->name());
-    if (texture) material->SetMainTexture(texture);
-    SetSharedMaterial(std::move(material));
+    if (current && current->shader() == shader && current->mainTexture() == texture) return;
+    _defaultMaterial = std::make_shared<Material>(shader);
+    _defaultMaterial->SetName(shader->name());
+    if (texture) _defaultMaterial->SetMainTexture(texture);
+    SetSharedMaterial(_defaultMaterial);
 }
 
 std::shared_ptr<Mesh> ParticleSystemRenderer::meshToDraw() const {

@@ -8,13 +8,15 @@
 
 namespace Engine {
 
+class Material;
 class ParticleSystem;
 class Texture2D;
 
 // Draws the particles of the ParticleSystem on its object as quads facing the camera, rebuilt in
 // OnWillRenderObject for every camera that draws it (vertices in world space). Without a material
-// from the template it makes one from "Particles/Additive" or "Particles/Alpha Blended" (as
-// `blend` says) with `texture` as its _MainTex; the vertex colour is the particle's colour.
+// from the template it uses one of its own from "Particles/Additive" or "Particles/Alpha Blended"
+// (as `blend` says, also when changed later) with `texture` as its _MainTex; the vertex colour is
+// the particle's colour.
 // Texture sheet frames pick the tile of the particle's current frame.
 class ParticleSystemRenderer : public Renderer {
 public:
@@ -39,6 +41,7 @@ private:
     void EnsureMaterial();
 
     std::shared_ptr<Mesh> _mesh = std::make_shared<Mesh>();
+    std::shared_ptr<Material> _defaultMaterial;
     ParticleSystem* _system = nullptr;
 };
 
