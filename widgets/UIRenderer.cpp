@@ -144,9 +144,12 @@ UIBatcher::Key KeyFor(const UIDrawItem& item, std::shared_ptr<Engine::Texture> t
     if (item.clipped) {
         const Vector2 a = toScreen.Map(item.clipMin);
         const Vector2 b = toScreen.Map(item.clipMax);
-        key.clipRect =
-            Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-        key.clipSoftness = item.clipSoftness * unitsToPixels;
+        // Rounded to a 64th of a pixel, so that the float noise of each widget's own transform does not
+        // split the batches of one panel.
+        const auto q = [](float v) { return std::round(v * 64.0f) / 64.0f; };
+        key.clipRect = Rect::MinMaxRect(q(std::min(a.x, b.x)), q(std::min(a.y, b.y)), q(std::max(a.x, b.x)),
+                                        q(std::max(a.y, b.y)));
+        key.clipSoftness = {q(item.clipSoftness.x * unitsToPixels), q(item.clipSoftness.y * unitsToPixels)};
     }
     return key;
 }

@@ -1,0 +1,240 @@
+#include <algorithm>
+#include <cmath>
+
+#include "tests/widgets/DrawingTestFixture.h"
+#include "widgets/FixedAdvanceTextMetrics.h"
+#include "widgets/UITexture.h"
+
+namespace WidgetsTest {
+namespace {
+
+using Engine::OverlayBatch;
+using Engine::Rect;
+
+Rect VertexBounds(const OverlayBatch& batch) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& v : batch.vertices) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+const Engine::OverlayVertex* FindVertex(const OverlayBatch& batch, float x, float y) {
+    for (const auto& v : batch.vertices)
+        if (std::fabs(v.position.x - x) < 0.01f && std::fabs(v.position.y - y) < 0.01f) return &v;
+    return nullptr;
+}
+
+using SpriteDrawingTest = DrawingFixture;
+
+TEST_F(SpriteDrawingTest, SlicedSpriteLandsOnItsScreenPixelsInsideItsPanelsClipAndAlpha) {
+    Engine::GameObject* panelObject = Engine::GameObject::Create("Panel", rootObject);
+    auto* panel = panelObject->AddComponent<Widgets::UIPanel>();
+    panel->SetAlpha(0.5f);
+    panel->SetClipping(Widgets::Clipping::SoftClip);
+    panel->SetBaseClipRegion({0, 0, 200, 100});
+    panel->SetClipSoftness({4, 6});
+    Widgets::UISprite* frame = MakeSprite(panelObject, "Frame", 100, 60, {10, 20, 0});
+    frame->SetType(Widgets::SpriteType::Sliced);
+    Frames(1);
+
+    const std::vector<OverlayBatch> batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    const OverlayBatch& b = batches[0];
+    ASSERT_TRUE(b.texture);
+    EXPECT_EQ(b.texture->width(), 64);
+    EXPECT_FALSE(b.alphaOnly);
+    EXPECT_EQ(b.vertices.size(), 36u);
+    // The 720 x 1280 screen shows the 1280-unit design height: one unit per pixel, centre at 360, 640.
+    EXPECT_EQ(VertexBounds(b), Rect(320, 630, 100, 60));
+    EXPECT_TRUE(b.clipped);
+    EXPECT_EQ(b.clipRect, Rect(260, 590, 200, 100));
+    EXPECT_FLOAT_EQ(b.clipSoftness.x, 4.0f);
+    EXPECT_FLOAT_EQ(b.clipSoftness.y, 6.0f);
+    for (const auto& v : b.vertices) EXPECT_EQ(v.color.a, 128) << "half the alpha through the panel";
+
+    // The top left corner shows the sprite's top left texel; the inner corner sits a border in.
+    const auto* corner = FindVertex(b, 320, 690);
+    ASSERT_TRUE(corner);
+    EXPECT_FLOAT_EQ(corner->uv.x, 16.0f / 64.0f);
+    EXPECT_FLOAT_EQ(corner->uv.y, 1.0f);
+    const auto* inner = FindVertex(b, 324, 682);
+    ASSERT_TRUE(inner);
+    EXPECT_FLOAT_EQ(inner->uv.x, 20.0f / 64.0f);
+    EXPECT_FLOAT_EQ(inner->uv.y, 1.0f - 8.0f / 64.0f);
+
+    // Scaling the root's design height halves everything on screen.
+    root->SetManualHeight(2560);
+    Frames(1);
+    EXPECT_EQ(VertexBounds(Batches()[0]), Rect(340, 635, 50, 30));
+}
+
+TEST_F(SpriteDrawingTest, TexturesAndFilledSpritesDrawTheirPart) {
+    auto picture = std::make_shared<Engine::Texture2D>(16, 16);
+    Engine::GameObject* object = Engine::GameObject::Create("Photo", rootObject);
+    auto* photo = object->AddComponent<Widgets::UITexture>();
+    photo->SetDimensions(80, 40);
+    photo->SetMainTexture(picture, 16, 16);
+    photo->SetUVRect(Rect(0.5f, 0.25f, 0.5f, 0.5f));
+    Widgets::UISprite* bar = MakeSprite(rootObject, "Box", 200, 20, {0, -100, 0}, 1);
+    bar->SetType(Widgets::SpriteType::Filled);
+    bar->SetFillAmount(0.3f);
+    Frames(1);
+
+    const std::vector<OverlayBatch> batches = Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].texture, picture);
+    EXPECT_EQ(VertexBounds(batches[0]), Rect(320, 620, 80, 40));
+    const auto* topRight = FindVertex(batches[0], 400, 660);
+    ASSERT_TRUE(topRight);
+    EXPECT_FLOAT_EQ(topRight->uv.x, 1.0f);
+    EXPECT_FLOAT_EQ(topRight->uv.y, 0.75f);
+    // Three tenths of the bar from its left end.
+    EXPECT_EQ(VertexBounds(batches[1]), Rect(260, 530, 60, 20));
+}
+
+TEST_F(SpriteDrawingTest, BadAtlasesAndMissingSpritesAreLoggedAndDrawNothing) {
+    WriteResource("Atlases/Broken.atlas.json", "{\"texture\": \"Atlases/Test\", \"sprites\": [{\"x\": 1}");
+    WriteResource("Atlases/NoName.atlas.json", R"({"texture": "Atlases/Test", "sprites": [{"x": 1}]})");
+    for (const char* atlas : {"Atlases/Broken", "Atlases/NoName", "Atlases/Absent"}) {
+        MakeSprite(rootObject, "Box", 10, 10)->SetAtlas(atlas);
+    }
+    MakeSprite(rootObject, "Nothing", 10, 10);
+    Frames(2);
+    EXPECT_TRUE(Batches().empty());
+    Batches();
+    const auto mentions = [&](const std::string& what) {
+        return std::count_if(errors.begin(), errors.end(),
+                             [&](const std::string& e) { return e.find(what) != std::string::npos; });
+    };
+    EXPECT_GE(mentions("Atlases/Broken"), 1);
+    EXPECT_GE(mentions("Atlases/NoName"), 1);
+    EXPECT_GE(mentions("Atlases/Absent"), 1);
+    EXPECT_EQ(mentions("\"Nothing\""), 1) << "a missing sprite is reported once, not every frame";
+}
+
+TEST_F(SpriteDrawingTest, ThreeHundredWidgetsInAFewBatches) {
+    // A scroll list of 100 cards: a frame, an icon and a caption each.
+    Engine::GameObject* panelObject = Engine::GameObject::Create("List", rootObject);
+    auto* panel = panelObject->AddComponent<Widgets::UIPanel>();
+    panel->SetClipping(Widgets::Clipping::SoftClip);
+    panel->SetBaseClipRegion({0, 0, 700, 1200});
+    for (int i = 0; i < 100; ++i) {
+        const Engine::Vector3 at(static_cast<float>(i % 4) * 170 - 255, 560 - static_cast<float>(i / 4) * 46,
+                                 0);
+        Engine::GameObject* card = Engine::GameObject::Create("Card", panelObject);
+        card->transform().SetLocalPosition(at);
+        MakeSprite(card, "Frame", 160, 44)->SetType(Widgets::SpriteType::Sliced);
+        MakeSprite(card, "Box", 30, 30, {-55, 0, 0}, 1);
+        MakeLabel(card, "고양이 " + std::to_string(i), 100, 30, {20, 0, 0}, 2, 20);
+    }
+    Frames(1);
+    const std::vector<OverlayBatch> batches = Batches();
+    for (auto& b : batches)
+        printf("batch tex %p alpha %d verts %zu clip %d %g %g %g %g\n", (void*)b.texture.get(), b.alphaOnly,
+               b.vertices.size(), b.clipped, b.clipRect.x, b.clipRect.y, b.clipRect.width, b.clipRect.height);
+    EXPECT_EQ(batches.size(), 2u);
+    EXPECT_EQ(Widgets::UIRenderer::installed()->lastBatchCount(), batches.size());
+}
+
+using LabelDrawingTest = DrawingFixture;
+
+TEST_F(LabelDrawingTest, GlyphsFollowTheLabelsOwnMeasuresAndAlignment) {
+    // Laid out before the font measures came, the label lays itself out again with them.
+    Widgets::UIRenderer::Uninstall();
+    Widgets::UILabel* free = MakeLabel(rootObject, "AVATAR 안녕", 10, 10, {0, 200, 0});
+    free->SetOverflowMethod(Widgets::LabelOverflow::ResizeFreely);
+    const float fixedWidth = free->printedSize().x;
+    Widgets::UIRenderer::Install(text);
+    const float fontWidth = free->printedSize().x;
+    EXPECT_NE(fontWidth, fixedWidth);
+    EXPECT_EQ(free->width(), static_cast<int>(std::ceil(fontWidth)));
+    // Kerning is part of the measure: "AV" is narrower than A and V apart.
+    const float pair = free->MeasureLine("AV", 28);
+    EXPECT_LT(pair, free->MeasureLine("A", 28) + free->MeasureLine("V", 28));
+
+    Frames(1);
+    std::vector<OverlayBatch> batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    const OverlayBatch& glyphs = batches[0];
+    EXPECT_TRUE(glyphs.alphaOnly);
+    ASSERT_TRUE(glyphs.texture);
+    EXPECT_EQ(std::static_pointer_cast<Engine::Texture2D>(glyphs.texture)->format(),
+              Engine::TextureFormat::R8);
+    EXPECT_EQ(glyphs.vertices.size(), 8u * 4u) << "eight visible characters, the space draws nothing";
+    // The ink stays within the printed box (left bearing and overhang of a pixel or two at most).
+    const Rect ink = VertexBounds(glyphs);
+    const float left = 360.0f - fontWidth * 0.5f;
+    EXPECT_NEAR(ink.xMin(), left, 3.0f);
+    // The last glyph's right side bearing is blank.
+    EXPECT_LE(ink.xMax(), left + fontWidth + 2.0f);
+    EXPECT_GT(ink.xMax(), left + fontWidth - 6.0f);
+    EXPECT_GT(ink.yMin(), 840.0f - free->printedSize().y * 0.5f - 1.0f);
+    EXPECT_LT(ink.yMax(), 840.0f + free->printedSize().y * 0.5f + 1.0f);
+    Engine::GameObject::Destroy(free->gameObject());
+
+    const struct {
+        Widgets::LabelAlignment alignment;
+        float expectedLeft;   // screen x of the ink's left edge, roughly
+        float expectedRight;  // and of its right edge
+    } cases[] = {
+        {Widgets::LabelAlignment::Left, 160.0f, -1.0f},
+        {Widgets::LabelAlignment::Right, -1.0f, 560.0f},
+        {Widgets::LabelAlignment::Center, -1.0f, -1.0f},
+    };
+    for (const auto& c : cases) {
+        Widgets::UILabel* label = MakeLabel(rootObject, "Hello 세계", 400, 40);
+        label->SetAlignment(c.alignment);
+        Frames(1);
+        batches = Batches();
+        ASSERT_EQ(batches.size(), 1u);
+        const Rect r = VertexBounds(batches[0]);
+        if (c.expectedLeft >= 0) {
+            EXPECT_NEAR(r.xMin(), c.expectedLeft, 3.0f);
+        }
+        if (c.expectedRight >= 0) {
+            EXPECT_NEAR(r.xMax(), c.expectedRight, 3.0f);
+        }
+        if (c.alignment == Widgets::LabelAlignment::Center) {
+            EXPECT_NEAR(r.xMin() + r.xMax(), 720.0f, 4.0f);
+        }
+        Engine::GameObject::Destroy(label->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(LabelDrawingTest, EffectsDrawUnderTheTextInTheirColour) {
+    Widgets::UILabel* label = MakeLabel(rootObject, "OK", 200, 40);
+    label->SetColor({1, 1, 0, 1});
+    label->SetEffectColor({0, 0, 1, 0.5f});
+    label->SetEffectDistance({2, 2});
+    const struct {
+        Widgets::LabelEffect effect;
+        size_t copies;
+    } cases[] = {{Widgets::LabelEffect::None, 1},
+                 {Widgets::LabelEffect::Shadow, 2},
+                 {Widgets::LabelEffect::Outline, 9}};
+    for (const auto& c : cases) {
+        label->SetEffectStyle(c.effect);
+        Frames(1);
+        const std::vector<OverlayBatch> batches = Batches();
+        ASSERT_EQ(batches.size(), 1u);
+        const auto& v = batches[0].vertices;
+        ASSERT_EQ(v.size(), c.copies * 2u * 4u);
+        // The effect copies come first (below), then the text itself.
+        EXPECT_EQ(v.front().color,
+                  (c.copies > 1 ? Engine::Color32{0, 0, 255, 128} : Engine::Color32{255, 255, 0, 255}));
+        EXPECT_EQ(v.back().color, (Engine::Color32{255, 255, 0, 255}));
+        if (c.effect == Widgets::LabelEffect::Shadow) {
+            // The shadow sits right of and below the text.
+            EXPECT_FLOAT_EQ(v[0].position.x - v[8].position.x, 2.0f);
+            EXPECT_FLOAT_EQ(v[0].position.y - v[8].position.y, -2.0f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace WidgetsTest
