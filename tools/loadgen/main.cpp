@@ -1,15 +1,26 @@
-// pawmark-loadgen: N concurrent keep-alive HTTPS clients with signed requests and heartbeats against a
-// running pawmark-server; reports requests per second and p50/p99 latency.
+// pawmark-loadgen: simulated players on keep-alive HTTPS connections against a running pawmark-server:
+// heartbeats each second and a mix of signed game requests, closed loop or at a fixed arrival rate;
+// reports requests per second and p50/p99 latency per kind, and, given the server's process id, its
+// CPU time per request and its memory. The report is printed whatever happens to the server.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "server/crypto/Signing.h"
+#include "tools/loadgen/IdleCrowd.h"
 #include "tools/loadgen/LoadClient.h"
 
 namespace {
@@ -20,29 +31,99 @@ struct Options {
     std::string ca;
     int clients = 8;
     double seconds = 10;
-    std::string prefix = "load";
+    std::string prefix;  // empty: a new random one each run, so ids are never taken
+    double rate = 0;     // actions per second over all players; 0: closed loop
+    int serverPid = 0;   // the server on this machine, for its CPU time and memory
+    size_t idle = 0;     // idle connections held open during the run
+    bool measureVerify = false;
 };
 
 void Usage() {
-    std::cout << "usage: pawmark-loadgen --ca FILE [--host localhost] [--port 8443] [--clients 8] [--seconds 10]\n"
-                 "                       [--prefix load]\n"
-                 "Each client makes an account (prefix + number; 4 to 10 letters or digits in all), then loops\n"
-                 "heartbeat, signed login, signed snack purchase on one keep-alive connection.\n";
+    std::cout
+        << "usage: pawmark-loadgen --ca FILE [--host localhost] [--port 8443] [--clients 8] [--seconds 10]\n"
+           "                       [--prefix ID] [--rate ACTIONS_PER_S] [--server-pid PID] [--idle N]\n"
+           "                       [--measure-verify]\n"
+           "Each client makes an account (prefix + number; a random prefix unless given), then sends a\n"
+           "heartbeat each second and a mix of logins, feeding, snack and box purchases, pet-shop offers,\n"
+           "lists and buys, breeding and mail on one keep-alive connection. --rate sends the mix at that\n"
+           "fixed total rate and counts latency from each intended send time; without it each client sends\n"
+           "its next request when the last reply came. --server-pid adds the server's CPU time per request\n"
+           "and its memory; --idle opens that many idle connections first; --measure-verify measures the\n"
+           "Ed25519 verifications one core of this machine makes per second. Players need gems: start the\n"
+           "server with a large --start-gem for long runs.\n";
 }
 
 int64_t Percentile(std::vector<int64_t>& values, double fraction) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
     return values[at];
 }
 
-void Report(const char* name, std::vector<int64_t> values, double seconds) {
+void Report(const std::string& name, std::vector<int64_t> values, double seconds) {
     const double rate = static_cast<double>(values.size()) / seconds;
     const int64_t p50 = Percentile(values, 0.50);
     const int64_t p99 = Percentile(values, 0.99);
-    std::printf("%-10s %9zu requests %10.1f req/s   p50 %8.3f ms   p99 %8.3f ms\n", name, values.size(), rate,
-                static_cast<double>(p50) / 1000.0, static_cast<double>(p99) / 1000.0);
+    std::printf("%-10s %9zu requests %10.1f req/s   p50 %8.3f ms   p99 %8.3f ms\n", name.c_str(),
+                values.size(), rate, static_cast<double>(p50) / 1000.0, static_cast<double>(p99) / 1000.0);
+}
+
+// User plus system CPU seconds of a process; negative when it is gone.
+double ProcessCpuSeconds(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) user = std::strtoull(field.c_str(), nullptr, 10);
+        if (i == 15) system = std::strtoull(field.c_str(), nullptr, 10);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Resident memory of a process in MiB; negative when it is gone.
+double ProcessRssMiB(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return -1;
+}
+
+// Ed25519 verifications per second on this one thread, through the server's own signing code.
+double VerifyLimit() {
+    const auto keys = PawmarkServer::Signing::GenerateKeyPair();
+    const std::string data = R"({"count":1,"nonce":"AAAAAAAAAAAAAAAAAAAAAA==","time":"2026-12-25 00:00:00"})";
+    const std::string signature = PawmarkServer::Signing::Sign(keys.privateKey, data);
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t count = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+        for (int i = 0; i < 100; ++i)
+            count += PawmarkServer::Signing::Verify(keys.publicKey, data, signature) ? 1 : 0;
+    }
+    return static_cast<double>(count) /
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string RandomPrefix() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
+    std::mt19937_64 random{std::random_device{}()};
+    std::string prefix;
+    for (int i = 0; i < 4; ++i) prefix += kLetters[random() % 26];
+    return prefix;
+}
+
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 }  // namespace
@@ -67,6 +148,14 @@ int main(int argc, char** argv) {
             options.seconds = std::max(0.1, std::atof(argv[++i]));
         } else if (arg == "--prefix" && hasValue) {
             options.prefix = argv[++i];
+        } else if (arg == "--rate" && hasValue) {
+            options.rate = std::max(0.0, std::atof(argv[++i]));
+        } else if (arg == "--server-pid" && hasValue) {
+            options.serverPid = std::atoi(argv[++i]);
+        } else if (arg == "--idle" && hasValue) {
+            options.idle = static_cast<size_t>(std::max(0, std::atoi(argv[++i])));
+        } else if (arg == "--measure-verify") {
+            options.measureVerify = true;
         } else {
             Usage();
             return 2;
@@ -76,45 +165,108 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    RaiseDescriptorLimit();
+    if (options.prefix.empty()) options.prefix = RandomPrefix();
+
+    const double verifyLimit = options.measureVerify ? VerifyLimit() : 0;
+
+    std::unique_ptr<PawmarkLoad::IdleCrowd> crowd;
+    if (options.idle > 0) {
+        const double rssBefore = options.serverPid > 0 ? ProcessRssMiB(options.serverPid) : -1;
+        crowd = std::make_unique<PawmarkLoad::IdleCrowd>(options.host, options.port, options.ca);
+        const size_t opened = crowd->Open(options.idle);
+        const double rssAfter = options.serverPid > 0 ? ProcessRssMiB(options.serverPid) : -1;
+        std::printf("idle: %zu of %zu connections open", opened, options.idle);
+        if (rssBefore >= 0 && rssAfter >= 0) {
+            std::printf(", server memory %.1f MiB before, %.1f MiB with them", rssBefore, rssAfter);
+        }
+        std::printf("\n");
+    }
 
     std::vector<std::unique_ptr<PawmarkLoad::LoadClient>> clients;
+    std::random_device seeds;
     for (int i = 0; i < options.clients; ++i) {
         clients.push_back(std::make_unique<PawmarkLoad::LoadClient>(options.host, options.port, options.ca,
-                                                                    options.prefix + std::to_string(i)));
+                                                                    options.prefix + std::to_string(i),
+                                                                    (uint64_t{seeds()} << 32) | seeds()));
     }
     std::vector<std::thread> threads;
     std::vector<int> ready(clients.size(), 0);
     for (size_t i = 0; i < clients.size(); ++i) {
-        threads.emplace_back([&, i] { ready[i] = clients[i]->CreateAccount() ? 1 : 0; });
+        threads.emplace_back([&, i] { ready[i] = clients[i]->CreateAccount(30) ? 1 : 0; });
     }
     for (auto& thread : threads) thread.join();
     threads.clear();
-    if (std::count(ready.begin(), ready.end(), 1) != static_cast<long>(clients.size())) {
-        std::cerr << "pawmark-loadgen: some accounts could not be made (ids taken? try another --prefix)\n";
+    const long made = std::count(ready.begin(), ready.end(), 1);
+    if (made != static_cast<long>(clients.size())) {
+        std::cerr << "pawmark-loadgen: " << (clients.size() - static_cast<size_t>(made))
+                  << " accounts could not be made (ids taken, or no server?)\n";
         return 1;
     }
 
+    PawmarkLoad::Pacing pacing;
+    pacing.seconds = options.seconds;
+    pacing.actionsPerSecond = options.rate / static_cast<double>(options.clients);
+    const double cpuBefore = options.serverPid > 0 ? ProcessCpuSeconds(options.serverPid) : -1;
     const auto start = std::chrono::steady_clock::now();
-    for (auto& client : clients) threads.emplace_back([&client, &options] { client->RunFor(options.seconds); });
+    for (auto& client : clients) threads.emplace_back([&client, &pacing] { client->Run(pacing); });
     for (auto& thread : threads) thread.join();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpuAfter = options.serverPid > 0 ? ProcessCpuSeconds(options.serverPid) : -1;
 
-    std::vector<int64_t> all, heartbeat, login, ledger;
-    uint64_t errors = 0;
+    std::map<std::string, std::vector<int64_t>> byKind;
+    for (const char* kind : {"heartbeat", "login", "snack"}) byKind[kind];
+    std::vector<int64_t> all;
+    uint64_t errors = 0, unanswered = 0, signedRequests = 0, lateStarts = 0, lowOnGems = 0;
     for (const auto& client : clients) {
         const auto& samples = client->Results();
-        heartbeat.insert(heartbeat.end(), samples.heartbeat.begin(), samples.heartbeat.end());
-        login.insert(login.end(), samples.login.begin(), samples.login.end());
-        ledger.insert(ledger.end(), samples.ledger.begin(), samples.ledger.end());
+        for (const auto& [kind, values] : samples.latencies) {
+            if (kind == "create") continue;
+            byKind[kind].insert(byKind[kind].end(), values.begin(), values.end());
+            all.insert(all.end(), values.begin(), values.end());
+        }
         errors += samples.errors;
+        unanswered += samples.unanswered;
+        signedRequests += samples.signedRequests;
+        lateStarts += samples.lateStarts;
+        if (client->StartGems() < 1000) ++lowOnGems;
     }
-    all.insert(all.end(), heartbeat.begin(), heartbeat.end());
-    all.insert(all.end(), login.begin(), login.end());
-    all.insert(all.end(), ledger.begin(), ledger.end());
-    std::printf("%d clients, %.1f s, %llu errors\n", options.clients, elapsed, static_cast<unsigned long long>(errors));
+    std::printf("%d clients, %.1f s, %s, %llu errors, %llu unanswered\n", options.clients, elapsed,
+                options.rate > 0 ? "open loop" : "closed loop", static_cast<unsigned long long>(errors),
+                static_cast<unsigned long long>(unanswered));
     Report("all", all, elapsed);
-    Report("heartbeat", heartbeat, elapsed);
-    Report("login", login, elapsed);
-    Report("snack", ledger, elapsed);
-    return errors == 0 ? 0 : 1;
+    for (auto& [kind, values] : byKind) Report(kind, std::move(values), elapsed);
+    std::printf("signed     %9llu requests %10.1f req/s\n", static_cast<unsigned long long>(signedRequests),
+                static_cast<double>(signedRequests) / elapsed);
+    if (options.rate > 0) {
+        std::printf("open loop: %.1f actions/s asked, %llu sent late\n", options.rate,
+                    static_cast<unsigned long long>(lateStarts));
+    }
+    if (lowOnGems > 0) {
+        std::printf(
+            "note: %llu players started with fewer than 1000 gems; purchases will be refused in blocks\n",
+            static_cast<unsigned long long>(lowOnGems));
+    }
+    if (options.serverPid > 0) {
+        if (cpuBefore < 0 || cpuAfter < 0) {
+            std::printf("server: process %d gone, no CPU figures\n", options.serverPid);
+        } else {
+            const double cpu = cpuAfter - cpuBefore;
+            std::printf(
+                "server: %.2f CPU s (%.2f cores), %.1f us CPU per request, %.0f signed req/s per server "
+                "core, "
+                "memory %.1f MiB\n",
+                cpu, cpu / elapsed, all.empty() ? 0.0 : cpu * 1e6 / static_cast<double>(all.size()),
+                cpu > 0 ? static_cast<double>(signedRequests) / cpu : 0.0, ProcessRssMiB(options.serverPid));
+        }
+    }
+    if (verifyLimit > 0) {
+        std::printf("verify limit: %.0f Ed25519 verifications/s on one core\n", verifyLimit);
+        if (options.serverPid > 0 && cpuAfter > cpuBefore && cpuBefore >= 0) {
+            const double perCore = static_cast<double>(signedRequests) / (cpuAfter - cpuBefore);
+            std::printf("signed requests per server core: %.0f/s, %.0f %% of the verify limit\n", perCore,
+                        100.0 * perCore / verifyLimit);
+        }
+    }
+    return errors == 0 && unanswered == 0 ? 0 : 1;
 }
