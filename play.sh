@@ -50,7 +50,7 @@ if [ -n "$script" ] && [ ! -r "$script" ]; then die "cannot read the script $scr
 
 if [ "$headless" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset); use ./play.sh --headless [--script FILE]," \
-    "or render a picture with $(basename "${build_dir:-build/release}")/bin/pawmark --screenshot shot.png --frames 120" >&2
+    "or render a picture with ${build_dir:-build/release}/bin/pawmark --screenshot shot.png --frames 120" >&2
   exit 2
 fi
 
@@ -123,9 +123,11 @@ stop_server() {
   rm -f "$local_dir/server.pid" "$local_dir/server.port"
   server_pid=""
 }
+# Ctrl-C or a stop signal ends the game first; the server stops when this script ends.
+client_pid=""
+stop_client() { [ -z "$client_pid" ] || kill -TERM "$client_pid" 2>/dev/null || true; }
 trap stop_server EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap stop_client INT TERM
 
 if [ -z "$port" ]; then
   port_file="$local_dir/server.port.new"
@@ -144,11 +146,18 @@ if [ -z "$port" ]; then
   healthy "${port:-0}" || die "pawmark-server did not answer its health check (see $local_dir/server.out)"
   mv "$port_file" "$local_dir/server.port"
   echo "$server_pid" >"$local_dir/server.pid"
-  echo "play.sh: local server on port $port (data in $server_dir)"
+  echo "play.sh: local server on port $port (pid $server_pid, data in $server_dir)"
 fi
 
 client_args+=(--server-host localhost --server-port "$port" --ca-file "$ca_file"
   --store-key-file "$store_key" --data-dir "$local_dir/player$player")
+# In the background so that a signal reaches the trap at once, not only after the game has ended.
+"${client[@]}" "${client_args[@]}" "${extra[@]}" &
+client_pid=$!
 status=0
-"${client[@]}" "${client_args[@]}" "${extra[@]}" || status=$?
+while :; do
+  wait "$client_pid" && status=0 || status=$?
+  kill -0 "$client_pid" 2>/dev/null || break
+done
+client_pid=""
 exit "$status"
