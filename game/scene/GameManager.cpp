@@ -54,6 +54,7 @@ void GameManager::LoadCatResource(int32_t serial) {
 }
 
 void GameManager::RayCastProcess(Engine::Vector3 pos) {
+    _lastRayCastPosition = pos;
     Engine::GameObject* widget = Widgets::UICamera::Raycast(pos);
     if (widget && widget->name() != kSpinObjectName) return;
     Engine::CapsuleCollider* hit = RayCaste3D(pos);

@@ -28,6 +28,9 @@ public:
     void LoadCatResource(int32_t serial);
     // A touch or click at a screen position.
     void RayCastProcess(Engine::Vector3 pos);
+    // The screen position of the last touch handed to RayCastProcess (the cat's touch effect starts
+    // there; the message that reaches the cat carries only the collider).
+    Engine::Vector3 LastRayCastPosition() const { return _lastRayCastPosition; }
     // The first collider hit by the ray from the main camera through the screen point, or null.
     Engine::CapsuleCollider* RayCaste3D(Engine::Vector3 pos) const;
 
@@ -43,6 +46,7 @@ private:
 
     Engine::Ref<Engine::GameObject> _catController;
     Engine::Ref<Engine::GameObject> _mainTabControlUI;
+    Engine::Vector3 _lastRayCastPosition;
 };
 
 }  // namespace Pawmark::Scene
