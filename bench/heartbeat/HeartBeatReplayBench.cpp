@@ -53,7 +53,7 @@ Pawmark::Processor::HeartBeatProcessor* MakeWorld() {
     Engine::World::Reset();
     Pawmark::Interface::InterfaceManager::ResetInstanceState();
     Pawmark::Network::NetworkManager::ResetInstanceState();
-    Pawmark::GameData::PlayerManager::ForgetDestroyed();
+    Pawmark::GameData::PlayerManager::ResetInstanceState();
     Engine::Application::SetRunning(true);
     Pawmark::GameData::PlayerManager::Instance()->SetPlayerName("tabby01");
     Pawmark::Network::NetworkManager::Instance()->SetDebugMode(false);

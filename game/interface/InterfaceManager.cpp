@@ -5,6 +5,7 @@
 #include "game/common/ModalessType.h"
 #include "game/interface/ModalessPopup.h"
 #include "game/interface/NetworkErrorPopup.h"
+#include "game/interface/NetworkTimeOutNotice.h"
 #include "game/interface/SpinnerUI.h"
 #include "game/language/LanguageManager.h"
 #include "widgets/UIButton.h"
@@ -24,33 +25,9 @@ constexpr std::string_view kBackgroundDimPopupPath = "Prefabs/Interface/Popup/Ba
 constexpr std::string_view kSpinnerPath = "Prefabs/Interface/Spinner";
 }  // namespace
 
-Engine::Ref<InterfaceManager> InterfaceManager::instance;
-bool InterfaceManager::_destroyed = false;
-
-InterfaceManager* InterfaceManager::Instance() {
-    if (_destroyed || !Engine::Application::isRunning()) return nullptr;
-    if (InterfaceManager* live = instance.Get()) return live;
-    InterfaceManager* found = Engine::SceneManager::FindObjectOfType<InterfaceManager>();
-    if (!found) found = Engine::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
-    instance = found;
-    return found;
-}
-
-void InterfaceManager::ResetInstanceState() {
-    instance.Reset();
-    _destroyed = false;
-}
-
 void InterfaceManager::Awake() {
-    if (!instance.Get()) instance = this;
-    Engine::GameObject::DontDestroyOnLoad(gameObject());
-}
-
-void InterfaceManager::OnDestroy() {
-    if (instance.Get() == this || !instance.Get()) {
-        _destroyed = true;
-        instance.Reset();
-    }
+    Manager::Awake();
+    NetworkTimeOutNotice::Install();
 }
 
 Engine::GameObject* InterfaceManager::FindUIRoot() {
@@ -86,25 +63,36 @@ void InterfaceManager::ShowModalessLanguagePopup(int32_t index) {
     ShowModalessPopup(text);
 }
 
-void InterfaceManager::HideModalessPopup() { HideUI(_modalessPopup); }
+void InterfaceManager::HideModalessPopup() {
+    HideUI(_modalessPopup);
+}
 
 void InterfaceManager::ShowQuitModalessPopup() {
     if (!ShowUI(_quitModalessPopup, kQuitModalessPopupPath)) return;
-    if (auto* popup = _quitModalessPopup->GetComponent<ModalessPopup>()) popup->Init(Common::ModalessType::QUIT);
+    if (auto* popup = _quitModalessPopup->GetComponent<ModalessPopup>())
+        popup->Init(Common::ModalessType::QUIT);
 }
 
-void InterfaceManager::HideQuitModalessPopup() { HideUI(_quitModalessPopup); }
+void InterfaceManager::HideQuitModalessPopup() {
+    HideUI(_quitModalessPopup);
+}
 
 void InterfaceManager::ShowNetworkErrorPopup(int32_t errorCode) {
     if (!ShowUI(_networkErrorPopup, kNetworkErrorPopupPath)) return;
     if (auto* popup = _networkErrorPopup->GetComponent<NetworkErrorPopup>()) popup->Init(errorCode);
 }
 
-void InterfaceManager::HideNetworkErrorPopup() { HideUI(_networkErrorPopup); }
+void InterfaceManager::HideNetworkErrorPopup() {
+    HideUI(_networkErrorPopup);
+}
 
-void InterfaceManager::ShowBackgroundDimPopup() { ShowUI(_backgroundDimPopup, kBackgroundDimPopupPath); }
+void InterfaceManager::ShowBackgroundDimPopup() {
+    ShowUI(_backgroundDimPopup, kBackgroundDimPopupPath);
+}
 
-void InterfaceManager::HideBackgroundDimPopup() { HideUI(_backgroundDimPopup); }
+void InterfaceManager::HideBackgroundDimPopup() {
+    HideUI(_backgroundDimPopup);
+}
 
 void InterfaceManager::ShowSpinner(int32_t requestType) {
     ShowUI(_spinner, kSpinnerPath);
@@ -116,9 +104,13 @@ void InterfaceManager::HideSpinner(int32_t requestType) {
     if (_spinnerKeySet.empty()) HideUI(_spinner);
 }
 
-void InterfaceManager::HideSpinner() { HideUI(_spinner); }
+void InterfaceManager::HideSpinner() {
+    HideUI(_spinner);
+}
 
-void InterfaceManager::ClearSpinnerKeySet() { _spinnerKeySet.clear(); }
+void InterfaceManager::ClearSpinnerKeySet() {
+    _spinnerKeySet.clear();
+}
 
 }  // namespace Pawmark::Interface
 

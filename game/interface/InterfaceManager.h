@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/common/Manager.h"
 #include "game/common/NetworkProtocolType.h"
 
 namespace Pawmark::Interface {
@@ -16,11 +17,11 @@ namespace Pawmark::Interface {
 // kind has one slot; showing a kind that is open replaces the open instance with a fresh one made
 // from its template under the scene's widget root. The spinner stays up while any request key is
 // held in its key set.
-class InterfaceManager : public Engine::Component {
+class InterfaceManager : public Common::Manager<InterfaceManager> {
 public:
-    // The live manager: the recorded one, else the first in the scene, else a new object
-    // "InterfaceManager". Null once the manager has been destroyed or while the game is not running.
-    static InterfaceManager* Instance();
+    // The manager (Common::Manager): created on first use as an object "InterfaceManager" and kept across
+    // scenes.
+    static constexpr const char* kObjectName = "InterfaceManager";
 
     // Creates the popup at templatePath under the widget root "UI Root" and stores it in the slot
     // (an open instance is destroyed first). False, and nothing shown, when the scene has no widget
@@ -50,8 +51,12 @@ public:
     // Releases the key; the spinner goes when no key is left (also when the key was not held).
     void HideSpinner(int32_t requestType);
     // The same keyed by the request's protocol.
-    void ShowSpinner(Common::NetworkProtocolType requestType) { ShowSpinner(static_cast<int32_t>(requestType)); }
-    void HideSpinner(Common::NetworkProtocolType requestType) { HideSpinner(static_cast<int32_t>(requestType)); }
+    void ShowSpinner(Common::NetworkProtocolType requestType) {
+        ShowSpinner(static_cast<int32_t>(requestType));
+    }
+    void HideSpinner(Common::NetworkProtocolType requestType) {
+        HideSpinner(static_cast<int32_t>(requestType));
+    }
     // Destroys the spinner at once and keeps the held keys.
     void HideSpinner();
     // Forgets every held key; the spinner stays as it is.
@@ -66,19 +71,12 @@ public:
     Engine::GameObject* NetworkErrorPopupObject() const { return _networkErrorPopup.Get(); }
     Engine::GameObject* BackgroundDimPopupObject() const { return _backgroundDimPopup.Get(); }
 
-    // A fresh world (each test case builds one) starts without a manager: forgets the recorded
-    // instance and the destroyed flag.
-    static void ResetInstanceState();
-
 protected:
+    // Also installs the time-out notice, so that a request that got no reply shows the error popup.
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     Engine::GameObject* FindUIRoot();
-
-    static Engine::Ref<InterfaceManager> instance;
-    static bool _destroyed;
 
     Engine::Ref<Engine::GameObject> _uiRoot;
     Engine::Ref<Engine::GameObject> _modalessPopup;

@@ -6,9 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "game/common/NetworkErrorCode.h"
-#include "game/interface/ErrorSound.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/language/LanguageManager.h"
+#include "game/sound/SoundManager.h"
 #include "widgets/UILabel.h"
 
 namespace Pawmark::Interface {
@@ -16,6 +16,9 @@ namespace Pawmark::Interface {
 namespace {
 
 using Common::NetworkErrorCode;
+
+// The effect sound of the popup, played as it opens.
+constexpr const char* kErrorSoundClip = "ef_0903.mp3";
 
 constexpr int32_t kErrorTitle = 5033;
 constexpr int32_t kReturnToTitle = 5035;
@@ -104,7 +107,7 @@ void NetworkErrorPopup::Init(int32_t errorCode) {
         if (Widgets::UILabel* subMessage = _subMessageUL.Get())
             subMessage->SetText(keys->subMessageKey ? LanguageText(*keys->subMessageKey) : std::string());
     }
-    ErrorSound::Play();
+    if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlaySFX(kErrorSoundClip);
 }
 
 void NetworkErrorPopup::OkClickCallback() {

@@ -17,34 +17,9 @@ namespace Pawmark::Language {
 using Common::BasicConstants;
 using Helper::JsonHelper;
 
-Engine::Ref<LanguageManager> LanguageManager::instance;
-bool LanguageManager::_destroyed = false;
-
-LanguageManager* LanguageManager::Instance() {
-    if (_destroyed || !Engine::Application::isRunning()) return nullptr;
-    if (LanguageManager* live = instance.Get()) return live;
-    LanguageManager* found = Engine::SceneManager::FindObjectOfType<LanguageManager>();
-    if (!found) found = Engine::GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
-    instance = found;
-    return found;
-}
-
-void LanguageManager::ResetInstanceState() {
-    instance.Reset();
-    _destroyed = false;
-}
-
 void LanguageManager::Awake() {
-    if (!instance.Get()) instance = this;
+    Manager::Awake();
     LoadLanguage();
-    Engine::GameObject::DontDestroyOnLoad(gameObject());
-}
-
-void LanguageManager::OnDestroy() {
-    if (instance.Get() == this || !instance.Get()) {
-        _destroyed = true;
-        instance.Reset();
-    }
 }
 
 void LanguageManager::LoadLanguage() {

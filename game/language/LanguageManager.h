@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/common/Manager.h"
 #include "game/language/LanguageData.h"
 
 namespace Pawmark::Language {
@@ -14,15 +15,15 @@ namespace Pawmark::Language {
 // Every text the game shows in the player's language, by number, from the table
 // "Contents/language_data". The language is the "language" preference; it starts from the
 // device's language the first time it is asked for.
-class LanguageManager : public Engine::Component {
+class LanguageManager : public Common::Manager<LanguageManager> {
 public:
     enum class LanguageType : int32_t { KR = 1, EN = 2 };
 
     static constexpr std::string_view kLanguageTablePath = "Contents/language_data";
 
-    // The live manager: the recorded one, else the first in the scene, else a new object
-    // "LanguageManager". Null once the manager has been destroyed or while the game is not running.
-    static LanguageManager* Instance();
+    // The manager (Common::Manager): created on first use as an object "LanguageManager" and kept across
+    // scenes.
+    static constexpr const char* kObjectName = "LanguageManager";
 
     // The text of the key in the chosen language; empty for an unknown key or an unknown language.
     std::string GetLanguageString(int32_t key) const;
@@ -39,18 +40,10 @@ public:
 
     size_t Count() const { return _languageDataDic.size(); }
 
-    // A fresh world (each test case builds one) starts without a manager: forgets the recorded
-    // instance and the destroyed flag.
-    static void ResetInstanceState();
-
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<LanguageManager> instance;
-    static bool _destroyed;
-
     std::map<int32_t, LanguageData> _languageDataDic;
 };
 

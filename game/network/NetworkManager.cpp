@@ -12,7 +12,6 @@
 #include "game/common/NetworkResultCode.h"
 #include "game/helper/EnumHelper.h"
 #include "game/helper/JsonHelper.h"
-#include "game/interface/InterfaceManager.h"
 #include "game/network/NetworkParser.h"
 
 namespace Pawmark::Network {
@@ -20,53 +19,33 @@ namespace Pawmark::Network {
 namespace {
 using Common::NetworkProtocolType;
 
+NetworkManager::TimeOutListener& TimeOutReporter() {
+    static NetworkManager::TimeOutListener reporter;
+    return reporter;
+}
+
 std::map<NetworkProtocolType, NetworkManager::TimeOutListener>& TimeOutListeners() {
     static std::map<NetworkProtocolType, NetworkManager::TimeOutListener> listeners;
     return listeners;
 }
 }  // namespace
 
-Engine::Ref<NetworkManager> NetworkManager::instance;
-bool NetworkManager::_destroyed = false;
-
-NetworkManager* NetworkManager::Instance() {
-    if (_destroyed || !Engine::Application::isRunning()) return nullptr;
-    if (NetworkManager* live = instance.Get()) return live;
-    NetworkManager* found = Engine::SceneManager::FindObjectOfType<NetworkManager>(true);
-    if (!found) found = Engine::GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
-    instance = found;
-    Engine::GameObject::DontDestroyOnLoad(found->gameObject());
-    return found;
-}
-
-void NetworkManager::ResetInstanceState() {
-    instance.Reset();
-    _destroyed = false;
-}
-
-void NetworkManager::Awake() {
-    if (!instance.Get()) instance = this;
-    Engine::GameObject::DontDestroyOnLoad(gameObject());
-}
-
-void NetworkManager::OnDestroy() {
-    if (instance.Get() == this || !instance.Get()) {
-        _destroyed = true;
-        instance.Reset();
-    }
-}
-
 NetworkCallback NetworkManager::MakeCallback(Engine::Component* component, std::string doneMethod,
                                              std::string failMethod) {
     return NetworkCallback(component, std::move(doneMethod), std::move(failMethod));
 }
 
-NetworkInfo NetworkManager::MakeNetworkInfo(NetworkProtocolType protocol, std::optional<Engine::JsonValue> data) {
+NetworkInfo NetworkManager::MakeNetworkInfo(NetworkProtocolType protocol,
+                                            std::optional<Engine::JsonValue> data) {
     return NetworkInfo(protocol, std::move(data));
 }
 
 std::string NetworkManager::MakeUrl(NetworkProtocolType protocol) {
     return Common::NetworkConstants::BaseUrl() + Helper::EnumHelper::GetEnumSringValue(protocol).value_or("");
+}
+
+void NetworkManager::SetTimeOutReporter(TimeOutListener reporter) {
+    TimeOutReporter() = std::move(reporter);
 }
 
 void NetworkManager::SetTimeOutListener(NetworkProtocolType protocol, TimeOutListener listener) {
@@ -118,11 +97,7 @@ void NetworkManager::OnResponse(NetworkInfo info, int32_t responseCode, bool suc
         SendCallback(info, succeeded);
         return;
     }
-    if (Interface::InterfaceManager* interface = Interface::InterfaceManager::Instance()) {
-        interface->ShowNetworkErrorPopup(static_cast<int32_t>(Common::NetworkResultCode::TIME_OUT));
-        interface->ClearSpinnerKeySet();
-        interface->HideSpinner();
-    }
+    if (const TimeOutListener& reporter = TimeOutReporter()) reporter(info);
     auto listener = TimeOutListeners().find(info.Protocol());
     if (listener != TimeOutListeners().end()) listener->second(info);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "game/common/Manager.h"
 #include "game/common/NetworkProtocolType.h"
 #include "game/network/NetworkCallback.h"
 #include "game/network/NetworkInfo.h"
@@ -24,23 +25,21 @@ namespace Pawmark::Network {
 // name, to the component that asked. The server address is NetworkConstants::BaseUrl() (host and port
 // are settings) plus the operation's path. Several requests may be in flight; replies are dispatched
 // in the order they finish, on the main thread. A reply without a "STATUS" header (no connection)
-// reaches no handler: it shows the time-out error and clears the spinner.
+// reaches no handler: it goes to the time-out reporter and the operation's time-out listener.
 //
 //   NetworkManager::Instance()->ExecuteNetwork(protocol, body, this, successHandler, failHandler);
 //
 // The processors send through PlayerAccount, which takes the handler names from the operation table.
 // A handler is a method registered in the component's method table that takes one
 // `const Engine::JsonValue&`; it always receives a value (an empty one when the reply had none).
-class NetworkManager : public Engine::Component {
+class NetworkManager : public Common::Manager<NetworkManager> {
 public:
     // Called instead of any handler when the request of an operation got no status at all.
     using TimeOutListener = std::function<void(const NetworkInfo& info)>;
 
-    // The manager: the recorded one, else the first in the scene, else a new object "NetworkManager".
-    // Null once it has been destroyed or while the game is not running. Kept across scene loads.
-    static NetworkManager* Instance();
-    // A fresh world (tests, a restarted client) may create a manager again.
-    static void ResetInstanceState();
+    // The manager (Common::Manager): created on first use as an object "NetworkManager" and kept across
+    // scenes.
+    static constexpr const char* kObjectName = "NetworkManager";
 
     static NetworkCallback MakeCallback(Engine::Component* component, std::string doneMethod,
                                         std::string failMethod);
@@ -63,6 +62,9 @@ public:
     // The full URL of an operation.
     static std::string MakeUrl(Common::NetworkProtocolType protocol);
 
+    // Told of every request that got no status, before the operation's own listener: the interface
+    // installs its error popup here (it lives in a library above this one). An empty function removes it.
+    static void SetTimeOutReporter(TimeOutListener reporter);
     // Lets the heartbeat release its in-flight flag when its request got no status (it lives in a
     // library above this one). One listener per operation; an empty function removes it.
     static void SetTimeOutListener(Common::NetworkProtocolType protocol, TimeOutListener listener);
@@ -73,18 +75,11 @@ public:
 
     static void RegisterMembers(Engine::TypeInfo<NetworkManager>& info);
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
     void SendRequest(NetworkInfo info);
     void HandleFinished(const Engine::WebRequest& request, NetworkInfo info);
     void DebugLog(const char* headline, const std::optional<Engine::JsonValue>& data,
                   const char* noData) const;
-
-    static Engine::Ref<NetworkManager> instance;
-    static bool _destroyed;
 
     std::string _blockHash;
     bool _debugMode = true;

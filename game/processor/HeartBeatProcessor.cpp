@@ -1,5 +1,7 @@
 #include "game/processor/HeartBeatProcessor.h"
 
+#include <array>
+
 #include "engine/core/Time.h"
 #include "game/common/NetworkProtocolType.h"
 #include "game/crypto/PawmarkCrypto.h"
@@ -52,92 +54,89 @@ void NotifyTarget(const JsonValue& transaction) {
 
 // How the transactions of one operation type are applied.
 struct TransactionRoute {
-    NetworkProtocolType type;
-    // The player's own transaction; its spinner key (the type's number) is released around it.
-    void (*apply)(const JsonValue& transaction, bool succeeded);
+    // The player's own transaction; its spinner key (the type's number) is released around it. Null
+    // for operations whose transactions carry nothing to apply (list reads, the heartbeat itself).
+    void (*apply)(const JsonValue& transaction, bool succeeded) = nullptr;
     // A carried-out transaction of another player that names this one in "target_user_id" (a sale,
     // a breeding with this player's cat, a gift); null for operations without a second player.
-    void (*notifyTarget)(const JsonValue& transaction);
+    void (*notifyTarget)(const JsonValue& transaction) = nullptr;
     // Released before the applier, for appliers that load a scene or open what follows themselves.
-    bool hideSpinnerFirst;
+    bool hideSpinnerFirst = false;
+    // The sign-up in progress on this device is matched by its id and public key, not by the player's id.
+    bool signUp = false;
 };
 
 // Short names for the table below.
 using Care = CareCatProcessor;
 using Breed = CrossBreedProcessor;
+using Login = LoginProcessor;
 using Mail = MailProcessor;
 using Shop = PetShopProcessor;
 using Purchase = PurchaseProcessor;
 using User = UserProcessor;
+using P = NetworkProtocolType;
 
-constexpr TransactionRoute kRoutes[] = {
-    {NetworkProtocolType::PETSHOP_ADD_AUCTION,
-     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopAddAuction,
-                 &Shop::ParsingResultFailPetShopAddAuction>,
-     nullptr, false},
-    {NetworkProtocolType::PETSHOP_CANCEL_AUCTION,
-     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopCancelAuction,
-                 &Shop::ParsingResultFailPetShopCancelAuction>,
-     nullptr, false},
-    {NetworkProtocolType::PETSHOP_BUY_AUCTION,
-     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopBuyCat, &Shop::ParsingResultFailPetShopBuyCat>,
-     NotifyTarget<Shop, &Shop::NotifySuccessPetShopBuyCat>, false},
-    {NetworkProtocolType::CROSS_BREED_ADD_AUCTION,
-     ApplyResult<Breed, &Breed::ParsingResultSuccessCrossBreedAddAuction,
-                 &Breed::ParsingResultFailCrossBreedAddAuction>,
-     nullptr, false},
-    {NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION,
-     ApplyResult<Breed, &Breed::ParsingResultSuccessCrossBreedCancelAuction,
-                 &Breed::ParsingResultFailCrossBreedCancelAuction>,
-     nullptr, false},
-    {NetworkProtocolType::CROSS_BREED_BREEDING,
-     ApplyResult<Breed, &Breed::ParsingResultSuccessCrossBreedBreeding,
-                 &Breed::ParsingResultFailCrossBreedBreeding>,
-     NotifyTarget<Breed, &Breed::NofitySuccessCrossBreedBreeding>, false},
-    {NetworkProtocolType::BUY_SNACK,
-     ApplyResult<Care, &Care::ParsingResultSuccessCatFoodBuy, &Care::ParsingResultFailCatFoodBuy>, nullptr,
-     false},
-    {NetworkProtocolType::CAT_FEED,
-     ApplyResult<Care, &Care::ParsingResultSuccessCatFeed, &Care::ParsingResultFailCatFeed>, nullptr, false},
-    {NetworkProtocolType::PETSHOP_BUY_BOX,
-     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopCatBoxOpen,
-                 &Shop::ParsingResultFailPetShopCatBoxOpen>,
-     nullptr, false},
-    {NetworkProtocolType::PETSHOP_SEND_BOX,
-     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopCatBoxSend,
-                 &Shop::ParsingResultFailPetShopCatBoxSend>,
-     NotifyTarget<Shop, &Shop::NotifySuccessPetShopCatBoxSend>, false},
-    {NetworkProtocolType::MAIL_RECEIVE_MESSAGE,
-     ApplyCarriedOut<Mail, &Mail::ParsingResultSuccessReceiveMessage>, nullptr, false},
-    {NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE,
-     ApplyCarriedOut<Mail, &Mail::ParsingResultSuccessDeleteSendMessage>, nullptr, false},
-    {NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME,
-     ApplyResult<Care, &Care::ParsingResultSuccessBreedWaitingReduceTime,
-                 &Care::ParsingResultFailBreedWaitingReduceTime>,
-     nullptr, false},
-    {NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME,
-     ApplyResult<Care, &Care::ParsingResultSuccessGrowthReduceTime, &Care::ParsingResultFailGrowthReduceTime>,
-     nullptr, false},
-    {NetworkProtocolType::CAT_GROWTH_DONE,
-     ApplyResult<Care, &Care::ParsingResultSuccessGrowthDone, &Care::ParsingResultFailGrowthDone>, nullptr,
-     false},
-    {NetworkProtocolType::CASH_VERIFY, ApplyCarriedOut<Purchase, &Purchase::ParsingResultSuccessBuyGem>,
-     nullptr, false},
+// One slot per operation number, 0 included, so that the number is the index.
+constexpr size_t kRouteCount = Common::EnumTraits<NetworkProtocolType>::entries.size() + 1;
+
+// The routes indexed by operation number, as the operation table is; number 0 and the operations
+// without an applier keep the empty route.
+constexpr std::array<TransactionRoute, kRouteCount> MakeRoutes() {
+    std::array<TransactionRoute, kRouteCount> routes{};
+    const auto set = [&routes](P type, TransactionRoute route) { routes[static_cast<size_t>(type)] = route; };
+    set(P::CREATE_ACCOUNT,
+        {ApplyResult<Login, &Login::ParsingResultSuccessAuthCreate, &Login::ParsingResultFailAuthCreate>,
+         nullptr, false, true});
+    set(P::PETSHOP_ADD_AUCTION, {ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopAddAuction,
+                                             &Shop::ParsingResultFailPetShopAddAuction>});
+    set(P::PETSHOP_CANCEL_AUCTION, {ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopCancelAuction,
+                                                &Shop::ParsingResultFailPetShopCancelAuction>});
+    set(P::PETSHOP_BUY_AUCTION,
+        {ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopBuyCat, &Shop::ParsingResultFailPetShopBuyCat>,
+         NotifyTarget<Shop, &Shop::NotifySuccessPetShopBuyCat>});
+    set(P::CROSS_BREED_ADD_AUCTION, {ApplyResult<Breed, &Breed::ParsingResultSuccessCrossBreedAddAuction,
+                                                 &Breed::ParsingResultFailCrossBreedAddAuction>});
+    set(P::CROSS_BREED_CANCEL_AUCTION,
+        {ApplyResult<Breed, &Breed::ParsingResultSuccessCrossBreedCancelAuction,
+                     &Breed::ParsingResultFailCrossBreedCancelAuction>});
+    set(P::CROSS_BREED_BREEDING, {ApplyResult<Breed, &Breed::ParsingResultSuccessCrossBreedBreeding,
+                                              &Breed::ParsingResultFailCrossBreedBreeding>,
+                                  NotifyTarget<Breed, &Breed::NofitySuccessCrossBreedBreeding>});
+    set(P::BUY_SNACK,
+        {ApplyResult<Care, &Care::ParsingResultSuccessCatFoodBuy, &Care::ParsingResultFailCatFoodBuy>});
+    set(P::CAT_FEED,
+        {ApplyResult<Care, &Care::ParsingResultSuccessCatFeed, &Care::ParsingResultFailCatFeed>});
+    set(P::PETSHOP_BUY_BOX, {ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopCatBoxOpen,
+                                         &Shop::ParsingResultFailPetShopCatBoxOpen>});
+    set(P::PETSHOP_SEND_BOX, {ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopCatBoxSend,
+                                          &Shop::ParsingResultFailPetShopCatBoxSend>,
+                              NotifyTarget<Shop, &Shop::NotifySuccessPetShopCatBoxSend>});
+    set(P::MAIL_RECEIVE_MESSAGE, {ApplyCarriedOut<Mail, &Mail::ParsingResultSuccessReceiveMessage>});
+    set(P::MAIL_SEND_MESSAGE_DELETE, {ApplyCarriedOut<Mail, &Mail::ParsingResultSuccessDeleteSendMessage>});
+    set(P::DECREASE_CAT_BREED_COOLTIME, {ApplyResult<Care, &Care::ParsingResultSuccessBreedWaitingReduceTime,
+                                                     &Care::ParsingResultFailBreedWaitingReduceTime>});
+    set(P::DECREASE_CAT_GROWTH_COOLTIME, {ApplyResult<Care, &Care::ParsingResultSuccessGrowthReduceTime,
+                                                      &Care::ParsingResultFailGrowthReduceTime>});
+    set(P::CAT_GROWTH_DONE,
+        {ApplyResult<Care, &Care::ParsingResultSuccessGrowthDone, &Care::ParsingResultFailGrowthDone>});
+    set(P::CASH_VERIFY, {ApplyCarriedOut<Purchase, &Purchase::ParsingResultSuccessBuyGem>});
     // Released first: a carried-out unregistration loads the title scene.
-    {NetworkProtocolType::UNREGISTRATION,
-     ApplyResult<User, &User::ParsingResultSuccessUnregistration, &User::ParsingResultFailUnregistration>,
-     nullptr, true},
-    {NetworkProtocolType::CAT_TIMER_BOX_OPEN,
-     ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopFreeCatBoxOpen,
-                 &Shop::ParsingResultFailPetShopFreeCatBoxOpen>,
-     nullptr, true},
-};
+    set(P::UNREGISTRATION,
+        {ApplyResult<User, &User::ParsingResultSuccessUnregistration, &User::ParsingResultFailUnregistration>,
+         nullptr, true});
+    set(P::CAT_TIMER_BOX_OPEN, {ApplyResult<Shop, &Shop::ParsingResultSuccessPetShopFreeCatBoxOpen,
+                                            &Shop::ParsingResultFailPetShopFreeCatBoxOpen>,
+                                nullptr, true});
+    return routes;
+}
 
-const TransactionRoute* FindRoute(NetworkProtocolType type) {
-    for (const TransactionRoute& route : kRoutes) {
-        if (route.type == type) return &route;
-    }
-    return nullptr;
+constexpr std::array<TransactionRoute, kRouteCount> kRoutes = MakeRoutes();
+
+// The route of a transaction type; the empty route for a number that is not an operation.
+const TransactionRoute& RouteOf(int32_t type) {
+    static constexpr TransactionRoute kNoRoute{};
+    if (type < 1 || type >= static_cast<int32_t>(kRouteCount)) return kNoRoute;
+    return kRoutes[static_cast<size_t>(type)];
 }
 }  // namespace
 
@@ -240,70 +239,7 @@ void HeartBeatProcessor::ParsingHeartBeat(const JsonValue& reply) {
 void HeartBeatProcessor::ClassifyHeartBeatTransation(int32_t type, const JsonValue& transaction,
                                                      bool succeeded) {
     if (_transactionListener) _transactionListener(type, transaction, succeeded);
-    switch (static_cast<NetworkProtocolType>(type)) {
-        case NetworkProtocolType::CREATE_ACCOUNT:
-            ParsingHeartBeatCreateAccount(transaction, succeeded);
-            break;
-        case NetworkProtocolType::LOGIN:
-            ParsingHeartBeatLogin(transaction, succeeded);
-            break;
-        case NetworkProtocolType::PETSHOP_ADD_AUCTION:
-            ParsingHeartBeatPetShopAddCatAuction(transaction, succeeded);
-            break;
-        case NetworkProtocolType::PETSHOP_CANCEL_AUCTION:
-            ParsingHeartBeatPetShopCancelCatAuction(transaction, succeeded);
-            break;
-        case NetworkProtocolType::PETSHOP_BUY_AUCTION:
-            ParsingHeartBeatPetShopBuyCatAuction(transaction, succeeded);
-            break;
-        case NetworkProtocolType::CROSS_BREED_ADD_AUCTION:
-            ParsingHeartBeatCrossBreedAddCatAuction(transaction, succeeded);
-            break;
-        case NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION:
-            ParsingHeartBeatCrossBreedCancelCatAuction(transaction, succeeded);
-            break;
-        case NetworkProtocolType::CROSS_BREED_BREEDING:
-            ParsingHeartBeatBreeding(transaction, succeeded);
-            break;
-        case NetworkProtocolType::BUY_SNACK:
-            ParsingHeartBeatBuySnack(transaction, succeeded);
-            break;
-        case NetworkProtocolType::CAT_FEED:
-            ParsingHeartBeatCatFeed(transaction, succeeded);
-            break;
-        case NetworkProtocolType::PETSHOP_BUY_BOX:
-            ParsingHeartBeatPetShopBuyBox(transaction, succeeded);
-            break;
-        case NetworkProtocolType::PETSHOP_SEND_BOX:
-            ParsingHeartBeatPetShopSendBox(transaction, succeeded);
-            break;
-        case NetworkProtocolType::MAIL_RECEIVE_MESSAGE:
-            ParsingHeartBeatMailReceiveMessage(transaction, succeeded);
-            break;
-        case NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE:
-            ParsingHeartBeatMailSendMessage(transaction, succeeded);
-            break;
-        case NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME:
-            ParsingHeartBeatCatBreedCooltime(transaction, succeeded);
-            break;
-        case NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME:
-            ParsingHeartBeatGrowthCooltime(transaction, succeeded);
-            break;
-        case NetworkProtocolType::CAT_GROWTH_DONE:
-            ParsingHeartBeatGrowthDone(transaction, succeeded);
-            break;
-        case NetworkProtocolType::CASH_VERIFY:
-            ParsingHeartBeatCashVerify(transaction, succeeded);
-            break;
-        case NetworkProtocolType::UNREGISTRATION:
-            ParsingHeartBeatUnregistration(transaction, succeeded);
-            break;
-        case NetworkProtocolType::CAT_TIMER_BOX_OPEN:
-            ParsingHeartBeatPetShopFreeCatBoxOpen(transaction, succeeded);
-            break;
-        default:
-            break;  // list reads, the heartbeat itself and unknown types carry nothing to apply
-    }
+    ApplyTransaction(static_cast<NetworkProtocolType>(type), transaction, succeeded);
 }
 
 bool HeartBeatProcessor::ReadTransaction(const JsonValue& transaction, std::string& userId) const {
@@ -318,23 +254,12 @@ std::string HeartBeatProcessor::TargetUserId(const JsonValue& transaction) {
 }
 
 void HeartBeatProcessor::ParsingHeartBeatCreateAccount(const JsonValue& transaction, bool succeeded) {
-    std::string userId;
-    if (!ReadTransaction(transaction, userId)) return;
-    LoginProcessor* login = LoginProcessor::Instance();
-    // Only the sign-up in progress on this device: its id and the public key made for it.
-    if (!login || login->CreateUserId().empty() || userId != login->CreateUserId()) return;
-    const JsonValue* addData = Member(transaction, "add_data");
-    const std::string publicKey = addData ? JsonHelper::GetString(*addData, "publickey", "") : std::string();
-    if (publicKey != login->CreatePublicKey()) return;
-    if (succeeded) {
-        login->ParsingResultSuccessAuthCreate(transaction);
-    } else {
-        login->ParsingResultFailAuthCreate(transaction);
-    }
-    HideSpinner(NetworkProtocolType::CREATE_ACCOUNT);
+    ApplyTransaction(NetworkProtocolType::CREATE_ACCOUNT, transaction, succeeded);
 }
 
-void HeartBeatProcessor::ParsingHeartBeatLogin(const JsonValue&, bool) {}
+void HeartBeatProcessor::ParsingHeartBeatLogin(const JsonValue& transaction, bool succeeded) {
+    ApplyTransaction(NetworkProtocolType::LOGIN, transaction, succeeded);
+}
 
 void HeartBeatProcessor::ParsingHeartBeatPetShopAddCatAuction(const JsonValue& transaction, bool succeeded) {
     ApplyTransaction(NetworkProtocolType::PETSHOP_ADD_AUCTION, transaction, succeeded);
@@ -413,17 +338,30 @@ void HeartBeatProcessor::ParsingHeartBeatPetShopFreeCatBoxOpen(const JsonValue& 
 
 void HeartBeatProcessor::ApplyTransaction(NetworkProtocolType type, const JsonValue& transaction,
                                           bool succeeded) {
-    const TransactionRoute* route = FindRoute(type);
+    const TransactionRoute& route = RouteOf(static_cast<int32_t>(type));
     std::string userId;
-    if (!route || !ReadTransaction(transaction, userId)) return;
-    if (IsOwn(userId)) {
-        if (route->hideSpinnerFirst) HideSpinner(type);
-        route->apply(transaction, succeeded);
-        if (!route->hideSpinnerFirst) HideSpinner(type);
-    } else if (route->notifyTarget && succeeded && TargetUserId(transaction) == _requestUserId) {
+    if (!route.apply || !ReadTransaction(transaction, userId)) return;
+    if (route.signUp) {
+        if (!IsSignUpInProgress(userId, transaction)) return;
+        route.apply(transaction, succeeded);
+        HideSpinner(type);
+    } else if (IsOwn(userId)) {
+        if (route.hideSpinnerFirst) HideSpinner(type);
+        route.apply(transaction, succeeded);
+        if (!route.hideSpinnerFirst) HideSpinner(type);
+    } else if (route.notifyTarget && succeeded && TargetUserId(transaction) == _requestUserId) {
         // The other player of the operation hears of it; no request of its own was waiting.
-        route->notifyTarget(transaction);
+        route.notifyTarget(transaction);
     }
+}
+
+bool HeartBeatProcessor::IsSignUpInProgress(const std::string& userId, const JsonValue& transaction) {
+    LoginProcessor* login = LoginProcessor::Instance();
+    // Only the sign-up in progress on this device: its id and the public key made for it.
+    if (!login || login->CreateUserId().empty() || userId != login->CreateUserId()) return false;
+    const JsonValue* addData = Member(transaction, "add_data");
+    const std::string publicKey = addData ? JsonHelper::GetString(*addData, "publickey", "") : std::string();
+    return publicKey == login->CreatePublicKey();
 }
 
 void HeartBeatProcessor::RegisterMembers(Engine::TypeInfo<HeartBeatProcessor>& info) {

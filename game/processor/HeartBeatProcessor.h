@@ -50,10 +50,11 @@ public:
 
     // Stores the new block hash, answers a hash order and replays every block of the reply.
     void ParsingHeartBeat(const Engine::JsonValue& reply);
-    // Calls the applier of the transaction's operation type; unknown types are ignored.
+    // Calls the applier of the transaction's operation type through its route, found by operation
+    // number in one lookup; types without an applier and unknown types are ignored.
     void ClassifyHeartBeatTransation(int32_t type, const Engine::JsonValue& transaction, bool succeeded);
 
-    // One applier per operation. Each acts only on a transaction that concerns this player.
+    // One entry per operation into the same route. Each acts only on a transaction that concerns this player.
     void ParsingHeartBeatCreateAccount(const Engine::JsonValue& transaction, bool succeeded);
     void ParsingHeartBeatLogin(const Engine::JsonValue& transaction, bool succeeded);
     void ParsingHeartBeatPetShopAddCatAuction(const Engine::JsonValue& transaction, bool succeeded);
@@ -85,11 +86,13 @@ private:
     // The user id of a transaction the applier may act on; nothing without player state or content.
     bool ReadTransaction(const Engine::JsonValue& transaction, std::string& userId) const;
     bool IsOwn(const std::string& userId) const { return userId == _requestUserId; }
-    // The appliers' shared path: the player's own transaction runs the operation's applier and releases
-    // its spinner key; a carried-out one that names this player as its target notifies it instead.
+    // The one path of every transaction: the player's own transaction runs the operation's applier and
+    // releases its spinner key; a carried-out one that names this player as its target notifies it instead.
     void ApplyTransaction(Common::NetworkProtocolType type, const Engine::JsonValue& transaction,
                           bool succeeded);
     static std::string TargetUserId(const Engine::JsonValue& transaction);
+    // Whether a sign-up transaction is the one this device started (its id and public key).
+    static bool IsSignUpInProgress(const std::string& userId, const Engine::JsonValue& transaction);
 
     float _callTime = 1.0f;
     bool _sending = false;

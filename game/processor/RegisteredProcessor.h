@@ -1,30 +1,27 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "game/common/SingleInstance.h"
+#include "game/interface/NetworkTimeOutNotice.h"
 
 namespace Pawmark::Processor {
 
-// The registration every processor shares: the first processor of its kind that wakes is the one
-// Instance() returns, until it is destroyed; a later one of the same kind stays unregistered, so
-// requests keep going to the first. A processor that does more when it wakes calls Awake() of this
-// base first.
+// The registration every processor shares, the managers' without creation: the first processor of
+// its kind that wakes is the one Instance() returns, until it is destroyed; a later one of the same
+// kind stays unregistered, so requests keep going to the first. A processor that does more when it
+// wakes calls Awake() of this base first.
 template <class T>
-class RegisteredProcessor : public Engine::Component {
+class RegisteredProcessor : public Common::SingleInstance<T> {
 public:
     // The registered processor, or null.
-    static T* Instance() { return instance.Get(); }
+    static T* Instance() { return Common::SingleInstance<T>::Registered(); }
 
 protected:
     void Awake() override {
-        if (!instance.Get()) instance = static_cast<T*>(this);
+        Common::SingleInstance<T>::Awake();
+        // A processor's request that gets no reply shows the time-out popup, even before anything
+        // has made the interface manager.
+        Interface::NetworkTimeOutNotice::Install();
     }
-    void OnDestroy() override {
-        if (instance.Get() == this) instance.Reset();
-    }
-
-private:
-    static inline Engine::Ref<T> instance;
 };
 
 }  // namespace Pawmark::Processor

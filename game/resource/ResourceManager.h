@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/math/Color32.h"
+#include "game/common/Manager.h"
 #include "game/resource/ContentTables.h"
 
 namespace Pawmark::Resource {
@@ -11,14 +12,11 @@ namespace Pawmark::Resource {
 // The one holder of the content tables in the client. It loads the twenty-one tables through the
 // engine's resource resolver when it is created and keeps them for the whole run, across scenes.
 // Every lookup and economy rule of ContentTables is available on it; colours come as engine colours.
-class ResourceManager : public Engine::Component, public ContentTables {
+class ResourceManager : public Common::Manager<ResourceManager>, public ContentTables {
 public:
-    // The manager: the registered one, else the first found in the scene, else a new object named
-    // "ResourceManager". Null while the application is not running and once the manager was destroyed.
-    static ResourceManager* Instance();
-    // Lets a new world create a manager again after the previous one was torn down (tests, a client
-    // that restarts its world).
-    static void ForgetDestroyed();
+    // The manager (Common::Manager): created on first use as an object "ResourceManager" and kept across
+    // scenes.
+    static constexpr const char* kObjectName = "ResourceManager";
 
     // Empties the tables (the starter cat excepted) and loads them again from "Contents/".
     bool LoadResource();
@@ -29,11 +27,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    static ResourceManager* s_instance;
-    static bool s_destroyed;
 };
 
 }  // namespace Pawmark::Resource

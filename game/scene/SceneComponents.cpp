@@ -3,6 +3,7 @@
 #include "engine/core/TypeInfo.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/interface/NetworkTimeOutNotice.h"
 #include "game/language/LanguageManager.h"
 #include "game/network/NetworkManager.h"
 #include "game/processor/CareCatProcessor.h"
@@ -49,6 +50,9 @@ void SceneComponents::Register() {
     Engine::RegisterComponent<Processor::PedigreeProcessor>();
     Engine::RegisterComponent<Processor::PurchaseProcessor>();
     Engine::RegisterComponent<Purchase::InAppPurchaseService>();
+
+    // A request that gets no reply shows the error popup from the first request on.
+    Interface::NetworkTimeOutNotice::Install();
 }
 
 }  // namespace Pawmark::Scene

@@ -17,26 +17,8 @@ namespace Pawmark::Sound {
 
 using Common::BasicConstants;
 
-Engine::Ref<SoundManager> SoundManager::instance;
-bool SoundManager::_destroyed = false;
-
-SoundManager* SoundManager::Instance() {
-    if (_destroyed || !Engine::Application::isRunning()) return nullptr;
-    if (SoundManager* live = instance.Get()) return live;
-    SoundManager* found = Engine::SceneManager::FindObjectOfType<SoundManager>();
-    if (!found) found = Engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-    instance = found;
-    return found;
-}
-
-void SoundManager::ResetInstanceState() {
-    instance.Reset();
-    _destroyed = false;
-}
-
 void SoundManager::Awake() {
-    if (!instance.Get()) instance = this;
-    Engine::GameObject::DontDestroyOnLoad(gameObject());
+    Manager::Awake();
 
     // A missing switch counts as on; any stored value but 1 is off.
     _enableSFX = Engine::PlayerPrefs::GetInt(BasicConstants::PREF_KEY_EFFECT_SOUND, 1) == 1;
@@ -70,13 +52,6 @@ void SoundManager::LoadClips() {
     };
     for (const auto& entry : BGM_CATALOGUE) _bgmClipDic[std::string(entry.key)] = load(entry.resourcePath);
     for (const auto& entry : SFX_CATALOGUE) _sfxClipDic[std::string(entry.key)] = load(entry.resourcePath);
-}
-
-void SoundManager::OnDestroy() {
-    if (instance.Get() == this || !instance.Get()) {
-        _destroyed = true;
-        instance.Reset();
-    }
 }
 
 void SoundManager::Update() {

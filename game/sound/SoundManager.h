@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/common/Manager.h"
 
 namespace Pawmark::Sound {
 
@@ -19,7 +20,7 @@ namespace Pawmark::Sound {
 // that up to three effects overlap. Every clip is loaded once when the manager starts and is then
 // addressed by its name key ("bg_02.mp3", "ef_0101.mp3", ...), which is a name, not a path. The
 // player's music and effect switches come from the "bgm_sound" and "effect_sound" preferences.
-class SoundManager : public Engine::Component {
+class SoundManager : public Common::Manager<SoundManager> {
 public:
     struct CatalogueEntry {
         std::string_view resourcePath;
@@ -50,12 +51,8 @@ public:
         {"Sound/Cat/ef_0302", "ef_0302.mp3"},
     }};
 
-    // The live manager: the recorded one, else the first in the scene, else a new object
-    // "SoundManager". Null once the manager has been destroyed or while the game is not running.
-    static SoundManager* Instance();
-    // A fresh world (each test case builds one) starts without a manager: forgets the recorded
-    // instance and the destroyed flag.
-    static void ResetInstanceState();
+    // The manager (Common::Manager): created on first use as an object "SoundManager" and kept across scenes.
+    static constexpr const char* kObjectName = "SoundManager";
 
     // Plays the music of `key`; with `smooth` the current music first fades out over
     // 1 / _changingBGMSpeed seconds. Nothing happens while music is switched off or for an unknown key.
@@ -96,13 +93,9 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void LoadClips();
-
-    static Engine::Ref<SoundManager> instance;
-    static bool _destroyed;
 
     float _volumeBGM = 1.0f;
     float _volumeSFX = 1.0f;

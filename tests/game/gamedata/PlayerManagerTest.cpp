@@ -35,7 +35,7 @@ TEST_F(PlayerManagerTest, AManagerInTheSceneIsFoundAndNoneOnceDestroyed) {
     Engine::World::Step(0.016f);
     EXPECT_EQ(PlayerManager::Instance(), nullptr);
 
-    PlayerManager::ForgetDestroyed();
+    PlayerManager::ResetInstanceState();
     Engine::Application::SetRunning(false);
     EXPECT_EQ(PlayerManager::Instance(), nullptr);
 }

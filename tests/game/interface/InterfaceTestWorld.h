@@ -21,10 +21,8 @@
 #include "engine/core/World.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/language/LanguageManager.h"
-#include "widgets/UIRoot.h"
-#if defined(PAWMARK_HAVE_SOUND_MANAGER)
 #include "game/sound/SoundManager.h"
-#endif
+#include "widgets/UIRoot.h"
 
 namespace Pawmark::Interface::Testing {
 
@@ -47,7 +45,8 @@ protected:
         fs::create_directories(_dir / "res/Scenes");
         fs::copy(shipped / "Prefabs/Interface", _dir / "res/Prefabs/Interface", fs::copy_options::recursive);
         fs::copy_file(shipped / "Contents/language_data.json", _dir / "res/Contents/language_data.json");
-        if (fs::exists(shipped / "Sound")) fs::copy(shipped / "Sound", _dir / "res/Sound", fs::copy_options::recursive);
+        if (fs::exists(shipped / "Sound"))
+            fs::copy(shipped / "Sound", _dir / "res/Sound", fs::copy_options::recursive);
         std::ofstream(_dir / "res/Scenes/TitleScene.scene.json")
             << R"({"name": "TitleScene", "objects": [{"name": "UI Root", "components": [{"type": "UIRoot"}]},
                                                      {"name": "TitleMarker"}]})";
@@ -77,9 +76,7 @@ protected:
     static void ResetManagers() {
         InterfaceManager::ResetInstanceState();
         Language::LanguageManager::ResetInstanceState();
-#if defined(PAWMARK_HAVE_SOUND_MANAGER)
         Sound::SoundManager::ResetInstanceState();
-#endif
     }
 
     static std::filesystem::path ShippedRoot() {
@@ -102,7 +99,8 @@ protected:
     // Steps frames until the active scene has that name.
     static bool StepUntilScene(const std::string& name) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Engine::SceneManager::GetActiveScene().name() != name && std::chrono::steady_clock::now() < deadline) {
+        while (Engine::SceneManager::GetActiveScene().name() != name &&
+               std::chrono::steady_clock::now() < deadline) {
             Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/interface/NetworkErrorPopup.h"
 #include "game/language/LanguageManager.h"
 #include "tests/game/interface/InterfaceTestWorld.h"
 #include "widgets/UIButton.h"
-#if defined(PAWMARK_HAVE_SOUND_MANAGER)
-#include "engine/audio/AudioSource.h"
-#endif
 #include "widgets/UILabel.h"
 
 namespace Pawmark::Interface {
@@ -82,7 +80,6 @@ TEST_F(NetworkErrorPopupTest, EachKnownCodeShowsItsLanguageTexts) {
     }
 }
 
-#if defined(PAWMARK_HAVE_SOUND_MANAGER)
 TEST_F(NetworkErrorPopupTest, OpeningPlaysTheErrorSound) {
     Sound::SoundManager* sound = Sound::SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
@@ -91,11 +88,11 @@ TEST_F(NetworkErrorPopupTest, OpeningPlaysTheErrorSound) {
     bool playing = false;
     for (int32_t channel = 0; channel < sound->audioSFXPollCount(); ++channel) {
         Engine::AudioSource* source = sound->SFXAudioSource(channel);
-        if (source && source->isPlaying() && source->clip() == sound->GetSFXClip("ef_0903.mp3")) playing = true;
+        if (source && source->isPlaying() && source->clip() == sound->GetSFXClip("ef_0903.mp3"))
+            playing = true;
     }
     EXPECT_TRUE(playing);
 }
-#endif
 
 TEST_F(NetworkErrorPopupTest, UnknownCodesKeepTheTemplateTexts) {
     InterfaceManager* manager = InterfaceManager::Instance();

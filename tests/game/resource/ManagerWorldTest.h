@@ -14,12 +14,12 @@ class ManagerWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::World::Reset();
-        Manager::ForgetDestroyed();
+        Manager::ResetInstanceState();
         Engine::Application::SetRunning(true);
     }
     void TearDown() override {
         Engine::World::Reset();
-        Manager::ForgetDestroyed();
+        Manager::ResetInstanceState();
     }
 };
 

@@ -50,8 +50,8 @@ inline void ForgetCoreManagers() {
     Interface::InterfaceManager::ResetInstanceState();
     Language::LanguageManager::ResetInstanceState();
     Network::NetworkManager::ResetInstanceState();
-    GameData::PlayerManager::ForgetDestroyed();
-    Resource::ResourceManager::ForgetDestroyed();
+    GameData::PlayerManager::ResetInstanceState();
+    Resource::ResourceManager::ResetInstanceState();
 }
 
 // Every reply handler that the operation table names for the requests of className can be called by
