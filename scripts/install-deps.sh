@@ -16,7 +16,7 @@ PACKAGES=(
   # rendering: OpenGL through libepoxy, headless EGL on Mesa
   libepoxy-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev
   # splash video
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev ffmpeg
   # network, signing, storage
   libcurl4-openssl-dev libsodium-dev libcpp-httplib-dev libssl-dev openssl ca-certificates
   libsqlite3-dev libpqxx-dev libboost1.81-dev
