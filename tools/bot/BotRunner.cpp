@@ -46,7 +46,9 @@ constexpr const char* kMainScene = "MainScene";
 // The box row of the paid box in the box table.
 constexpr int32_t kPaidBoxIndex = 1;
 
-int32_t Key(NetworkProtocolType protocol) { return static_cast<int32_t>(protocol); }
+int32_t Key(NetworkProtocolType protocol) {
+    return static_cast<int32_t>(protocol);
+}
 
 // Every label text of a popup, in tree order, without empty ones.
 JsonValue LabelTexts(const Engine::GameObject& popup) {
@@ -64,11 +66,13 @@ JsonValue SerialArray(const std::vector<int32_t>& serials) {
 }
 
 std::string ReadAccountFile(std::string_view name) {
-    return Pawmark::Helper::FileHelper::ReadStringFromFileOnStorage(name, BasicConstants::FILE_EXTENSION).value_or("");
+    return Pawmark::Helper::FileHelper::ReadStringFromFileOnStorage(name, BasicConstants::FILE_EXTENSION)
+        .value_or("");
 }
 
 bool IsAdultAndFree(const OwnedCat& cat) {
-    return cat._serial > 0 && !cat._growthScheule._active && !cat._crossBreeding && !cat._crossBreedWatingScheule.IsRunning();
+    return cat._serial > 0 && !cat._growthScheule._active && !cat._crossBreeding &&
+           !cat._crossBreedWatingScheule.IsRunning();
 }
 }  // namespace
 
@@ -109,7 +113,9 @@ void BotRunner::Update() {
     }
 }
 
-void BotRunner::LateUpdate() { Observe(); }
+void BotRunner::LateUpdate() {
+    Observe();
+}
 
 void BotRunner::Observe() {
     if (!_report) return;
@@ -183,7 +189,8 @@ void BotRunner::ReportTransaction(int32_t type, const JsonValue& transaction, bo
     fields.Set("role", own ? "sender" : "target");
     fields.Set("user_id", userId);
     if (!target.empty()) fields.Set("target_user_id", target);
-    if (const JsonValue* error = transaction["add_data"].Find("error_result")) fields.Set("error_result", *error);
+    if (const JsonValue* error = transaction["add_data"].Find("error_result"))
+        fields.Set("error_result", *error);
     if (const JsonValue* cat = transaction["add_data"].Find("cat_info")) {
         if (const JsonValue* serial = cat->Find("cat_serial_index")) fields.Set("cat_serial_index", *serial);
     }
@@ -225,12 +232,16 @@ std::optional<long long> BotRunner::Number(const std::string& name) const {
         return schedule._active ? schedule.GetRemainTime() : 0;
     }
     const OwnedCat* pedigree = player->GetPedigreeMainCatInfo();
-    if (name == "pedigree_parents") return pedigree ? static_cast<long long>(pedigree->_parentsList->size()) : 0;
-    if (name == "pedigree_children") return pedigree ? static_cast<long long>(pedigree->_childrenList->size()) : 0;
+    if (name == "pedigree_parents")
+        return pedigree ? static_cast<long long>(pedigree->_parentsList->size()) : 0;
+    if (name == "pedigree_children")
+        return pedigree ? static_cast<long long>(pedigree->_childrenList->size()) : 0;
     return std::nullopt;
 }
 
-std::string BotRunner::SceneName() const { return Engine::SceneManager::GetActiveScene().name(); }
+std::string BotRunner::SceneName() const {
+    return Engine::SceneManager::GetActiveScene().name();
+}
 
 // A cat word: a serial, or one of
 //   newest  the own cat with the highest serial     kitten  the newest own cat still growing
@@ -322,7 +333,8 @@ std::optional<int32_t> BotRunner::SentMailArg(const std::string& word) const {
 std::optional<long long> BotRunner::NumberArg(const std::string& word, long long min, long long max) {
     const std::optional<long long> value = BotScript::ParseInteger(word);
     if (!value || *value < min || *value > max) {
-        EndNow("invalid", "\"" + word + "\" is not a number from " + std::to_string(min) + " to " + std::to_string(max));
+        EndNow("invalid",
+               "\"" + word + "\" is not a number from " + std::to_string(min) + " to " + std::to_string(max));
         return std::nullopt;
     }
     return value;
@@ -361,8 +373,9 @@ void BotRunner::StartNextCommand() {
     JsonValue fields = JsonValue::MakeObject();
     fields.Set("line", static_cast<int64_t>(_lineNumber));
     // A typed private key is never echoed.
-    const bool secret = command->name == "login" && command->args.size() == 2;
-    fields.Set("text", secret ? "login " + command->args[0] + " <private key>" : command->text);
+    const bool secret =
+        command->form && command->form->handler == &BotRunner::CommandLogin && command->args.size() == 2;
+    fields.Set("text", secret ? command->name + " " + command->args[0] + " <private key>" : command->text);
     if (_report) _report->Emit("command", fields);
     if (!error.empty()) {
         EndNow("invalid", error);
@@ -391,7 +404,8 @@ void BotRunner::EndNow(const std::string& result, const std::string& message) {
 void BotRunner::Finish() {
     if (!_running) return;
     std::unique_ptr<Running> running = std::move(_running);
-    if (running->result == "failed" || running->result == "invalid" || running->result == "timeout") ++_failedCount;
+    if (running->result == "failed" || running->result == "invalid" || running->result == "timeout")
+        ++_failedCount;
     Observe();
     JsonValue fields = JsonValue::MakeObject();
     fields.Set("line", static_cast<int64_t>(running->command.line));
@@ -446,367 +460,452 @@ void BotRunner::AwaitTransactions(int32_t type, int count) {
 }
 
 void BotRunner::BeginCommand(const BotCommand& command) {
-    const std::string& name = command.name;
-    const std::vector<std::string>& args = command.args;
-    PlayerManager* player = PlayerManager::Instance();
-    const Pawmark::Resource::ResourceManager* resources = Pawmark::Resource::ResourceManager::Instance();
+    if (!command.form || !command.form->handler)
+        return EndNow("invalid", "unknown command \"" + command.name + "\"");
+    (this->*command.form->handler)(command);
+}
 
-    auto need = [this](auto* processor, const char* what) {
-        if (!processor) EndNow("invalid", std::string("no ") + what + " in this scene");
-        return processor != nullptr;
+template <class P>
+P* BotRunner::Need(const char* what) {
+    P* processor = P::Instance();
+    if (!processor) EndNow("invalid", std::string("no ") + what + " in this scene");
+    return processor;
+}
+
+bool BotRunner::SceneLoadedSinceStart(const char* scene) const {
+    for (size_t i = _running->sceneLoadsAtStart; i < _sceneLoads.size(); ++i) {
+        if (_sceneLoads[i] == scene) return true;
+    }
+    return false;
+}
+
+// ---- waits and checks ---------------------------------------------------------------------------------
+
+void BotRunner::CommandState(const BotCommand&) {
+    ReportState();
+}
+
+void BotRunner::CommandQuit(const BotCommand&) {
+    _quitRequested = true;
+}
+
+void BotRunner::CommandWait(const BotCommand& command) {
+    const std::optional<double> seconds = BotScript::ParseSeconds(command.args[0]);
+    if (!seconds) return EndNow("invalid", "\"" + command.args[0] + "\" is not a number of seconds");
+    const Clock::time_point until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
+    _running->deadline = std::max(_running->deadline, until + std::chrono::seconds(1));
+    _running->poll = [until] { return Clock::now() >= until ? Progress::Done : Progress::Running; };
+}
+
+void BotRunner::CommandWaitUntil(const BotCommand& command) {
+    std::vector<std::string> words = command.args;
+    if (words.size() >= 3 && words[words.size() - 2] == "timeout") {
+        const std::optional<double> seconds = BotScript::ParseSeconds(words.back());
+        if (!seconds) return EndNow("invalid", "\"" + words.back() + "\" is not a number of seconds");
+        _running->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(*seconds));
+        words.resize(words.size() - 2);
+    }
+    std::string error;
+    std::optional<BotCondition> condition = BotCondition::Parse(words, error);
+    if (!condition) return EndNow("invalid", error);
+    _running->poll = [this, condition = *condition] {
+        return condition.Holds(*this) ? Progress::Done : Progress::Running;
     };
+}
 
-    if (name == "state") {
-        ReportState();
-        return;
-    }
-    if (name == "quit") {
-        _quitRequested = true;
-        return;
-    }
-    if (name == "wait") {
-        const std::optional<double> seconds = BotScript::ParseSeconds(args[0]);
-        if (!seconds) return EndNow("invalid", "\"" + args[0] + "\" is not a number of seconds");
-        const Clock::time_point until =
-            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
-        _running->deadline = std::max(_running->deadline, until + std::chrono::seconds(1));
-        _running->poll = [until] { return Clock::now() >= until ? Progress::Done : Progress::Running; };
-        return;
-    }
-    if (name == "wait_until" || name == "expect") {
-        std::vector<std::string> words = args;
-        if (name == "wait_until" && words.size() >= 3 && words[words.size() - 2] == "timeout") {
-            const std::optional<double> seconds = BotScript::ParseSeconds(words.back());
-            if (!seconds) return EndNow("invalid", "\"" + words.back() + "\" is not a number of seconds");
-            _running->deadline =
-                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
-            words.resize(words.size() - 2);
-        }
-        std::string error;
-        std::optional<BotCondition> condition = BotCondition::Parse(words, error);
-        if (!condition) return EndNow("invalid", error);
-        if (name == "expect") {
-            if (!condition->Holds(*this)) EndNow("failed", "not so: " + condition->Text());
-            return;
-        }
-        _running->poll = [this, condition = *condition] {
-            return condition.Holds(*this) ? Progress::Done : Progress::Running;
-        };
-        return;
-    }
-    if (name == "press_ok") {
-        InterfaceManager* interface = InterfaceManager::Instance();
-        Engine::GameObject* popup = interface ? interface->NetworkErrorPopupObject() : nullptr;
-        auto* component = popup ? popup->GetComponent<Pawmark::Interface::NetworkErrorPopup>() : nullptr;
-        if (!component) return EndNow("invalid", "no error popup is open");
-        component->OkClickCallback();
-        return;
-    }
+void BotRunner::CommandExpect(const BotCommand& command) {
+    std::string error;
+    std::optional<BotCondition> condition = BotCondition::Parse(command.args, error);
+    if (!condition) return EndNow("invalid", error);
+    if (!condition->Holds(*this)) EndNow("failed", "not so: " + condition->Text());
+}
 
-    // ---- account ----
-    if (name == "signup") {
-        LoginProcessor* login = LoginProcessor::Instance();
-        if (!need(login, "login processor")) return;
-        if (!login->SignUp(args[0])) return EndNow("not_sent", "the game sent nothing");
-        AwaitKey(Key(NetworkProtocolType::CREATE_ACCOUNT));
-        if (!_running) return;
-        _running->poll = [this] {
-            if (HeldKey(Key(NetworkProtocolType::CREATE_ACCOUNT))) return Progress::Running;
-            const bool saved = !ReadAccountFile(BasicConstants::USER_ID_FILE_NAME).empty() &&
-                               !ReadAccountFile(BasicConstants::PRIVATE_KEY_FILE_NAME).empty();
-            _running->extra.Set("account_saved", saved);
+void BotRunner::CommandPressOk(const BotCommand&) {
+    InterfaceManager* interface = InterfaceManager::Instance();
+    Engine::GameObject* popup = interface ? interface->NetworkErrorPopupObject() : nullptr;
+    auto* component = popup ? popup->GetComponent<Pawmark::Interface::NetworkErrorPopup>() : nullptr;
+    if (!component) return EndNow("invalid", "no error popup is open");
+    component->OkClickCallback();
+}
+
+// ---- account ------------------------------------------------------------------------------------------
+
+void BotRunner::CommandSignUp(const BotCommand& command) {
+    LoginProcessor* login = Need<LoginProcessor>("login processor");
+    if (!login) return;
+    if (!login->SignUp(command.args[0])) return EndNow("not_sent", "the game sent nothing");
+    AwaitKey(Key(NetworkProtocolType::CREATE_ACCOUNT));
+    if (!_running) return;
+    _running->poll = [this] {
+        if (HeldKey(Key(NetworkProtocolType::CREATE_ACCOUNT))) return Progress::Running;
+        const bool saved = !ReadAccountFile(BasicConstants::USER_ID_FILE_NAME).empty() &&
+                           !ReadAccountFile(BasicConstants::PRIVATE_KEY_FILE_NAME).empty();
+        _running->extra.Set("account_saved", saved);
+        return Progress::Done;
+    };
+}
+
+void BotRunner::CommandLogin(const BotCommand& command) {
+    const std::vector<std::string>& args = command.args;
+    LoginProcessor* login = Need<LoginProcessor>("login processor");
+    if (!login) return;
+    std::string userId;
+    if (args.size() == 2) {
+        // The login popup: an id and a key typed by the player.
+        userId = args[0];
+        if (!login->Login(args[0], args[1])) return EndNow("not_sent", "the game sent nothing");
+    } else if (args.size() == 1) {
+        return EndNow("invalid", "usage: " + std::string(command.form->usage));
+    } else {
+        // The title screen's tap with both account files present.
+        userId = ReadAccountFile(BasicConstants::USER_ID_FILE_NAME);
+        const std::string key = ReadAccountFile(BasicConstants::PRIVATE_KEY_FILE_NAME);
+        if (userId.empty() || key.empty()) return EndNow("invalid", "no account files");
+        login->RequestAutoLogin(userId, key);
+    }
+    _running->poll = [this, userId] {
+        if (SceneLoadedSinceStart(kMainScene)) return Progress::Done;
+        if (!HeldKey(Key(NetworkProtocolType::LOGIN))) {
+            const PlayerManager* current = PlayerManager::Instance();
+            if (!current || current->GetPlayerName() != userId) {
+                _running->result = "failed";
+                _running->message = "login refused";
+                return Progress::Done;
+            }
+        }
+        return Progress::Running;
+    };
+}
+
+void BotRunner::CommandLogout(const BotCommand&) {
+    // The settings screen's log-out: no request, the account files go and the title comes back.
+    Pawmark::Helper::FileHelper::DeleteFile(BasicConstants::USER_ID_FILE_NAME,
+                                            BasicConstants::FILE_EXTENSION);
+    Pawmark::Helper::FileHelper::DeleteFile(BasicConstants::PRIVATE_KEY_FILE_NAME,
+                                            BasicConstants::FILE_EXTENSION);
+    if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ClearSpinnerKeySet();
+    Engine::SceneManager::LoadScene(kTitleScene);
+    _running->poll = [this] {
+        return _sceneLoads.size() > _running->sceneLoadsAtStart ? Progress::Done : Progress::Running;
+    };
+}
+
+void BotRunner::CommandUnregister(const BotCommand&) {
+    UserProcessor* user = Need<UserProcessor>("user processor");
+    if (!user) return;
+    user->RequestUnregistration();
+    AwaitKey(Key(NetworkProtocolType::UNREGISTRATION));
+    if (!_running) return;
+    _running->poll = [this] {
+        if (HeldKey(Key(NetworkProtocolType::UNREGISTRATION))) return Progress::Running;
+        if (_errorCodes.size() > _running->firstError) return Progress::Done;
+        return SceneLoadedSinceStart(kTitleScene) ? Progress::Done : Progress::Running;
+    };
+}
+
+// ---- care ---------------------------------------------------------------------------------------------
+
+void BotRunner::CommandFeed(const BotCommand& command) {
+    CareCatProcessor* care = Need<CareCatProcessor>("care processor");
+    const std::optional<int32_t> serial = care ? CatArg(command.args[0]) : std::nullopt;
+    if (!serial) return;
+    care->RequestCatFeed(*serial);
+    AwaitKey(Key(NetworkProtocolType::CAT_FEED));
+}
+
+void BotRunner::CommandGrowthDone(const BotCommand& command) {
+    CareCatProcessor* care = Need<CareCatProcessor>("care processor");
+    const std::optional<int32_t> serial = care ? CatArg(command.args[0]) : std::nullopt;
+    if (!serial) return;
+    care->RequestGrowthDone(*serial);
+    AwaitKey(Key(NetworkProtocolType::CAT_GROWTH_DONE));
+}
+
+// The time-reduce popups price the time left of the cat's own schedule.
+const OwnedCat* BotRunner::OwnCatArg(const BotCommand& command, int32_t& serial) {
+    const std::optional<int32_t> found = CatArg(command.args[0]);
+    if (!found) return nullptr;
+    const PlayerManager* player = PlayerManager::Instance();
+    const OwnedCat* cat = player ? player->GetOwnedCatWithSerial(*found) : nullptr;
+    if (!cat || !Pawmark::Resource::ResourceManager::Instance()) {
+        EndNow("invalid", "not an own cat: " + command.args[0]);
+        return nullptr;
+    }
+    serial = *found;
+    return cat;
+}
+
+void BotRunner::CommandGrowthReduce(const BotCommand& command) {
+    CareCatProcessor* care = Need<CareCatProcessor>("care processor");
+    int32_t serial = 0;
+    const OwnedCat* cat = care ? OwnCatArg(command, serial) : nullptr;
+    if (!cat) return;
+    const uint64_t price = Pawmark::Resource::ResourceManager::Instance()->GetGrowthReducePrice(
+        cat->_growthScheule.GetRemainTime());
+    _running->extra.Set("price", price);
+    care->RequestGrowthTimeReduce(serial, price);
+    AwaitKey(Key(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME));
+}
+
+void BotRunner::CommandBreedWaitReduce(const BotCommand& command) {
+    CareCatProcessor* care = Need<CareCatProcessor>("care processor");
+    int32_t serial = 0;
+    const OwnedCat* cat = care ? OwnCatArg(command, serial) : nullptr;
+    if (!cat) return;
+    const uint64_t price = Pawmark::Resource::ResourceManager::Instance()->GetBreedCooldownReducePrice(
+        cat->_crossBreedWatingScheule.GetRemainTime());
+    _running->extra.Set("price", price);
+    care->RequestBreedWaitingTimeReduce(serial, price);
+    AwaitKey(Key(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME));
+}
+
+void BotRunner::CommandBuySnack(const BotCommand& command) {
+    CareCatProcessor* care = Need<CareCatProcessor>("care processor");
+    const std::optional<long long> count = care ? NumberArg(command.args[0], 1, 99) : std::nullopt;
+    if (!count) return;
+    care->RequestCatFoodBuy(static_cast<int32_t>(*count));
+    AwaitKey(Key(NetworkProtocolType::BUY_SNACK));
+}
+
+// ---- pet shop and boxes -------------------------------------------------------------------------------
+
+void BotRunner::CommandFreeBox(const BotCommand&) {
+    PetShopProcessor* shop = Need<PetShopProcessor>("pet shop processor");
+    if (!shop) return;
+    shop->RequestFreeCatBoxOpen();
+    AwaitKey(Key(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
+}
+
+// buy_box [INDEX [TIMES]]: the buy button pressed TIMES times in one frame.
+void BotRunner::CommandBuyBox(const BotCommand& command) {
+    const std::vector<std::string>& args = command.args;
+    PetShopProcessor* shop = Need<PetShopProcessor>("pet shop processor");
+    if (!shop) return;
+    std::optional<long long> index = kPaidBoxIndex;
+    std::optional<long long> times = 1;
+    if (!args.empty() && !(index = NumberArg(args[0], 1, INT32_MAX))) return;
+    if (args.size() > 1 && !(times = NumberArg(args[1], 1, 20))) return;
+    for (long long i = 0; i < *times; ++i) shop->RequestCatBoxOpen(static_cast<int32_t>(*index));
+    AwaitTransactions(Key(NetworkProtocolType::PETSHOP_BUY_BOX), static_cast<int>(*times));
+}
+
+void BotRunner::CommandGift(const BotCommand& command) {
+    const std::vector<std::string>& args = command.args;
+    PetShopProcessor* shop = Need<PetShopProcessor>("pet shop processor");
+    if (!shop) return;
+    std::optional<long long> index = kPaidBoxIndex;
+    if (args.size() > 1 && !(index = NumberArg(args[1], 1, INT32_MAX))) return;
+    shop->RequestCatBoxSend(static_cast<int32_t>(*index), args[0]);
+    AwaitKey(Key(NetworkProtocolType::PETSHOP_SEND_BOX));
+}
+
+void BotRunner::CommandShop(const BotCommand&) {
+    PetShopProcessor* shop = Need<PetShopProcessor>("pet shop processor");
+    if (!shop) return;
+    shop->RequestGetPetShopCatList();
+    AwaitKey(Key(NetworkProtocolType::GET_AUCTION_CAT_LIST));
+}
+
+void BotRunner::CommandSell(const BotCommand& command) {
+    PetShopProcessor* shop = Need<PetShopProcessor>("pet shop processor");
+    std::optional<Listing> listing = shop ? ListingArgs(command) : std::nullopt;
+    if (!listing) return;
+    shop->RequestPetShopAddAuction(listing->serial, listing->price, listing->days);
+    AwaitKey(Key(NetworkProtocolType::PETSHOP_ADD_AUCTION));
+}
+
+void BotRunner::CommandSellCancel(const BotCommand& command) {
+    PetShopProcessor* shop = Need<PetShopProcessor>("pet shop processor");
+    const std::optional<int32_t> serial = shop ? CatArg(command.args[0]) : std::nullopt;
+    if (!serial) return;
+    shop->RequestPetShopCancelAuction(*serial);
+    AwaitKey(Key(NetworkProtocolType::PETSHOP_CANCEL_AUCTION));
+}
+
+void BotRunner::CommandBuy(const BotCommand& command) {
+    PetShopProcessor* shop = Need<PetShopProcessor>("pet shop processor");
+    const std::optional<int32_t> serial = shop ? CatArg(command.args[0]) : std::nullopt;
+    if (!serial) return;
+    _running->extra.Set("cat", *serial);
+    shop->RequestPetShopBuyAuction(*serial);
+    AwaitKey(Key(NetworkProtocolType::PETSHOP_BUY_AUCTION));
+}
+
+// CAT PRICE DAYS of an offer on either market.
+std::optional<BotRunner::Listing> BotRunner::ListingArgs(const BotCommand& command) {
+    const std::optional<int32_t> serial = CatArg(command.args[0]);
+    if (!serial) return std::nullopt;
+    const std::optional<long long> price = NumberArg(command.args[1], 0, INT64_MAX);
+    if (!price) return std::nullopt;
+    const std::optional<long long> days = NumberArg(command.args[2], 1, 30);
+    if (!days) return std::nullopt;
+    return Listing{*serial, static_cast<uint64_t>(*price), static_cast<int32_t>(*days)};
+}
+
+// ---- breeding market ----------------------------------------------------------------------------------
+
+void BotRunner::CommandMarket(const BotCommand&) {
+    CrossBreedProcessor* breed = Need<CrossBreedProcessor>("breeding processor");
+    if (!breed) return;
+    breed->RequestGetCrossBreedCatList();
+    AwaitKey(Key(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST));
+}
+
+void BotRunner::CommandBreedRegister(const BotCommand& command) {
+    CrossBreedProcessor* breed = Need<CrossBreedProcessor>("breeding processor");
+    std::optional<Listing> listing = breed ? ListingArgs(command) : std::nullopt;
+    if (!listing) return;
+    breed->RequestCrossBreedAddAuction(listing->serial, listing->price, listing->days);
+    AwaitKey(Key(NetworkProtocolType::CROSS_BREED_ADD_AUCTION));
+}
+
+void BotRunner::CommandBreedCancel(const BotCommand& command) {
+    CrossBreedProcessor* breed = Need<CrossBreedProcessor>("breeding processor");
+    const std::optional<int32_t> serial = breed ? CatArg(command.args[0]) : std::nullopt;
+    if (!serial) return;
+    breed->RequestCrossBreedCancelAuction(*serial);
+    AwaitKey(Key(NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION));
+}
+
+void BotRunner::CommandPartners(const BotCommand& command) {
+    OpenBreeding(command.args[0], std::nullopt);
+}
+
+void BotRunner::CommandBreed(const BotCommand& command) {
+    OpenBreeding(command.args[1], command.args[0]);
+}
+
+// The breeding popup asks for the chosen cat's near relatives first and then offers only the own cats
+// that may breed with it; with a partner word, that partner is then chosen and the breeding sent.
+void BotRunner::OpenBreeding(const std::string& targetWord, const std::optional<std::string>& partnerWord) {
+    CrossBreedProcessor* breed = Need<CrossBreedProcessor>("breeding processor");
+    const std::optional<int32_t> target = breed ? CatArg(targetWord) : std::nullopt;
+    if (!target) return;
+    const PlayerManager* player = PlayerManager::Instance();
+    const bool ownTarget = player && player->GetOwnedCatWithSerial(*target) != nullptr &&
+                           !player->GetCrossBreedCatWithSerial(*target);
+    const auto listType =
+        ownTarget ? Pawmark::Common::ListCatType::MY_CAT : Pawmark::Common::ListCatType::CROSSBREED_CAT;
+    breed->RequestGetNearRelationCatList(*target, listType);
+    const int32_t nearKey = Key(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
+    if (!HeldKey(nearKey)) return EndNow("not_sent", "the game sent nothing");
+    auto sent = std::make_shared<bool>(false);
+    _running->poll = [this, nearKey, target = *target, partnerWord, listType, sent] {
+        if (*sent) {
+            return HeldKey(Key(NetworkProtocolType::CROSS_BREED_BREEDING)) ? Progress::Running
+                                                                           : Progress::Done;
+        }
+        if (HeldKey(nearKey)) return Progress::Running;
+        CrossBreedProcessor* processor = CrossBreedProcessor::Instance();
+        const PlayerManager* state = PlayerManager::Instance();
+        if (!processor || !state) {
+            _running->result = "invalid";
+            _running->message = "the breeding screen is gone";
             return Progress::Done;
-        };
-        return;
-    }
-    if (name == "login") {
-        LoginProcessor* login = LoginProcessor::Instance();
-        if (!need(login, "login processor")) return;
-        std::string userId;
-        if (args.size() == 2) {
-            // The login popup: an id and a key typed by the player.
-            userId = args[0];
-            if (!login->Login(args[0], args[1])) return EndNow("not_sent", "the game sent nothing");
-        } else if (args.size() == 1) {
-            return EndNow("invalid", "usage: login [USER_ID PRIVATE_KEY]");
-        } else {
-            // The title screen's tap with both account files present.
-            userId = ReadAccountFile(BasicConstants::USER_ID_FILE_NAME);
-            const std::string key = ReadAccountFile(BasicConstants::PRIVATE_KEY_FILE_NAME);
-            if (userId.empty() || key.empty()) return EndNow("invalid", "no account files");
-            login->RequestAutoLogin(userId, key);
         }
-        _running->poll = [this, userId] {
-            for (size_t i = _running->sceneLoadsAtStart; i < _sceneLoads.size(); ++i) {
-                if (_sceneLoads[i] == kMainScene) return Progress::Done;
-            }
-            if (!HeldKey(Key(NetworkProtocolType::LOGIN))) {
-                const PlayerManager* current = PlayerManager::Instance();
-                if (!current || current->GetPlayerName() != userId) {
-                    _running->result = "failed";
-                    _running->message = "login refused";
-                    return Progress::Done;
-                }
-            }
-            return Progress::Running;
-        };
-        return;
-    }
-    if (name == "logout") {
-        // The settings screen's log-out: no request, the account files go and the title comes back.
-        Pawmark::Helper::FileHelper::DeleteFile(BasicConstants::USER_ID_FILE_NAME, BasicConstants::FILE_EXTENSION);
-        Pawmark::Helper::FileHelper::DeleteFile(BasicConstants::PRIVATE_KEY_FILE_NAME, BasicConstants::FILE_EXTENSION);
-        if (InterfaceManager* interface = InterfaceManager::Instance()) interface->ClearSpinnerKeySet();
-        Engine::SceneManager::LoadScene(kTitleScene);
-        _running->poll = [this] {
-            return _sceneLoads.size() > _running->sceneLoadsAtStart ? Progress::Done : Progress::Running;
-        };
-        return;
-    }
-    if (name == "unregister") {
-        UserProcessor* user = UserProcessor::Instance();
-        if (!need(user, "user processor")) return;
-        user->RequestUnregistration();
-        AwaitKey(Key(NetworkProtocolType::UNREGISTRATION));
-        if (!_running) return;
-        _running->poll = [this] {
-            if (HeldKey(Key(NetworkProtocolType::UNREGISTRATION))) return Progress::Running;
-            if (_errorCodes.size() > _running->firstError) return Progress::Done;
-            for (size_t i = _running->sceneLoadsAtStart; i < _sceneLoads.size(); ++i) {
-                if (_sceneLoads[i] == kTitleScene) return Progress::Done;
-            }
-            return Progress::Running;
-        };
-        return;
-    }
+        std::vector<int32_t> candidates;
+        for (const OwnedCat* cat : processor->GetPartnerCandidates(Pawmark::Common::CatSort::ALL, true)) {
+            candidates.push_back(cat->_serial);
+        }
+        _running->extra.Set("target", target);
+        _running->extra.Set("near", SerialArray(state->GetNearRelationCatList()));
+        _running->extra.Set("candidates", SerialArray(candidates));
+        if (!partnerWord) return Progress::Done;
+        std::optional<int32_t> partner;
+        if (*partnerWord == "auto") {
+            if (!candidates.empty()) partner = candidates.front();
+        } else if (const std::optional<long long> serial = ResolveCat(*partnerWord)) {
+            partner = static_cast<int32_t>(*serial);
+        }
+        if (!partner || std::find(candidates.begin(), candidates.end(), *partner) == candidates.end()) {
+            _running->result = "not_offered";
+            _running->message = "the breeding screen does not offer that partner";
+            return Progress::Done;
+        }
+        _running->extra.Set("partner", *partner);
+        processor->RequestCrossBreedBreeding(*partner, target, listType);
+        if (!HeldKey(Key(NetworkProtocolType::CROSS_BREED_BREEDING))) {
+            _running->result = "not_sent";
+            _running->message = "the game sent nothing";
+            return Progress::Done;
+        }
+        *sent = true;
+        return Progress::Running;
+    };
+}
 
-    // ---- care ----
-    if (name == "feed" || name == "growth_done" || name == "growth_reduce" || name == "breed_wait_reduce") {
-        CareCatProcessor* care = CareCatProcessor::Instance();
-        if (!need(care, "care processor")) return;
-        const std::optional<int32_t> serial = CatArg(args[0]);
-        if (!serial) return;
-        if (name == "feed") {
-            care->RequestCatFeed(*serial);
-            return AwaitKey(Key(NetworkProtocolType::CAT_FEED));
-        }
-        if (name == "growth_done") {
-            care->RequestGrowthDone(*serial);
-            return AwaitKey(Key(NetworkProtocolType::CAT_GROWTH_DONE));
-        }
-        // The time-reduce popups price the time left of the cat's own schedule.
-        const OwnedCat* cat = player ? player->GetOwnedCatWithSerial(*serial) : nullptr;
-        if (!cat || !resources) return EndNow("invalid", "not an own cat: " + args[0]);
-        if (name == "growth_reduce") {
-            const uint64_t price = resources->GetGrowthReducePrice(cat->_growthScheule.GetRemainTime());
-            _running->extra.Set("price", price);
-            care->RequestGrowthTimeReduce(*serial, price);
-            return AwaitKey(Key(NetworkProtocolType::DECREASE_CAT_GROWTH_COOLTIME));
-        }
-        const uint64_t price = resources->GetBreedCooldownReducePrice(cat->_crossBreedWatingScheule.GetRemainTime());
-        _running->extra.Set("price", price);
-        care->RequestBreedWaitingTimeReduce(*serial, price);
-        return AwaitKey(Key(NetworkProtocolType::DECREASE_CAT_BREED_COOLTIME));
-    }
-    if (name == "buy_snack") {
-        CareCatProcessor* care = CareCatProcessor::Instance();
-        if (!need(care, "care processor")) return;
-        const std::optional<long long> count = NumberArg(args[0], 1, 99);
-        if (!count) return;
-        care->RequestCatFoodBuy(static_cast<int32_t>(*count));
-        return AwaitKey(Key(NetworkProtocolType::BUY_SNACK));
-    }
+// ---- mail and pedigree --------------------------------------------------------------------------------
 
-    // ---- pet shop and boxes ----
-    if (name == "free_box" || name == "buy_box" || name == "gift" || name == "shop" || name == "sell" ||
-        name == "sell_cancel" || name == "buy") {
-        PetShopProcessor* shop = PetShopProcessor::Instance();
-        if (!need(shop, "pet shop processor")) return;
-        if (name == "free_box") {
-            shop->RequestFreeCatBoxOpen();
-            return AwaitKey(Key(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
-        }
-        if (name == "buy_box") {
-            // buy_box [INDEX [TIMES]]: the buy button pressed TIMES times in one frame.
-            std::optional<long long> index = kPaidBoxIndex;
-            std::optional<long long> times = 1;
-            if (!args.empty() && !(index = NumberArg(args[0], 1, INT32_MAX))) return;
-            if (args.size() > 1 && !(times = NumberArg(args[1], 1, 20))) return;
-            for (long long i = 0; i < *times; ++i) shop->RequestCatBoxOpen(static_cast<int32_t>(*index));
-            return AwaitTransactions(Key(NetworkProtocolType::PETSHOP_BUY_BOX), static_cast<int>(*times));
-        }
-        if (name == "gift") {
-            std::optional<long long> index = kPaidBoxIndex;
-            if (args.size() > 1 && !(index = NumberArg(args[1], 1, INT32_MAX))) return;
-            shop->RequestCatBoxSend(static_cast<int32_t>(*index), args[0]);
-            return AwaitKey(Key(NetworkProtocolType::PETSHOP_SEND_BOX));
-        }
-        if (name == "shop") {
-            shop->RequestGetPetShopCatList();
-            return AwaitKey(Key(NetworkProtocolType::GET_AUCTION_CAT_LIST));
-        }
-        const std::optional<int32_t> serial = CatArg(args[0]);
-        if (!serial) return;
-        if (name == "sell") {
-            const std::optional<long long> price = NumberArg(args[1], 0, INT64_MAX);
-            if (!price) return;
-            const std::optional<long long> days = NumberArg(args[2], 1, 30);
-            if (!days) return;
-            shop->RequestPetShopAddAuction(*serial, static_cast<uint64_t>(*price), static_cast<int32_t>(*days));
-            return AwaitKey(Key(NetworkProtocolType::PETSHOP_ADD_AUCTION));
-        }
-        if (name == "sell_cancel") {
-            shop->RequestPetShopCancelAuction(*serial);
-            return AwaitKey(Key(NetworkProtocolType::PETSHOP_CANCEL_AUCTION));
-        }
-        _running->extra.Set("cat", *serial);
-        shop->RequestPetShopBuyAuction(*serial);
-        return AwaitKey(Key(NetworkProtocolType::PETSHOP_BUY_AUCTION));
-    }
+void BotRunner::CommandMail(const BotCommand&) {
+    MailProcessor* mail = Need<MailProcessor>("mail processor");
+    if (!mail) return;
+    mail->RequestGetMailList();
+    AwaitKey(Key(NetworkProtocolType::GET_MAIL_LIST));
+}
 
-    // ---- breeding market ----
-    if (name == "market" || name == "breed_register" || name == "breed_cancel" || name == "partners" ||
-        name == "breed") {
-        CrossBreedProcessor* breed = CrossBreedProcessor::Instance();
-        if (!need(breed, "breeding processor")) return;
-        if (name == "market") {
-            breed->RequestGetCrossBreedCatList();
-            return AwaitKey(Key(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST));
-        }
-        if (name == "breed_register") {
-            const std::optional<int32_t> serial = CatArg(args[0]);
-            if (!serial) return;
-            const std::optional<long long> price = NumberArg(args[1], 0, INT64_MAX);
-            if (!price) return;
-            const std::optional<long long> days = NumberArg(args[2], 1, 30);
-            if (!days) return;
-            breed->RequestCrossBreedAddAuction(*serial, static_cast<uint64_t>(*price), static_cast<int32_t>(*days));
-            return AwaitKey(Key(NetworkProtocolType::CROSS_BREED_ADD_AUCTION));
-        }
-        if (name == "breed_cancel") {
-            const std::optional<int32_t> serial = CatArg(args[0]);
-            if (!serial) return;
-            breed->RequestCrossBreedCancelAuction(*serial);
-            return AwaitKey(Key(NetworkProtocolType::CROSS_BREED_CANCEL_AUCTION));
-        }
-        // partners / breed: the breeding popup asks for the chosen cat's near relatives first and then
-        // offers only the own cats that may breed with it.
-        const std::string& targetWord = name == "breed" ? args[1] : args[0];
-        const std::optional<int32_t> target = CatArg(targetWord);
-        if (!target) return;
-        const bool ownTarget = player && player->GetOwnedCatWithSerial(*target) != nullptr &&
-                               !player->GetCrossBreedCatWithSerial(*target);
-        const auto listType = ownTarget ? Pawmark::Common::ListCatType::MY_CAT
-                                        : Pawmark::Common::ListCatType::CROSSBREED_CAT;
-        breed->RequestGetNearRelationCatList(*target, listType);
-        const int32_t nearKey = Key(NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO);
-        if (!HeldKey(nearKey)) return EndNow("not_sent", "the game sent nothing");
-        const std::string partnerWord = name == "breed" ? args[0] : "";
-        auto sent = std::make_shared<bool>(false);
-        _running->poll = [this, nearKey, target = *target, partnerWord, listType, sent, isBreed = name == "breed"] {
-            if (*sent) {
-                return HeldKey(Key(NetworkProtocolType::CROSS_BREED_BREEDING)) ? Progress::Running : Progress::Done;
-            }
-            if (HeldKey(nearKey)) return Progress::Running;
-            CrossBreedProcessor* processor = CrossBreedProcessor::Instance();
-            const PlayerManager* state = PlayerManager::Instance();
-            if (!processor || !state) {
-                _running->result = "invalid";
-                _running->message = "the breeding screen is gone";
-                return Progress::Done;
-            }
-            std::vector<int32_t> candidates;
-            for (const OwnedCat* cat : processor->GetPartnerCandidates(Pawmark::Common::CatSort::ALL, true)) {
-                candidates.push_back(cat->_serial);
-            }
-            _running->extra.Set("target", target);
-            _running->extra.Set("near", SerialArray(state->GetNearRelationCatList()));
-            _running->extra.Set("candidates", SerialArray(candidates));
-            if (!isBreed) return Progress::Done;
-            std::optional<int32_t> partner;
-            if (partnerWord == "auto") {
-                if (!candidates.empty()) partner = candidates.front();
-            } else if (const std::optional<long long> serial = ResolveCat(partnerWord)) {
-                partner = static_cast<int32_t>(*serial);
-            }
-            if (!partner || std::find(candidates.begin(), candidates.end(), *partner) == candidates.end()) {
-                _running->result = "not_offered";
-                _running->message = "the breeding screen does not offer that partner";
-                return Progress::Done;
-            }
-            _running->extra.Set("partner", *partner);
-            processor->RequestCrossBreedBreeding(*partner, target, listType);
-            if (!HeldKey(Key(NetworkProtocolType::CROSS_BREED_BREEDING))) {
-                _running->result = "not_sent";
-                _running->message = "the game sent nothing";
-                return Progress::Done;
-            }
-            *sent = true;
+void BotRunner::CommandCollect(const BotCommand& command) {
+    MailProcessor* mail = Need<MailProcessor>("mail processor");
+    if (!mail) return;
+    const std::optional<int32_t> index = ReceivedMailArg(command.args[0]);
+    if (!index) return EndNow("invalid", "no mail \"" + command.args[0] + "\"");
+    _running->extra.Set("mail", *index);
+    mail->RequestReceiveMessage(*index);
+    AwaitKey(Key(NetworkProtocolType::MAIL_RECEIVE_MESSAGE));
+}
+
+void BotRunner::CommandDeleteSent(const BotCommand& command) {
+    MailProcessor* mail = Need<MailProcessor>("mail processor");
+    if (!mail) return;
+    const std::optional<int32_t> index = SentMailArg(command.args[0]);
+    if (!index) return EndNow("invalid", "no mail \"" + command.args[0] + "\"");
+    _running->extra.Set("mail", *index);
+    mail->RequestDeleteSendMessage(*index);
+    AwaitKey(Key(NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE));
+}
+
+void BotRunner::CommandPedigree(const BotCommand& command) {
+    PedigreeProcessor* pedigree = Need<PedigreeProcessor>("pedigree processor");
+    const std::optional<int32_t> serial = pedigree ? CatArg(command.args[0]) : std::nullopt;
+    if (!serial) return;
+    pedigree->RequestGetPedigreeCatInfo(*serial);
+    AwaitKey(Key(NetworkProtocolType::GET_PEDIGREE_CAT_INFO));
+}
+
+// ---- gems ---------------------------------------------------------------------------------------------
+
+void BotRunner::CommandBuyGem(const BotCommand& command) {
+    if (!Need<PurchaseProcessor>("purchase processor")) return;
+    const std::optional<long long> index = NumberArg(command.args[0], 1, INT32_MAX);
+    if (!index) return;
+    // The store answers in later frames: first that it is ready (a main scene just loaded may still
+    // be setting it up), then with the purchase, whose verification holds its spinner key.
+    enum class Step { StoreReady, Paying, Verifying };
+    auto step = std::make_shared<Step>(Step::StoreReady);
+    const int32_t key = Key(NetworkProtocolType::CASH_VERIFY);
+    const int32_t row = static_cast<int32_t>(*index);
+    const Clock::time_point storeDeadline = Clock::now() + std::chrono::seconds(5);
+    _running->poll = [this, key, row, step, storeDeadline] {
+        PurchaseProcessor* processor = PurchaseProcessor::Instance();
+        if (*step == Step::Verifying) return HeldKey(key) ? Progress::Running : Progress::Done;
+        if (*step == Step::Paying && HeldKey(key)) {
+            *step = Step::Verifying;
             return Progress::Running;
-        };
-        return;
-    }
-
-    // ---- mail, pedigree, gems ----
-    if (name == "mail" || name == "collect" || name == "delete_sent") {
-        MailProcessor* mail = MailProcessor::Instance();
-        if (!need(mail, "mail processor")) return;
-        if (name == "mail") {
-            mail->RequestGetMailList();
-            return AwaitKey(Key(NetworkProtocolType::GET_MAIL_LIST));
         }
-        const std::optional<int32_t> index = name == "collect" ? ReceivedMailArg(args[0]) : SentMailArg(args[0]);
-        if (!index) return EndNow("invalid", "no mail \"" + args[0] + "\"");
-        _running->extra.Set("mail", *index);
-        if (name == "collect") {
-            mail->RequestReceiveMessage(*index);
-            return AwaitKey(Key(NetworkProtocolType::MAIL_RECEIVE_MESSAGE));
+        if (Clock::now() >= storeDeadline) {
+            _running->result = "not_sent";
+            _running->message =
+                *step == Step::StoreReady ? "the store is not ready" : "the store made no purchase";
+            return Progress::Done;
         }
-        mail->RequestDeleteSendMessage(*index);
-        return AwaitKey(Key(NetworkProtocolType::MAIL_SEND_MESSAGE_DELETE));
-    }
-    if (name == "pedigree") {
-        PedigreeProcessor* pedigree = PedigreeProcessor::Instance();
-        if (!need(pedigree, "pedigree processor")) return;
-        const std::optional<int32_t> serial = CatArg(args[0]);
-        if (!serial) return;
-        pedigree->RequestGetPedigreeCatInfo(*serial);
-        return AwaitKey(Key(NetworkProtocolType::GET_PEDIGREE_CAT_INFO));
-    }
-    if (name == "buy_gem") {
-        PurchaseProcessor* purchase = PurchaseProcessor::Instance();
-        if (!need(purchase, "purchase processor")) return;
-        const std::optional<long long> index = NumberArg(args[0], 1, INT32_MAX);
-        if (!index) return;
-        // The store answers in later frames: first that it is ready (a main scene just loaded may still
-        // be setting it up), then with the purchase, whose verification holds its spinner key.
-        enum class Step { StoreReady, Paying, Verifying };
-        auto step = std::make_shared<Step>(Step::StoreReady);
-        const int32_t key = Key(NetworkProtocolType::CASH_VERIFY);
-        const int32_t row = static_cast<int32_t>(*index);
-        const Clock::time_point storeDeadline = Clock::now() + std::chrono::seconds(5);
-        _running->poll = [this, key, row, step, storeDeadline] {
-            PurchaseProcessor* processor = PurchaseProcessor::Instance();
-            if (*step == Step::Verifying) return HeldKey(key) ? Progress::Running : Progress::Done;
-            if (*step == Step::Paying && HeldKey(key)) {
-                *step = Step::Verifying;
-                return Progress::Running;
-            }
-            if (Clock::now() >= storeDeadline) {
-                _running->result = "not_sent";
-                _running->message = *step == Step::StoreReady ? "the store is not ready" : "the store made no purchase";
-                return Progress::Done;
-            }
-            if (*step == Step::StoreReady && processor && processor->PurchaseService() &&
-                Pawmark::Purchase::InAppPurchaseService::IsInitialized()) {
-                processor->BuyGem(row);
-                *step = Step::Paying;
-            }
-            return Progress::Running;
-        };
-        return;
-    }
-    EndNow("invalid", "unknown command \"" + name + "\"");
+        if (*step == Step::StoreReady && processor && processor->PurchaseService() &&
+            Pawmark::Purchase::InAppPurchaseService::IsInitialized()) {
+            processor->BuyGem(row);
+            *step = Step::Paying;
+        }
+        return Progress::Running;
+    };
 }
 
 }  // namespace PawmarkBot

@@ -22,6 +22,10 @@ namespace Engine {
 class Scene;
 }
 
+namespace Pawmark::GameData {
+class OwnedCat;
+}
+
 namespace PawmarkBot {
 
 class BotLineSource;
@@ -85,8 +89,67 @@ private:
         Engine::JsonValue extra = Engine::JsonValue::MakeObject();
     };
 
+    // The command table names these handlers, one per command, grouped here by family.
+    friend class BotScript;
+    // waits and checks
+    void CommandState(const BotCommand& command);
+    void CommandQuit(const BotCommand& command);
+    void CommandWait(const BotCommand& command);
+    void CommandWaitUntil(const BotCommand& command);
+    void CommandExpect(const BotCommand& command);
+    void CommandPressOk(const BotCommand& command);
+    // account
+    void CommandSignUp(const BotCommand& command);
+    void CommandLogin(const BotCommand& command);
+    void CommandLogout(const BotCommand& command);
+    void CommandUnregister(const BotCommand& command);
+    // care
+    void CommandFeed(const BotCommand& command);
+    void CommandGrowthDone(const BotCommand& command);
+    void CommandGrowthReduce(const BotCommand& command);
+    void CommandBreedWaitReduce(const BotCommand& command);
+    void CommandBuySnack(const BotCommand& command);
+    // pet shop and boxes
+    void CommandFreeBox(const BotCommand& command);
+    void CommandBuyBox(const BotCommand& command);
+    void CommandGift(const BotCommand& command);
+    void CommandShop(const BotCommand& command);
+    void CommandSell(const BotCommand& command);
+    void CommandSellCancel(const BotCommand& command);
+    void CommandBuy(const BotCommand& command);
+    // breeding market
+    void CommandMarket(const BotCommand& command);
+    void CommandBreedRegister(const BotCommand& command);
+    void CommandBreedCancel(const BotCommand& command);
+    void CommandPartners(const BotCommand& command);
+    void CommandBreed(const BotCommand& command);
+    // mail and pedigree
+    void CommandMail(const BotCommand& command);
+    void CommandCollect(const BotCommand& command);
+    void CommandDeleteSent(const BotCommand& command);
+    void CommandPedigree(const BotCommand& command);
+    // gems
+    void CommandBuyGem(const BotCommand& command);
+
+    // An offer's cat, price and days on either market.
+    struct Listing {
+        int32_t serial;
+        uint64_t price;
+        int32_t days;
+    };
+
     void StartNextCommand();
+    // Runs the handler of the command's table row.
     void BeginCommand(const BotCommand& command);
+    // The registered processor, or null after ending the command as "invalid" (no such processor here).
+    template <class P>
+    P* Need(const char* what);
+    // Whether that scene has loaded since the command began.
+    bool SceneLoadedSinceStart(const char* scene) const;
+    std::optional<Listing> ListingArgs(const BotCommand& command);
+    // The own cat the first word names, and its serial; null after ending the command as "invalid".
+    const Pawmark::GameData::OwnedCat* OwnCatArg(const BotCommand& command, int32_t& serial);
+    void OpenBreeding(const std::string& targetWord, const std::optional<std::string>& partnerWord);
     void Finish();
     // Reports the end of the script (and the final state), then ends the program when asked to.
     void EndScript(bool quit);

@@ -4,42 +4,44 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/bot/BotRunner.h"
+
 namespace PawmarkBot {
 
 const std::vector<BotCommandForm>& BotScript::Commands() {
     static const std::vector<BotCommandForm> commands = {
-        {"signup", 1, 1, "signup USER_ID"},
-        {"login", 0, 2, "login [USER_ID PRIVATE_KEY]"},
-        {"logout", 0, 0, "logout"},
-        {"unregister", 0, 0, "unregister"},
-        {"free_box", 0, 0, "free_box"},
-        {"buy_box", 0, 2, "buy_box [BOX_INDEX [TIMES]]"},
-        {"gift", 1, 2, "gift USER_ID [BOX_INDEX]"},
-        {"feed", 1, 1, "feed CAT"},
-        {"buy_snack", 1, 1, "buy_snack COUNT"},
-        {"growth_reduce", 1, 1, "growth_reduce CAT"},
-        {"growth_done", 1, 1, "growth_done CAT"},
-        {"breed_wait_reduce", 1, 1, "breed_wait_reduce CAT"},
-        {"shop", 0, 0, "shop"},
-        {"sell", 3, 3, "sell CAT PRICE DAYS"},
-        {"sell_cancel", 1, 1, "sell_cancel CAT"},
-        {"buy", 1, 1, "buy SHOP_CAT"},
-        {"market", 0, 0, "market"},
-        {"breed_register", 3, 3, "breed_register CAT PRICE DAYS"},
-        {"breed_cancel", 1, 1, "breed_cancel CAT"},
-        {"partners", 1, 1, "partners MARKET_CAT"},
-        {"breed", 2, 2, "breed MY_CAT MARKET_CAT"},
-        {"mail", 0, 0, "mail"},
-        {"collect", 1, 1, "collect MAIL"},
-        {"delete_sent", 1, 1, "delete_sent MAIL"},
-        {"pedigree", 1, 1, "pedigree CAT"},
-        {"buy_gem", 1, 1, "buy_gem GEM_SHOP_INDEX"},
-        {"press_ok", 0, 0, "press_ok"},
-        {"wait", 1, 1, "wait SECONDS"},
-        {"wait_until", 1, 5, "wait_until CONDITION [timeout SECONDS]"},
-        {"expect", 1, 3, "expect CONDITION"},
-        {"state", 0, 0, "state"},
-        {"quit", 0, 0, "quit"},
+        {"signup", 1, 1, "signup USER_ID", &BotRunner::CommandSignUp},
+        {"login", 0, 2, "login [USER_ID PRIVATE_KEY]", &BotRunner::CommandLogin},
+        {"logout", 0, 0, "logout", &BotRunner::CommandLogout},
+        {"unregister", 0, 0, "unregister", &BotRunner::CommandUnregister},
+        {"free_box", 0, 0, "free_box", &BotRunner::CommandFreeBox},
+        {"buy_box", 0, 2, "buy_box [BOX_INDEX [TIMES]]", &BotRunner::CommandBuyBox},
+        {"gift", 1, 2, "gift USER_ID [BOX_INDEX]", &BotRunner::CommandGift},
+        {"feed", 1, 1, "feed CAT", &BotRunner::CommandFeed},
+        {"buy_snack", 1, 1, "buy_snack COUNT", &BotRunner::CommandBuySnack},
+        {"growth_reduce", 1, 1, "growth_reduce CAT", &BotRunner::CommandGrowthReduce},
+        {"growth_done", 1, 1, "growth_done CAT", &BotRunner::CommandGrowthDone},
+        {"breed_wait_reduce", 1, 1, "breed_wait_reduce CAT", &BotRunner::CommandBreedWaitReduce},
+        {"shop", 0, 0, "shop", &BotRunner::CommandShop},
+        {"sell", 3, 3, "sell CAT PRICE DAYS", &BotRunner::CommandSell},
+        {"sell_cancel", 1, 1, "sell_cancel CAT", &BotRunner::CommandSellCancel},
+        {"buy", 1, 1, "buy SHOP_CAT", &BotRunner::CommandBuy},
+        {"market", 0, 0, "market", &BotRunner::CommandMarket},
+        {"breed_register", 3, 3, "breed_register CAT PRICE DAYS", &BotRunner::CommandBreedRegister},
+        {"breed_cancel", 1, 1, "breed_cancel CAT", &BotRunner::CommandBreedCancel},
+        {"partners", 1, 1, "partners MARKET_CAT", &BotRunner::CommandPartners},
+        {"breed", 2, 2, "breed MY_CAT MARKET_CAT", &BotRunner::CommandBreed},
+        {"mail", 0, 0, "mail", &BotRunner::CommandMail},
+        {"collect", 1, 1, "collect MAIL", &BotRunner::CommandCollect},
+        {"delete_sent", 1, 1, "delete_sent MAIL", &BotRunner::CommandDeleteSent},
+        {"pedigree", 1, 1, "pedigree CAT", &BotRunner::CommandPedigree},
+        {"buy_gem", 1, 1, "buy_gem GEM_SHOP_INDEX", &BotRunner::CommandBuyGem},
+        {"press_ok", 0, 0, "press_ok", &BotRunner::CommandPressOk},
+        {"wait", 1, 1, "wait SECONDS", &BotRunner::CommandWait},
+        {"wait_until", 1, 5, "wait_until CONDITION [timeout SECONDS]", &BotRunner::CommandWaitUntil},
+        {"expect", 1, 3, "expect CONDITION", &BotRunner::CommandExpect},
+        {"state", 0, 0, "state", &BotRunner::CommandState},
+        {"quit", 0, 0, "quit", &BotRunner::CommandQuit},
     };
     return commands;
 }
@@ -93,7 +95,8 @@ std::optional<BotCommand> BotScript::ParseLine(const std::string& text, size_t l
     // The command as written, for the report: without its comment and surrounding blanks.
     std::string body = text.substr(0, text.find('#'));
     const size_t first = body.find_first_not_of(" \t\r\n");
-    command.text = first == std::string::npos ? "" : body.substr(first, body.find_last_not_of(" \t\r\n") - first + 1);
+    command.text =
+        first == std::string::npos ? "" : body.substr(first, body.find_last_not_of(" \t\r\n") - first + 1);
     if (!SplitWords(text, words)) {
         error = "unclosed quote";
         return command;
@@ -111,6 +114,7 @@ std::optional<BotCommand> BotScript::ParseLine(const std::string& text, size_t l
     }
     command.name = words.front();
     command.args.assign(words.begin() + 1, words.end());
+    command.form = form;
     return command;
 }
 

@@ -7,21 +7,31 @@
 
 namespace PawmarkBot {
 
+class BotRunner;
+struct BotCommandForm;
+
 // One line of a bot script: a command name and its words. Words are separated by blanks; a word may
 // be quoted with double quotes to hold blanks. Everything from an unquoted '#' on is a comment.
 struct BotCommand {
     size_t line = 0;
-    std::string text;   // the line as written, without the comment
+    std::string text;  // the line as written, without the comment
     std::string name;
     std::vector<std::string> args;
+    // The command's row of the command table; null for a line that names no command.
+    const BotCommandForm* form = nullptr;
 };
 
-// What a command needs: its name, how many words it takes, and a short usage text for errors.
+// Plays one parsed command in the running game.
+using BotCommandHandler = void (BotRunner::*)(const BotCommand& command);
+
+// A command: its name, how many words it takes, a short usage text for errors, and the runner's
+// handler that plays it. The table of these is the only place a command is named.
 struct BotCommandForm {
     const char* name;
     size_t minArgs;
     size_t maxArgs;
     const char* usage;
+    BotCommandHandler handler;
 };
 
 class BotScript {
