@@ -8,14 +8,15 @@ namespace {
 
 // The backend puts the standard inputs, uniforms and helpers in front of these bodies (see the
 // README): aPosition, aNormal, aUV, aColor, EngineWorldPosition(), EngineWorldNormal(),
-// uViewProjection, uLightDirection, uLightColor, uAmbient and every declared property.
+// EngineWorldPositionNormal(), uViewProjection, uLightDirection, uLightColor, uAmbient and every declared
+// property.
 const char* kLitVertex = R"(
 out vec3 vWorldNormal;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
-    vec3 world = EngineWorldPosition();
-    vWorldNormal = EngineWorldNormal();
+    vec3 world;
+    EngineWorldPositionNormal(world, vWorldNormal);
     vUV = aUV * _MainTex_ST.xy + _MainTex_ST.zw;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(world, 1.0);

@@ -22,8 +22,7 @@ void SkinnedMeshRenderer::ComputeBonePalette(std::vector<Matrix4x4>& out) const 
     Matrix4x4 fallback = transform().localToWorldMatrix();
     for (size_t i = 0; i < bindposes.size(); ++i) {
         GameObject* bone = i < _bones.size() ? _bones[i].Get() : nullptr;
-        Matrix4x4 world = bone ? bone->transform().localToWorldMatrix() : fallback;
-        out.push_back(world * bindposes[i]);
+        out.push_back(bone ? bone->transform().localToWorldMatrix() * bindposes[i] : fallback);
     }
 }
 

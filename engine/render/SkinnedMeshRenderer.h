@@ -9,9 +9,9 @@
 namespace Engine {
 
 // Draws a mesh deformed by bones: each vertex follows up to four bone objects by its weights.
-// Bones are objects in the order of the mesh's bindposes; a missing (destroyed) bone counts as
-// the renderer's own transform. Template fields: "mesh" (resource path), "bones" (list of object
-// paths), "rootBone" (object path), plus the Renderer's.
+// Bones are objects in the order of the mesh's bindposes; the vertices of a missing (destroyed)
+// bone stay in their bind pose, carried by the renderer's own transform. Template fields: "mesh" (resource
+// path), "bones" (list of object paths), "rootBone" (object path), plus the Renderer's.
 class SkinnedMeshRenderer : public Renderer {
 public:
     static void RegisterMembers(TypeInfo<SkinnedMeshRenderer>& t);

@@ -3,23 +3,118 @@
 
 #include "engine/render/gl/EglHeadlessContext.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/base/Debug.h"
+
 namespace Engine {
 
-std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(int, int) {
-    return nullptr;
+namespace {
+std::string EglErrorText() {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%04x", static_cast<unsigned>(eglGetError()));
+    return buffer;
 }
-EglHeadlessContext::~EglHeadlessContext() = default;
+}  // namespace
+
+std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(int width, int height) {
+    // Surfaceless Mesa needs no display server; EGL_DEFAULT_DISPLAY without DISPLAY would fail.
+    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+        Debug::LogError("EglHeadlessContext: EGL_MESA_platform_surfaceless is not available");
+        return nullptr;
+    }
+    EGLDisplay display =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        Debug::LogError("EglHeadlessContext: no surfaceless EGL display (" + EglErrorText() + ")");
+        return nullptr;
+    }
+    if (!epoxy_has_egl_extension(display, "EGL_KHR_no_config_context") ||
+        !epoxy_has_egl_extension(display, "EGL_KHR_surfaceless_context") || !eglBindAPI(EGL_OPENGL_API)) {
+        Debug::LogError("EglHeadlessContext: EGL lacks desktop GL without a surface");
+        return nullptr;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT) {
+        Debug::LogError("EglHeadlessContext: cannot create a GL 3.3 core context (" + EglErrorText() + ")");
+        return nullptr;
+    }
+    std::unique_ptr<EglHeadlessContext> self(new EglHeadlessContext());
+    self->_display = display;
+    self->_context = context;
+    self->_width = std::max(1, width);
+    self->_height = std::max(1, height);
+    if (!self->MakeCurrent()) {
+        Debug::LogError("EglHeadlessContext: cannot make the context current (" + EglErrorText() + ")");
+        return nullptr;
+    }
+    self->MakeFramebuffer();
+    return self;
+}
+
+EglHeadlessContext::~EglHeadlessContext() {
+    if (!_display) return;
+    if (_context && MakeCurrent()) FreeFramebuffer();
+    eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (_context) eglDestroyContext(_display, _context);
+    // The display stays initialised: it is one per process and other contexts may still use it.
+}
+
 bool EglHeadlessContext::MakeCurrent() {
-    return false;
+    return _display && _context && eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context);
 }
+
 void EglHeadlessContext::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == _width && height == _height) return;
     _width = width;
     _height = height;
+    MakeCurrent();
+    FreeFramebuffer();
+    MakeFramebuffer();
 }
+
+void EglHeadlessContext::MakeFramebuffer() {
+    glGenRenderbuffers(1, &_colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+    glGenRenderbuffers(1, &_depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _width, _height);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Debug::LogError("EglHeadlessContext: the framebuffer is incomplete");
+    glViewport(0, 0, _width, _height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void EglHeadlessContext::FreeFramebuffer() {
+    if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
+    if (_colorBuffer) glDeleteRenderbuffers(1, &_colorBuffer);
+    if (_depthBuffer) glDeleteRenderbuffers(1, &_depthBuffer);
+    _framebuffer = _colorBuffer = _depthBuffer = 0;
+}
+
 std::vector<uint8_t> EglHeadlessContext::ReadPixels() const {
-    return {};
+    std::vector<uint8_t> pixels(static_cast<size_t>(_width) * _height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
-void EglHeadlessContext::MakeFramebuffer() {}
-void EglHeadlessContext::FreeFramebuffer() {}
 
 }  // namespace Engine

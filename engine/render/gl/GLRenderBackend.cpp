@@ -2,31 +2,815 @@
 
 #include "engine/render/gl/GLRenderBackend.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/base/Debug.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GLShaderSource.h"
+
 namespace Engine {
 
-struct GLRenderBackend::Impl {
-    unsigned int screenFramebuffer = 0;
-    RenderStats stats;
+namespace {
+
+// One interleaved vertex as the GPU gets it; missing attributes get neutral values.
+struct GpuVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float uv2[2];
+    uint8_t color[4];
+    uint16_t boneIndex[4];
+    float boneWeight[4];
 };
 
+struct GpuSubmesh {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    bool drawable = false;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = 0;
+    size_t vertexCapacity = 0, indexCapacity = 0;
+    std::vector<GpuSubmesh> submeshes;
+    bool skinned = false;
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    GLuint depth = 0;  // render textures only
+    GLuint framebuffer = 0;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+};
+
+struct GpuProgram {
+    GLuint program = 0;
+    bool valid = false;
+    std::unordered_map<std::string, GLint> locations;
+    GLint model = -1, view = -1, projection = -1, viewProjection = -1, normalMatrix = -1, cameraPosition = -1,
+          lightDirection = -1, lightColor = -1, ambient = -1, time = -1, screenParams = -1, skinned = -1;
+};
+
+struct ProgramKey {
+    uint64_t shader;
+    size_t pass;
+    bool operator==(const ProgramKey&) const = default;
+};
+struct ProgramKeyHash {
+    size_t operator()(const ProgramKey& k) const { return std::hash<uint64_t>()(k.shader * 31 + k.pass); }
+};
+
+// Per-camera values every program receives.
+struct CameraUniforms {
+    Matrix4x4 view, projection, viewProjection;
+    Vector3 cameraPosition;
+    Vector3 lightDirection{0, -1, 0};
+    Color lightColor{0, 0, 0, 1};
+    Color ambient;
+    float screen[4] = {1, 1, 1, 1};
+};
+
+GLuint Compile(GLenum stage, const std::string& source, const std::string& what) {
+    GLuint s = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Debug::LogError("GLRenderBackend: " + what + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                        " shader does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const std::string& vs, const std::string& fs, const std::string& what) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, what);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Debug::LogError("GLRenderBackend: " + what + " does not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void SetMatrix(GLint location, const Matrix4x4& m) {
+    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data());
+}
+
+void SetBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+        case BlendMode::Premultiplied:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+    }
+}
+
+void SetCull(CullMode mode) {
+    if (mode == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
+}
+
+}  // namespace
+
+struct GLRenderBackend::Impl {
+    bool gles = false;
+    GLuint screenFramebuffer = 0;
+    RenderStats stats;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_map<ProgramKey, GpuProgram, ProgramKeyHash> programs;
+    std::unordered_set<uint64_t> reportedMeshes;
+    GLuint bonesUbo = 0;
+    // The overlay's program and streamed buffers.
+    GLuint overlayProgram = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    GLint overlayScreenSize = -1, overlayTexture = -1, overlayMode = -1, overlayClipped = -1,
+          overlayClipRect = -1, overlayClipSoftness = -1;
+    std::vector<OverlayBatch> overlayBatches;
+    std::vector<uint32_t> overlayIndices;
+    std::vector<OverlayVertex> overlayVertices;
+    std::vector<Engine::DrawItem> items;
+    std::vector<GpuVertex> vertexScratch;
+    std::vector<uint32_t> indexScratch;
+    bool reportedGlError = false;
+
+    void Init();
+    void Shutdown();
+    void FreeReleased();
+    void FreeAsset(uint64_t id);
+    GpuMesh* UseMesh(const Mesh& mesh);
+    GLuint UseTexture(const Texture& texture);
+    GpuTexture* UseRenderTexture(const RenderTexture& texture);
+    void ApplySampler(const Texture& texture);
+    GpuProgram* UseProgram(const Shader& shader, size_t pass);
+    void DrawCamera(Camera& camera);
+    void DrawOne(const Engine::DrawItem& item, const CameraUniforms& cu);
+    void SetMaterialUniforms(GpuProgram& program, const Material& material);
+    void DrawOverlay();
+    void CheckErrors(const char* where);
+};
+
+void GLRenderBackend::Impl::Init() {
+    gles = !epoxy_is_desktop_gl();
+    glGenBuffers(1, &bonesUbo);
+    glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(float) * 16 * GLShaderSource::kMaxBones, nullptr, GL_DYNAMIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, bonesUbo);
+
+    overlayProgram =
+        Link(GLShaderSource::OverlayVertex(gles), GLShaderSource::OverlayFragment(gles), "overlay");
+    if (overlayProgram) {
+        overlayScreenSize = glGetUniformLocation(overlayProgram, "uScreenSize");
+        overlayTexture = glGetUniformLocation(overlayProgram, "uTexture");
+        overlayMode = glGetUniformLocation(overlayProgram, "uMode");
+        overlayClipped = glGetUniformLocation(overlayProgram, "uClipped");
+        overlayClipRect = glGetUniformLocation(overlayProgram, "uClipRect");
+        overlayClipSoftness = glGetUniformLocation(overlayProgram, "uClipSoftness");
+    }
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glGenBuffers(1, &overlayIbo);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    const GLsizei stride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+}
+
+void GLRenderBackend::Impl::Shutdown() {
+    for (auto& [id, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures) {
+        if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        glDeleteTextures(1, &t.texture);
+    }
+    for (auto& [key, p] : programs)
+        if (p.program) glDeleteProgram(p.program);
+    meshes.clear();
+    textures.clear();
+    programs.clear();
+    glDeleteBuffers(1, &bonesUbo);
+    if (overlayProgram) glDeleteProgram(overlayProgram);
+    glDeleteVertexArrays(1, &overlayVao);
+    glDeleteBuffers(1, &overlayVbo);
+    glDeleteBuffers(1, &overlayIbo);
+}
+
+void GLRenderBackend::Impl::FreeAsset(uint64_t id) {
+    if (auto it = meshes.find(id); it != meshes.end()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        meshes.erase(it);
+    }
+    if (auto it = textures.find(id); it != textures.end()) {
+        if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
+        if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+        glDeleteTextures(1, &it->second.texture);
+        textures.erase(it);
+    }
+    std::erase_if(programs, [&](auto& entry) {
+        if (entry.first.shader != id) return false;
+        if (entry.second.program) glDeleteProgram(entry.second.program);
+        return true;
+    });
+    reportedMeshes.erase(id);
+}
+
+void GLRenderBackend::Impl::FreeReleased() {
+    for (uint64_t id : RenderAsset::TakeReleasedIds()) FreeAsset(id);
+}
+
+GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
+    GpuMesh& g = meshes[mesh.assetId()];
+    if (g.vao && g.version == mesh.version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        const GLsizei stride = sizeof(GpuVertex);
+        auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, uv2)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, color)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride, at(offsetof(GpuVertex, boneIndex)));
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, boneWeight)));
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    g.version = mesh.version();
+
+    const auto& v = mesh.vertices();
+    const size_t n = v.size();
+    auto fits = [&](size_t size, const char* what) {
+        if (size == 0 || size == n) return true;
+        if (reportedMeshes.insert(mesh.assetId()).second)
+            Debug::LogError("GLRenderBackend: mesh \"" + mesh.name() + "\" has " + std::to_string(size) +
+                            " " + what + " for " + std::to_string(n) + " vertices; not drawn");
+        return false;
+    };
+    bool ok = fits(mesh.normals().size(), "normals") && fits(mesh.uv().size(), "uvs") &&
+              fits(mesh.uv2().size(), "uv2s") && fits(mesh.colors().size(), "colours") &&
+              fits(mesh.boneWeights().size(), "bone weights");
+    g.skinned = ok && !mesh.boneWeights().empty() && !mesh.bindposes().empty();
+    size_t boneCount = mesh.bindposes().size();
+
+    vertexScratch.resize(ok ? n : 0);
+    for (size_t i = 0; ok && i < n; ++i) {
+        GpuVertex& out = vertexScratch[i];
+        out.position[0] = v[i].x;
+        out.position[1] = v[i].y;
+        out.position[2] = v[i].z;
+        Vector3 nn = mesh.normals().empty() ? Vector3(0, 1, 0) : mesh.normals()[i];
+        out.normal[0] = nn.x;
+        out.normal[1] = nn.y;
+        out.normal[2] = nn.z;
+        Vector2 uv = mesh.uv().empty() ? Vector2(0, 0) : mesh.uv()[i];
+        out.uv[0] = uv.x;
+        out.uv[1] = uv.y;
+        Vector2 uv2 = mesh.uv2().empty() ? Vector2(0, 0) : mesh.uv2()[i];
+        out.uv2[0] = uv2.x;
+        out.uv2[1] = uv2.y;
+        Color32 c = mesh.colors().empty() ? Color32(255, 255, 255, 255) : mesh.colors()[i];
+        out.color[0] = c.r;
+        out.color[1] = c.g;
+        out.color[2] = c.b;
+        out.color[3] = c.a;
+        BoneWeight w = g.skinned ? mesh.boneWeights()[i] : BoneWeight{};
+        for (int k = 0; k < 4; ++k) {
+            // A bone past the palette would read outside it: such a weight is dropped.
+            bool inRange = w.boneIndex[k] < boneCount && w.boneIndex[k] < GLShaderSource::kMaxBones;
+            out.boneIndex[k] = inRange ? w.boneIndex[k] : 0;
+            out.boneWeight[k] = inRange ? w.weight[k] : 0.0f;
+        }
+    }
+    GLenum usage = mesh.isDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(GpuVertex)),
+                 vertexScratch.empty() ? nullptr : vertexScratch.data(), usage);
+
+    indexScratch.clear();
+    g.submeshes.assign(static_cast<size_t>(mesh.subMeshCount()), {});
+    for (int s = 0; ok && s < mesh.subMeshCount(); ++s) {
+        const auto& tri = mesh.GetTriangles(s);
+        bool inRange = std::all_of(tri.begin(), tri.end(), [&](uint32_t i) { return i < n; });
+        if (!inRange) {
+            if (reportedMeshes.insert(mesh.assetId()).second)
+                Debug::LogError("GLRenderBackend: mesh \"" + mesh.name() + "\" submesh " + std::to_string(s) +
+                                " has indices past its vertices; not drawn");
+            continue;
+        }
+        GpuSubmesh& sm = g.submeshes[static_cast<size_t>(s)];
+        sm.first = static_cast<uint32_t>(indexScratch.size());
+        sm.count = static_cast<uint32_t>(tri.size() - tri.size() % 3);
+        sm.drawable = sm.count > 0;
+        indexScratch.insert(indexScratch.end(), tri.begin(), tri.begin() + sm.count);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t)),
+                 indexScratch.empty() ? nullptr : indexScratch.data(), usage);
+    return &g;
+}
+
+void GLRenderBackend::Impl::ApplySampler(const Texture& texture) {
+    bool mip = texture.filterMode() == FilterMode::Trilinear;
+    GLint mag = texture.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    GLint wrap = texture.wrapMode() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+GpuTexture* GLRenderBackend::Impl::UseRenderTexture(const RenderTexture& rt) {
+    GpuTexture& g = textures[rt.assetId()];
+    if (g.texture && g.version == rt.version()) return &g;
+    bool remake = !g.texture || g.width != rt.width() || g.height != rt.height();
+    if (!g.texture) glGenTextures(1, &g.texture);
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    if (remake) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        if (!g.framebuffer) glGenFramebuffers(1, &g.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
+        if (rt.depth() > 0) {
+            if (!g.depth) glGenRenderbuffers(1, &g.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER,
+                                  rt.depth() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, rt.width(),
+                                  rt.height());
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Debug::LogError("GLRenderBackend: render texture framebuffer incomplete");
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | (rt.depth() > 0 ? GL_DEPTH_BUFFER_BIT : 0));
+        g.width = rt.width();
+        g.height = rt.height();
+    }
+    // Mipmaps of a drawn texture would go stale, so a render texture samples its top level only.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    rt.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    rt.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+    GLint wrap = rt.wrapMode() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = rt.version();
+    return &g;
+}
+
+GLuint GLRenderBackend::Impl::UseTexture(const Texture& texture) {
+    if (auto* rt = dynamic_cast<const RenderTexture*>(&texture)) return UseRenderTexture(*rt)->texture;
+    auto* t2 = dynamic_cast<const Texture2D*>(&texture);
+    if (!t2) return UseTexture(*Texture2D::whiteTexture());
+    GpuTexture& g = textures[t2->assetId()];
+    if (g.texture && g.version == t2->version()) return g.texture;
+    if (!g.texture) glGenTextures(1, &g.texture);
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool r8 = t2->format() == TextureFormat::R8;
+    int w = std::max(1, t2->width()), h = std::max(1, t2->height());
+    const void* data = t2->rawData().empty() ? nullptr : t2->rawData().data();
+    if (g.width == w && g.height == h && data)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, data);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, w, h, 0, r8 ? GL_RED : GL_RGBA,
+                     GL_UNSIGNED_BYTE, data);
+    // A coverage texture reads the same in every channel, so any shader can sample it.
+    GLint swizzle = r8 ? GL_RED : GL_NONE;
+    if (r8) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle);
+    }
+    ApplySampler(*t2);
+    if (t2->filterMode() == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    g.width = w;
+    g.height = h;
+    g.version = t2->version();
+    return g.texture;
+}
+
+GpuProgram* GLRenderBackend::Impl::UseProgram(const Shader& shader, size_t pass) {
+    ProgramKey key{shader.assetId(), pass};
+    auto it = programs.find(key);
+    if (it != programs.end()) return it->second.valid ? &it->second : nullptr;
+    GpuProgram& p = programs[key];
+    const ShaderPass& sp = shader.passes()[pass];
+    std::string what = "shader \"" + shader.name() + "\" pass " + std::to_string(pass);
+    p.program =
+        Link(GLShaderSource::Vertex(shader, sp, gles), GLShaderSource::Fragment(shader, sp, gles), what);
+    if (!p.program) return nullptr;
+    p.valid = true;
+    auto loc = [&](const char* name) { return glGetUniformLocation(p.program, name); };
+    p.model = loc("uModel");
+    p.view = loc("uView");
+    p.projection = loc("uProjection");
+    p.viewProjection = loc("uViewProjection");
+    p.normalMatrix = loc("uNormalMatrix");
+    p.cameraPosition = loc("uCameraPosition");
+    p.lightDirection = loc("uLightDirection");
+    p.lightColor = loc("uLightColor");
+    p.ambient = loc("uAmbient");
+    p.time = loc("uTime");
+    p.screenParams = loc("uScreenParams");
+    p.skinned = loc("uSkinned");
+    for (const ShaderProperty& prop : shader.properties()) {
+        p.locations[prop.name] = glGetUniformLocation(p.program, prop.name.c_str());
+        if (prop.kind == ShaderPropertyKind::Texture)
+            p.locations[prop.name + "_ST"] = glGetUniformLocation(p.program, (prop.name + "_ST").c_str());
+    }
+    GLuint block = glGetUniformBlockIndex(p.program, "EngineBones");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.program, block, 0);
+    return &p;
+}
+
+void GLRenderBackend::Impl::SetMaterialUniforms(GpuProgram& p, const Material& material) {
+    int unit = 0;
+    for (const ShaderProperty& prop : material.shader()->properties()) {
+        GLint at = p.locations[prop.name];
+        switch (prop.kind) {
+            case ShaderPropertyKind::Texture: {
+                std::shared_ptr<Texture> t = material.GetTexture(prop.name);
+                const Texture* tex = t.get();
+                if (!tex) {
+                    tex = prop.defaultTexture == "black"  ? Texture2D::blackTexture().get()
+                          : prop.defaultTexture == "gray" ? Texture2D::grayTexture().get()
+                                                          : Texture2D::whiteTexture().get();
+                }
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                glBindTexture(GL_TEXTURE_2D, UseTexture(*tex));
+                if (at >= 0) glUniform1i(at, unit);
+                ++unit;
+                GLint st = p.locations[prop.name + "_ST"];
+                if (st >= 0) {
+                    Vector2 s = material.GetTextureScale(prop.name), o = material.GetTextureOffset(prop.name);
+                    glUniform4f(st, s.x, s.y, o.x, o.y);
+                }
+                break;
+            }
+            case ShaderPropertyKind::Color:
+            case ShaderPropertyKind::Vector:
+                if (at >= 0) {
+                    Vector4 v = material.GetVector(prop.name);
+                    glUniform4f(at, v.x, v.y, v.z, v.w);
+                }
+                break;
+            case ShaderPropertyKind::Float:
+                if (at >= 0) glUniform1f(at, material.GetFloat(prop.name));
+                break;
+        }
+    }
+}
+
+void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUniforms& cu) {
+    GpuMesh* mesh = UseMesh(*item.mesh);
+    if (!mesh || item.submesh >= static_cast<int>(mesh->submeshes.size())) return;
+    const GpuSubmesh& sm = mesh->submeshes[static_cast<size_t>(item.submesh)];
+    if (!sm.drawable) return;
+    const Shader& shader = *item.material->shader();
+    bool skinned = mesh->skinned && item.bonePalette && !item.bonePalette->empty();
+    if (skinned) {
+        size_t count = std::min<size_t>(item.bonePalette->size(), GLShaderSource::kMaxBones);
+        glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(float) * 16),
+                        item.bonePalette->data());
+    }
+    // The normal matrix: inverse transpose of the model's upper 3 x 3.
+    Matrix4x4 nm4 = item.model.inverse().transpose();
+    float nm[9] = {nm4(0, 0), nm4(1, 0), nm4(2, 0), nm4(0, 1), nm4(1, 1),
+                   nm4(2, 1), nm4(0, 2), nm4(1, 2), nm4(2, 2)};
+    for (size_t pass = 0; pass < shader.passes().size(); ++pass) {
+        GpuProgram* p = UseProgram(shader, pass);
+        if (!p) continue;
+        const ShaderPass& sp = shader.passes()[pass];
+        glUseProgram(p->program);
+        SetMatrix(p->model, item.model);
+        SetMatrix(p->view, cu.view);
+        SetMatrix(p->projection, cu.projection);
+        SetMatrix(p->viewProjection, cu.viewProjection);
+        if (p->normalMatrix >= 0) glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
+        if (p->cameraPosition >= 0)
+            glUniform3f(p->cameraPosition, cu.cameraPosition.x, cu.cameraPosition.y, cu.cameraPosition.z);
+        if (p->lightDirection >= 0)
+            glUniform3f(p->lightDirection, cu.lightDirection.x, cu.lightDirection.y, cu.lightDirection.z);
+        if (p->lightColor >= 0)
+            glUniform4f(p->lightColor, cu.lightColor.r, cu.lightColor.g, cu.lightColor.b, cu.lightColor.a);
+        if (p->ambient >= 0) glUniform4f(p->ambient, cu.ambient.r, cu.ambient.g, cu.ambient.b, cu.ambient.a);
+        if (p->time >= 0) {
+            float t = Time::time();
+            glUniform4f(p->time, t / 20.0f, t, t * 2.0f, t * 3.0f);
+        }
+        if (p->screenParams >= 0) glUniform4fv(p->screenParams, 1, cu.screen);
+        if (p->skinned >= 0) glUniform1i(p->skinned, skinned ? 1 : 0);
+        SetMaterialUniforms(*p, *item.material);
+        SetCull(sp.cull);
+        SetBlend(sp.blend);
+        if (sp.depthTest)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthMask(sp.depthWrite ? GL_TRUE : GL_FALSE);
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(sm.first) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += sm.count / 3;
+    }
+}
+
+void GLRenderBackend::Impl::DrawCamera(Camera& camera) {
+    int targetW = std::max(1, Screen::width()), targetH = std::max(1, Screen::height());
+    GLuint framebuffer = screenFramebuffer;
+    if (camera.targetTexture()) {
+        auto* rt = dynamic_cast<RenderTexture*>(camera.targetTexture().get());
+        if (!rt) return;  // a target this backend did not make
+        framebuffer = UseRenderTexture(*rt)->framebuffer;
+        targetW = rt->width();
+        targetH = rt->height();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    Rect r = camera.pixelRect();
+    int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, targetW);
+    int y0 = std::clamp(static_cast<int>(std::lround(r.y)), 0, targetH);
+    int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.width)), 0, targetW);
+    int y1 = std::clamp(static_cast<int>(std::lround(r.y + r.height)), 0, targetH);
+    if (x1 <= x0 || y1 <= y0) return;
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (camera.clearFlags()) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            Color c = camera.backgroundColor();
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    ++stats.cameras;
+
+    CameraUniforms cu;
+    cu.view = camera.worldToCameraMatrix();
+    cu.projection = camera.projectionMatrix();
+    cu.viewProjection = cu.projection * cu.view;
+    cu.cameraPosition = camera.transform().position();
+    if (Light* light = Light::main()) {
+        cu.lightDirection = light->direction().normalized();
+        Color c = light->color();
+        float i = light->intensity();
+        cu.lightColor = {c.r * i, c.g * i, c.b * i, 1.0f};
+    }
+    cu.ambient = RenderSettings::ambientLight();
+    cu.screen[0] = static_cast<float>(x1 - x0);
+    cu.screen[1] = static_cast<float>(y1 - y0);
+    cu.screen[2] = 1.0f / cu.screen[0];
+    cu.screen[3] = 1.0f / cu.screen[1];
+
+    RenderList::Build(camera, items);
+    for (const Engine::DrawItem& item : items) DrawOne(item, cu);
+    items.clear();  // holds meshes and materials, which must be free to go before the next frame
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderBackend::Impl::DrawOverlay() {
+    Overlay::Collect(overlayBatches);
+    if (overlayBatches.empty() || !overlayProgram) return;
+    int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    // Every batch goes into one vertex and one index buffer; indices are rebased to 32 bits so that
+    // no base-vertex draw (missing from GLES 3.0) is needed.
+    overlayVertices.clear();
+    overlayIndices.clear();
+    struct Range {
+        size_t first, count;
+    };
+    std::vector<Range> ranges;
+    ranges.reserve(overlayBatches.size());
+    for (const OverlayBatch& b : overlayBatches) {
+        uint32_t base = static_cast<uint32_t>(overlayVertices.size());
+        size_t first = overlayIndices.size();
+        uint32_t n = static_cast<uint32_t>(b.vertices.size());
+        auto add = [&](uint32_t i) {
+            if (i < n) overlayIndices.push_back(base + i);
+        };
+        if (!b.indices32.empty())
+            for (uint32_t i : b.indices32) add(i);
+        else
+            for (uint16_t i : b.indices16) add(i);
+        size_t count = overlayIndices.size() - first;
+        count -= count % 3;
+        overlayIndices.resize(first + count);
+        overlayVertices.insert(overlayVertices.end(), b.vertices.begin(), b.vertices.end());
+        ranges.push_back({first, count});
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(overlayProgram);
+    glUniform2f(overlayScreenSize, static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(overlayTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(OverlayVertex)),
+                 overlayVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayIndices.size() * sizeof(uint32_t)),
+                 overlayIndices.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < overlayBatches.size(); ++i) {
+        const OverlayBatch& b = overlayBatches[i];
+        if (ranges[i].count == 0) continue;
+        const Texture* tex = b.texture ? b.texture.get() : Texture2D::whiteTexture().get();
+        glBindTexture(GL_TEXTURE_2D, UseTexture(*tex));
+        int mode = b.alphaOnly ? 1 : (b.blend == BlendMode::Premultiplied ? 2 : 0);
+        glUniform1i(overlayMode, mode);
+        // Coverage batches carry straight colours, so they blend as Alpha even when asked for Premultiplied.
+        BlendMode blend = b.blend;
+        if (blend == BlendMode::Opaque || (mode == 1 && blend == BlendMode::Premultiplied))
+            blend = BlendMode::Alpha;
+        SetBlend(blend);
+        glUniform1i(overlayClipped, b.clipped ? 1 : 0);
+        if (b.clipped) {
+            Rect c = b.clipRect;
+            glUniform4f(overlayClipRect, c.xMin(), c.yMin(), c.xMax(), c.yMax());
+            glUniform2f(overlayClipSoftness, b.clipSoftness.x, b.clipSoftness.y);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ranges[i].count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(ranges[i].first * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        ++stats.overlayBatches;
+        stats.triangles += ranges[i].count / 3;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderBackend::Impl::CheckErrors(const char* where) {
+    GLenum e = glGetError();
+    if (e == GL_NO_ERROR || reportedGlError) return;
+    reportedGlError = true;  // once: a broken state would otherwise flood the log every frame
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", e);
+    Debug::LogError(std::string("GLRenderBackend: GL error ") + code + " after " + where);
+}
+
 GLRenderBackend::GLRenderBackend() : _impl(std::make_unique<Impl>()) {}
-GLRenderBackend::~GLRenderBackend() = default;
+
+GLRenderBackend::~GLRenderBackend() {
+    _impl->Shutdown();
+}
+
 std::shared_ptr<GLRenderBackend> GLRenderBackend::Create() {
-    return std::shared_ptr<GLRenderBackend>(new GLRenderBackend());
+    // epoxy answers 0 when no context is current.
+    if (epoxy_gl_version() < 30) {
+        Debug::LogError("GLRenderBackend: no GL 3.3 or GLES 3.0 context is current");
+        return nullptr;
+    }
+    std::shared_ptr<GLRenderBackend> backend(new GLRenderBackend());
+    backend->_impl->Init();
+    glFrontFace(GL_CW);  // front faces wind clockwise as seen, in this left-handed world
+    backend->_impl->CheckErrors("start-up");
+    return backend;
 }
-void GLRenderBackend::RenderFrame() {}
-void GLRenderBackend::RenderCamera(Camera&) {}
-std::vector<uint8_t> GLRenderBackend::ReadRenderTexture(const RenderTexture&) {
-    return {};
+
+void GLRenderBackend::RenderFrame() {
+    Impl& d = *_impl;
+    d.FreeReleased();
+    d.stats = {};
+    glFrontFace(GL_CW);
+    for (Camera* camera : RenderList::FrameCameras()) d.DrawCamera(*camera);
+    d.DrawOverlay();
+    d.CheckErrors("a frame");
 }
+
+void GLRenderBackend::RenderCamera(Camera& camera) {
+    Impl& d = *_impl;
+    d.FreeReleased();
+    d.stats = {};
+    glFrontFace(GL_CW);
+    d.DrawCamera(camera);
+    d.CheckErrors("a camera");
+}
+
+std::vector<uint8_t> GLRenderBackend::ReadRenderTexture(const RenderTexture& texture) {
+    GpuTexture* g = _impl->UseRenderTexture(texture);
+    std::vector<uint8_t> pixels(static_cast<size_t>(g->width) * g->height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, g->width, g->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _impl->screenFramebuffer);
+    return pixels;
+}
+
 RenderStats GLRenderBackend::stats() const {
     return _impl->stats;
 }
+
 void GLRenderBackend::SetScreenFramebuffer(unsigned int framebuffer) {
     _impl->screenFramebuffer = framebuffer;
 }
+
 bool GLRenderBackend::isGles() const {
-    return !epoxy_is_desktop_gl();
+    return _impl->gles;
+}
+size_t GLRenderBackend::gpuMeshCount() const {
+    return _impl->meshes.size();
+}
+size_t GLRenderBackend::gpuTextureCount() const {
+    return _impl->textures.size();
+}
+size_t GLRenderBackend::gpuProgramCount() const {
+    return _impl->programs.size();
 }
 
 }  // namespace Engine

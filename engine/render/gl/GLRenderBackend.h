@@ -28,6 +28,10 @@ public:
     void SetScreenFramebuffer(unsigned int framebuffer);
     // True on an OpenGL ES context (shaders get "#version 300 es").
     bool isGles() const;
+    // GPU copies held now (meshes, textures and render textures, compiled shader passes).
+    size_t gpuMeshCount() const;
+    size_t gpuTextureCount() const;
+    size_t gpuProgramCount() const;
 
     struct Impl;
 

@@ -1,0 +1,149 @@
+#include "engine/render/gl/GLShaderSource.h"
+
+#include "engine/render/Shader.h"
+
+namespace Engine {
+
+namespace {
+
+std::string VersionLine(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+const char* kCommonUniforms = R"(
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec4 uLightColor;
+uniform vec4 uAmbient;
+uniform vec4 uTime;
+uniform vec4 uScreenParams;
+)";
+
+const char* kVertexInputs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec2 aUV2;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aBoneIndex;
+layout(location = 6) in vec4 aBoneWeight;
+)";
+
+const char* kSkinning = R"(
+uniform int uSkinned;
+layout(std140) uniform EngineBones { mat4 uBones[ENGINE_MAX_BONES]; };
+mat4 EngineSkinMatrix() {
+    ivec4 i = ivec4(aBoneIndex + 0.5);
+    return uBones[i.x] * aBoneWeight.x + uBones[i.y] * aBoneWeight.y + uBones[i.z] * aBoneWeight.z +
+           uBones[i.w] * aBoneWeight.w;
+}
+void EngineWorldPositionNormal(out vec3 position, out vec3 normal) {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 n = aNormal;
+    if (uSkinned != 0) {
+        mat4 skin = EngineSkinMatrix();
+        p = skin * p;
+        n = mat3(skin) * n;
+    }
+    position = (uModel * p).xyz;
+    normal = normalize(uNormalMatrix * n);
+}
+vec3 EngineWorldPosition() {
+    vec4 p = vec4(aPosition, 1.0);
+    if (uSkinned != 0) p = EngineSkinMatrix() * p;
+    return (uModel * p).xyz;
+}
+vec3 EngineWorldNormal() {
+    vec3 n = aNormal;
+    if (uSkinned != 0) n = mat3(EngineSkinMatrix()) * n;
+    return normalize(uNormalMatrix * n);
+}
+)";
+
+std::string PropertyUniforms(const Shader& shader) {
+    std::string out;
+    for (const ShaderProperty& p : shader.properties()) {
+        switch (p.kind) {
+            case ShaderPropertyKind::Texture:
+                out += "uniform sampler2D " + p.name + ";\nuniform vec4 " + p.name + "_ST;\n";
+                break;
+            case ShaderPropertyKind::Color:
+            case ShaderPropertyKind::Vector:
+                out += "uniform vec4 " + p.name + ";\n";
+                break;
+            case ShaderPropertyKind::Float:
+                out += "uniform float " + p.name + ";\n";
+                break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string GLShaderSource::Vertex(const Shader& shader, const ShaderPass& pass, bool gles) {
+    return VersionLine(gles) + "#define ENGINE_MAX_BONES " + std::to_string(kMaxBones) + "\n" +
+           kVertexInputs + kCommonUniforms + PropertyUniforms(shader) + kSkinning + "#line 1\n" +
+           pass.vertexSource;
+}
+
+std::string GLShaderSource::Fragment(const Shader& shader, const ShaderPass& pass, bool gles) {
+    return VersionLine(gles) + kCommonUniforms + PropertyUniforms(shader) + "#line 1\n" + pass.fragmentSource;
+}
+
+std::string GLShaderSource::OverlayVertex(bool gles) {
+    return VersionLine(gles) + R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec2 aUV;
+layout(location = 4) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUV;
+out vec4 vColor;
+out vec2 vScreen;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vScreen = aPosition;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+// uMode: 0 texture * colour, 1 coverage (R8) with the vertex colour, 2 premultiplied texture * colour.
+std::string GLShaderSource::OverlayFragment(bool gles) {
+    return VersionLine(gles) + R"(
+uniform sampler2D uTexture;
+uniform int uMode;
+uniform int uClipped;
+uniform vec4 uClipRect;
+uniform vec2 uClipSoftness;
+in vec2 vUV;
+in vec4 vColor;
+in vec2 vScreen;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUV);
+    vec4 c;
+    if (uMode == 1) c = vec4(vColor.rgb, vColor.a * t.r);
+    else if (uMode == 2) c = t * vec4(vColor.rgb * vColor.a, vColor.a);
+    else c = t * vColor;
+    if (uClipped != 0) {
+        vec2 inside = min(vScreen - uClipRect.xy, uClipRect.zw - vScreen);
+        if (inside.x < 0.0 || inside.y < 0.0) discard;
+        vec2 f = vec2(1.0);
+        if (uClipSoftness.x > 0.0) f.x = clamp(inside.x / uClipSoftness.x, 0.0, 1.0);
+        if (uClipSoftness.y > 0.0) f.y = clamp(inside.y / uClipSoftness.y, 0.0, 1.0);
+        if (uMode == 2) c *= f.x * f.y;
+        else c.a *= f.x * f.y;
+    }
+    fragColor = c;
+}
+)";
+}
+
+}  // namespace Engine

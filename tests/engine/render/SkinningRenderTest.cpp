@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/engine/render/RenderTestFixture.h"
+
+namespace {
+
+using namespace Engine;
+using RenderTest::PictureCompare;
+
+class SkinningRenderTest : public RenderTest::RenderFixture {
+protected:
+    // A vertical strip 0.4 wide from y = -2 to 2, cut into `segments` rows; row i's vertices follow
+    // bone i alone. Bones are objects at the bottom of their rows, bindposes their inverses.
+    SkinnedMeshRenderer* Strip(int segments, std::vector<GameObject*>& bones) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetName("Strip");
+        std::vector<Vector3> vertices;
+        std::vector<BoneWeight> weights;
+        std::vector<uint32_t> triangles;
+        std::vector<Matrix4x4> bindposes;
+        auto* root = GameObject::Create("Strip");
+        float rowHeight = 4.0f / segments;
+        for (int i = 0; i < segments; ++i) {
+            float y0 = -2.0f + i * rowHeight, y1 = y0 + rowHeight;
+            uint32_t base = static_cast<uint32_t>(vertices.size());
+            vertices.insert(vertices.end(), {{-0.2f, y0, 0}, {0.2f, y0, 0}, {0.2f, y1, 0}, {-0.2f, y1, 0}});
+            BoneWeight w;
+            w.boneIndex = {static_cast<uint16_t>(i), 0, 0, 0};
+            weights.insert(weights.end(), 4, w);
+            triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+            auto* bone = GameObject::Create("Bone" + std::to_string(i), root);
+            bone->transform().SetLocalPosition({0, y0, 0});
+            bones.push_back(bone);
+            bindposes.push_back(Matrix4x4::Translate({0, -y0, 0}));
+        }
+        mesh->SetVertices(vertices);
+        mesh->SetNormals(std::vector<Vector3>(vertices.size(), Vector3(0, 0, -1)));
+        mesh->SetBoneWeights(weights);
+        mesh->SetBindposes(bindposes);
+        mesh->SetTriangles(triangles);
+        mesh->RecalculateBounds();
+        auto* renderer = root->AddComponent<SkinnedMeshRenderer>();
+        renderer->SetSharedMesh(mesh);
+        std::vector<Ref<GameObject>> refs(bones.begin(), bones.end());
+        renderer->SetBones(refs);
+        renderer->SetRootBone(bones[0]);
+        renderer->SetSharedMaterial(MakeMaterial("Unlit/Color", {1, 1, 1, 1}));
+        return renderer;
+    }
+};
+
+// Moving bones moves the rows bound to them, and only those, with more than 64 bones in play.
+TEST_F(SkinningRenderTest, SilhouetteFollowsTheBones) {
+    Camera* camera = MakeCamera();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(2.4f);  // 96 pixels show 4.8 units: 20 pixels per unit
+    std::vector<GameObject*> bones;
+    Strip(100, bones);
+    auto isStrip = PictureCompare::Not({0, 0, 0, 255}, 30);
+
+    auto rest = Render();
+    Rect still = PictureCompare::BoundingBox(*rest, isStrip);
+    EXPECT_NEAR(still.center().x, 48, 1.5f);
+    EXPECT_NEAR(still.width, 8, 2);
+    EXPECT_NEAR(still.height, 80, 2);
+
+    // The top ten rows (bones 90..99, past the 64th) shift 1.5 units right; the bottom ten drop 0.25.
+    auto move = [&](int from, int to, Vector3 by) {
+        for (int i = from; i < to; ++i)
+            bones[i]->transform().SetLocalPosition(bones[i]->transform().localPosition() + by);
+    };
+    move(90, 100, {1.5f, 0, 0});
+    move(0, 10, {0, -0.25f, 0});
+    auto posed = Render();
+    PictureCompare::Save(*posed, "skinned_strip_posed");
+    // The moved top: right of the strip, between y = 1.6 and 2 (pixels 80..88).
+    Rect top = PictureCompare::BoundingBox(*posed, [&](Color32 c) { return isStrip(c); });
+    EXPECT_NEAR(top.xMax(), 48 + 30 + 4, 2);
+    EXPECT_GT(PictureCompare::Fraction(*posed, isStrip, {74, 81, 8, 6}), 0.8f);
+    EXPECT_EQ(PictureCompare::Fraction(*posed, isStrip, {44, 81, 8, 6}), 0.0f)
+        << "the top left its old place";
+    // The bottom rows moved down 5 pixels, the middle stayed.
+    EXPECT_NEAR(top.yMin(), still.yMin() - 5, 1.5f);
+    EXPECT_GT(PictureCompare::Fraction(*posed, isStrip, {45, 40, 6, 16}), 0.9f);
+}
+
+// The rows of a destroyed bone keep their bind pose instead of collapsing.
+TEST_F(SkinningRenderTest, DestroyedBoneFallsBackToTheRenderer) {
+    Camera* camera = MakeCamera();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(2.4f);
+    std::vector<GameObject*> bones;
+    Strip(4, bones);
+    GameObject::Destroy(bones[3]);
+    World::Step(0.016f);
+    auto picture = Render();
+    Rect box = PictureCompare::BoundingBox(*picture, PictureCompare::Not({0, 0, 0, 255}, 30));
+    EXPECT_NEAR(box.height, 80, 3) << PictureCompare::Save(*picture, "skinned_missing_bone");
+}
+
+}  // namespace
