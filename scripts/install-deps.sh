@@ -7,7 +7,7 @@ PACKAGES=(
   # build, tests, benchmarks, fuzzing
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   # JSON, models, images
   nlohmann-json3-dev libtinygltf-dev libstb-dev
   # window, input, text, audio
