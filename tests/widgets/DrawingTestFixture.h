@@ -16,6 +16,8 @@
 
 namespace WidgetsTest {
 
+using Engine::Rect;
+
 // The widget fixture with the toolkit's renderer installed over the real font backend, and a small
 // sprite atlas written as resources: "Atlases/Test" (64 x 64 PNG) with a plain white "Box" (8 x 8
 // at 0, 0), a bordered "Frame" (32 x 32 at 16, 0; borders 4, 6, 8, 10 left, right, top, bottom) and a
@@ -48,6 +50,20 @@ protected:
             }
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x) put(x, 40 + y, {0, 255, 0, 255});
+        // Each sprite's edge pixels repeat once outside it, as atlas packers do, so that bilinear
+        // sampling at a stretched sprite's edge does not fade into the empty neighbour.
+        for (const Rect r : {Rect(0, 0, 8, 8), Rect(16, 0, 32, 32), Rect(0, 40, 8, 4)}) {
+            const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+            const int x1 = x0 + static_cast<int>(r.width) - 1, y1 = y0 + static_cast<int>(r.height) - 1;
+            for (int y = y0; y <= y1; ++y) {
+                put(x0 - 1, y, picture.GetPixel(x0, 63 - y));
+                put(x1 + 1, y, picture.GetPixel(x1, 63 - y));
+            }
+            for (int x = x0 - 1; x <= x1 + 1; ++x) {
+                put(x, y0 - 1, picture.GetPixel(x, 63 - y0));
+                put(x, y1 + 1, picture.GetPixel(x, 63 - y1));
+            }
+        }
         const std::vector<uint8_t> png = picture.EncodeToPNG();
         WriteResource("Atlases/Test.png", std::string(png.begin(), png.end()));
         WriteResource("Atlases/Test.atlas.json", R"({"texture": "Atlases/Test", "sprites": [
