@@ -92,6 +92,7 @@ void BM_UIBatches300Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_UIBatches300Widgets)->Unit(benchmark::kMillisecond);
 
+// range(0) = 1: the 300-widget screen; 0: the same frame with no widgets (what the frame costs anyway).
 void BM_UIFrame300WidgetsGL(benchmark::State& state) {
     auto headless = Engine::HeadlessRenderer::Create(kWidth, kHeight);
     if (!headless) {
@@ -99,17 +100,21 @@ void BM_UIFrame300WidgetsGL(benchmark::State& state) {
         return;
     }
     BuildScreen();
+    if (state.range(0) == 0) Engine::World::Reset();
     headless->RenderFrame();  // uploads the atlas and glyph pages once
     for (auto _ : state) {
         headless->RenderFrame();
         benchmark::DoNotOptimize(headless->Capture());
     }
+    // Capture waits for the drawing to finish, so the time is the whole frame's.
     const Engine::RenderStats stats = headless->backend().stats();
     state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     state.counters["overlayBatches"] = static_cast<double>(stats.overlayBatches);
     TearDown();
 }
 BENCHMARK(BM_UIFrame300WidgetsGL)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(3)
