@@ -18,7 +18,7 @@ std::string EglErrorText() {
 }
 }  // namespace
 
-std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(int width, int height) {
+std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(int width, int height, Api api) {
     // Surfaceless Mesa needs no display server; EGL_DEFAULT_DISPLAY without DISPLAY would fail.
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
         Debug::LogError("EglHeadlessContext: EGL_MESA_platform_surfaceless is not available");
@@ -32,20 +32,25 @@ std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(int width, int he
         return nullptr;
     }
     if (!epoxy_has_egl_extension(display, "EGL_KHR_no_config_context") ||
-        !epoxy_has_egl_extension(display, "EGL_KHR_surfaceless_context") || !eglBindAPI(EGL_OPENGL_API)) {
+        !epoxy_has_egl_extension(display, "EGL_KHR_surfaceless_context") ||
+        !eglBindAPI(api == Api::Gles30 ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
         Debug::LogError("EglHeadlessContext: EGL lacks desktop GL without a surface");
         return nullptr;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
+    const EGLint gles[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext context =
+        eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, api == Api::Gles30 ? gles : desktop);
     if (context == EGL_NO_CONTEXT) {
-        Debug::LogError("EglHeadlessContext: cannot create a GL 3.3 core context (" + EglErrorText() + ")");
+        Debug::LogError(std::string("EglHeadlessContext: cannot create a ") +
+                        (api == Api::Gles30 ? "GLES 3.0" : "GL 3.3 core") + " context (" + EglErrorText() +
+                        ")");
         return nullptr;
     }
     std::unique_ptr<EglHeadlessContext> self(new EglHeadlessContext());

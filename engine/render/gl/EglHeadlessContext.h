@@ -11,8 +11,10 @@ namespace Engine {
 // and read the picture back.
 class EglHeadlessContext {
 public:
+    enum class Api { DesktopGL33, Gles30 };
     // Null (and a log line) when EGL or the context cannot be had. The context is current afterwards.
-    static std::unique_ptr<EglHeadlessContext> Create(int width, int height);
+    // Gles30 gives an OpenGL ES 3.0 context, to check that shaders also run there.
+    static std::unique_ptr<EglHeadlessContext> Create(int width, int height, Api api = Api::DesktopGL33);
     ~EglHeadlessContext();
     EglHeadlessContext(const EglHeadlessContext&) = delete;
     EglHeadlessContext& operator=(const EglHeadlessContext&) = delete;

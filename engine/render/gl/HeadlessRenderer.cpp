@@ -14,9 +14,10 @@
 
 namespace Engine {
 
-std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(int width, int height) {
+std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(int width, int height, bool gles) {
     std::unique_ptr<HeadlessRenderer> self(new HeadlessRenderer());
-    self->_context = EglHeadlessContext::Create(width, height);
+    self->_context = EglHeadlessContext::Create(
+        width, height, gles ? EglHeadlessContext::Api::Gles30 : EglHeadlessContext::Api::DesktopGL33);
     if (!self->_context) return nullptr;
     self->_backend = GLRenderBackend::Create();
     if (!self->_backend) return nullptr;

@@ -14,8 +14,9 @@ class Texture2D;
 // While it lives it is the render backend; destroying it puts the previous backend back.
 class HeadlessRenderer {
 public:
-    // Null (and a log line) when no headless GL is available.
-    static std::unique_ptr<HeadlessRenderer> Create(int width, int height);
+    // Null (and a log line) when no headless GL is available. gles: an OpenGL ES 3.0 context
+    // instead of desktop GL 3.3 (the shaders are the same).
+    static std::unique_ptr<HeadlessRenderer> Create(int width, int height, bool gles = false);
     ~HeadlessRenderer();
 
     int width() const;

@@ -27,11 +27,12 @@ namespace RenderTest {
 class RenderFixture : public EngineTest::EngineFixture {
 protected:
     void SetUp() override { SetUpScreen(96, 96); }
-    void SetUpScreen(int width, int height) {
+    // gles: draw through an OpenGL ES 3.0 context instead of desktop GL 3.3.
+    void SetUpScreen(int width, int height, bool gles = false) {
         EngineTest::EngineFixture::SetUp();
         Engine::RenderRegistration::RegisterAll();
         Engine::RenderSettings::Reset();
-        headless = Engine::HeadlessRenderer::Create(width, height);
+        headless = Engine::HeadlessRenderer::Create(width, height, gles);
         ASSERT_TRUE(headless) << "no headless GL (surfaceless EGL on Mesa)";
     }
     void TearDown() override {

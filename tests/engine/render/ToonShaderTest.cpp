@@ -23,6 +23,13 @@ protected:
         return MakeObject(Mesh::CreateSphere(1.0f, 48, 32), MakeMaterial(shader));
     }
 
+    void ReferenceScene() {
+        auto* sphere = LitSphere("Engine/Toon");
+        sphere->material()->SetColor({1.0f, 0.75f, 0.5f, 1});
+        sphere->material()->SetFloat("_OutlineWidth", 0.05f);
+        MakeObject(Mesh::CreateCube(0.8f), MakeMaterial("Standard", {0.3f, 0.6f, 1, 1}), {1.6f, -1.2f, 0.5f});
+    }
+
     // Share of the lit surface's pixels that fall into its three most common brightness levels
     // (of 32): flat bands put nearly all pixels there, smooth shading spreads them.
     static float ShareOfTopThreeLevels(const Texture2D& picture) {
@@ -85,12 +92,25 @@ TEST_F(ToonShaderTest, OutlineRingsTheSilhouette) {
 
 // The whole look against the committed reference (a loose, cell-by-cell comparison).
 TEST_F(ToonShaderTest, MatchesReferencePicture) {
-    auto* sphere = LitSphere("Engine/Toon");
-    sphere->material()->SetColor({1.0f, 0.75f, 0.5f, 1});
-    sphere->material()->SetFloat("_OutlineWidth", 0.05f);
-    MakeObject(Mesh::CreateCube(0.8f), MakeMaterial("Standard", {0.3f, 0.6f, 1, 1}), {1.6f, -1.2f, 0.5f});
+    ReferenceScene();
     std::string why;
     EXPECT_TRUE(PictureCompare::MatchesReference(*Render(), "toon_scene", why)) << why;
+}
+
+// The same shaders compile as GLSL ES 3.00 and draw the same picture on an OpenGL ES 3.0 context.
+class ToonShaderGlesTest : public ToonShaderTest {
+protected:
+    void SetUp() override { SetUpScreen(128, 128, true); }
+};
+
+TEST_F(ToonShaderGlesTest, DrawsTheReferenceOnGles) {
+    ASSERT_TRUE(headless->backend().isGles());
+    ReferenceScene();
+    errors.clear();
+    auto picture = Render();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    std::string why;
+    EXPECT_TRUE(PictureCompare::MatchesReference(*picture, "toon_scene", why)) << why;
 }
 
 }  // namespace

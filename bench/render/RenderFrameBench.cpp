@@ -1,0 +1,104 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/render/ReferenceFrame.h"
+#include "engine/core/Camera.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/EglHeadlessContext.h"
+#include "engine/render/gl/GLRenderBackend.h"
+#include "engine/render/gl/HeadlessRenderer.h"
+
+namespace {
+
+using namespace Engine;
+using RenderBench::ReferenceFrame;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One whole 540 x 960 frame of the reference scene (posed bones, every camera, the overlay),
+// waited for by reading the frame back. Counters: median_ms, draw calls and triangles per frame.
+void BM_ReferenceFrame(benchmark::State& state) {
+    auto screen = ReferenceFrame::MakeScreen();
+    if (!screen) {
+        state.SkipWithError("no headless GL");
+        return;
+    }
+    auto bones = ReferenceFrame::BuildModelScene();
+    for (int warm = 0; warm < 10; ++warm) {
+        screen->RenderFrame();
+        screen->context().ReadPixels();
+    }
+    std::vector<double> frames;
+    float t = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        ReferenceFrame::Pose(bones, t += 1.0f / 60.0f);
+        screen->RenderFrame();
+        benchmark::DoNotOptimize(screen->context().ReadPixels());
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        frames.push_back(s * 1000.0);
+    }
+    // PAWMARK_BENCH_PICTURE=<file.png> keeps the last frame, to look at what was timed.
+    if (const char* file = std::getenv("PAWMARK_BENCH_PICTURE")) screen->WritePng(file);
+    state.counters["median_ms"] = Median(frames);
+    state.counters["draw_calls"] = static_cast<double>(screen->backend().stats().drawCalls);
+    state.counters["triangles"] = static_cast<double>(screen->backend().stats().triangles);
+    World::Reset();
+}
+BENCHMARK(BM_ReferenceFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A 72 x 128 thumbnail: a disabled camera renders the model once into a render texture, which is
+// read back and encoded as PNG. range(0): the model's triangle count in thousands.
+void BM_RenderTextureThumbnail(benchmark::State& state) {
+    auto screen = ReferenceFrame::MakeScreen();
+    if (!screen) {
+        state.SkipWithError("no headless GL");
+        return;
+    }
+    auto bones = ReferenceFrame::BuildModelScene(false);
+    Camera* main = Camera::main();
+    main->SetEnabled(false);
+    auto target = std::make_shared<RenderTexture>(72, 128);
+    main->SetTargetTexture(target);
+    // Replace the model's mesh with one of the asked size.
+    int thousands = static_cast<int>(state.range(0));
+    auto* renderer = bones[0]->transform().parent()->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    int rings = thousands >= 10 ? 50 : 20;
+    renderer->SetSharedMesh(ReferenceFrame::SkinnedBody(thousands * 1000 / (2 * rings), rings, 32));
+    for (int warm = 0; warm < 10; ++warm) main->Render();
+    std::vector<double> frames;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        main->Render();
+        auto picture = target->ReadPixels();
+        auto png = picture->EncodeToPNG();
+        bytes = png.size();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        frames.push_back(s * 1000.0);
+    }
+    state.counters["median_ms"] = Median(frames);
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+    World::Reset();
+}
+BENCHMARK(BM_RenderTextureThumbnail)
+    ->Arg(10)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+}  // namespace
