@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Texture2D.h"
@@ -89,6 +91,30 @@ TEST_F(AvVideoBackendTest, MissingOrCorruptFilesFinishAtOnceWithALogLine) {
     auto* player = MakePlayer();
     player->Play("Videos/Scrambled");
     World::StepFrames(10, 0.1f);
+    EXPECT_TRUE(player->isFinished());
+}
+
+// The game's own splash clip, from the shipped resources: portrait, with sound, and its first
+// picture is the cream background.
+TEST_F(AvVideoBackendTest, ShippedSplashClipPlays) {
+    const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
+    ASSERT_NE(root, nullptr);
+    Engine::Resources::SetRoot(root);
+    auto* player = MakePlayer();
+    player->Play("CI");
+    ASSERT_TRUE(player->isPlaying());
+    EXPECT_EQ(player->info().width, 540);
+    EXPECT_EQ(player->info().height, 960);
+    EXPECT_TRUE(player->info().hasAudio);
+    EXPECT_GT(player->info().duration, 1.5);
+    EXPECT_LT(player->info().duration, 4.0);
+    std::vector<Engine::OverlayBatch> batches;
+    Engine::Overlay::Collect(batches);
+    ASSERT_EQ(batches.size(), 2u);
+    const auto frame = std::dynamic_pointer_cast<Engine::Texture2D>(batches[1].texture);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Near(frame->GetPixel(270, 900), Color32(255, 246, 232, 255)));
+    World::StepFrames(45, 0.1f);
     EXPECT_TRUE(player->isFinished());
 }
 
