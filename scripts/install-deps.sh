@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   # JSON, models, images
-  nlohmann-json3-dev libtinygltf-dev libstb-dev
+  nlohmann-json3-dev libtinygltf-dev libstb-dev libpng-dev
   # window, input, text, audio
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum libvorbis-dev
   libfreetype-dev libharfbuzz-dev libfontconfig-dev
