@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleRegistration.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -182,6 +183,38 @@ TEST_F(EffectTest, OneShotScrollStopsAfterOneTextureWidth) {
     EXPECT_NEAR(scroll->targetMat()->mainTextureOffset().x, 0.4f, 0.11f);
     Step(10);
     EXPECT_FALSE(scroll->enabled()) << "the scroll runs once";
+}
+
+// Every shipped effect loads without a logged fault, carries particle systems and ends the way the
+// game expects: the full-screen ones by a OneTimeEffect on their root, the short ones by a timer.
+TEST_F(EffectTest, ShippedEffectTemplatesLoadCleanlyAndEndAsExpected) {
+    std::filesystem::copy(
+        ShippedRoot() / "FX", _dir / "res/FX",
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> errors;
+    Engine::Debug::Sink previous = Engine::Debug::SetSink([&](bool isError, std::string_view line) {
+        if (isError) errors.emplace_back(line);
+    });
+    struct Expected {
+        const char* path;
+        bool oneTime;
+        bool limited;
+    };
+    const Expected effects[] = {
+        {EffectManager::kYummyPath, true, false},     {EffectManager::kLuckyBoxPath, true, false},
+        {EffectManager::kGiftBoxPath, true, false},   {EffectManager::kCooltimeEndPath, true, false},
+        {EffectManager::kHeartPath, false, true},     {EffectManager::kTouchPath, false, true},
+        {EffectManager::kYummyBonePath, false, true}, {EffectManager::kHungryPath, false, false}};
+    for (const Expected& e : effects) {
+        Engine::GameObject* effect = Engine::Instantiate(e.path);
+        ASSERT_NE(effect, nullptr) << e.path;
+        EXPECT_FALSE(effect->GetComponentsInChildren<Engine::ParticleSystem>().empty()) << e.path;
+        EXPECT_EQ(effect->GetComponent<OneTimeEffect>() != nullptr, e.oneTime) << e.path;
+        EXPECT_EQ(effect->GetComponent<LimitTimeEffect>() != nullptr, e.limited) << e.path;
+    }
+    Step(3);
+    Engine::Debug::SetSink(previous);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
