@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/animation/AnimationRegistration.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/BuildInfo.h"
@@ -17,12 +18,21 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/model/ModelRegistration.h"
+#include "engine/particles/ParticleRegistration.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/render/gl/HeadlessRenderer.h"
+#include "engine/text/TextBackend.h"
+#include "engine/text/ft/FreeTypeTextBackend.h"
+#include "engine/video/VideoBackend.h"
+#include "engine/video/av/AvVideoBackend.h"
 #include "game/purchase/SandboxStoreSettings.h"
 #include "game/scene/SceneComponents.h"
+#include "widgets/UIRenderer.h"
+#include "widgets/WidgetsRegistration.h"
 
 namespace Pawmark::App {
 
@@ -52,6 +62,29 @@ std::string IconFile() {
     return {};
 }
 
+// What templates and scenes may name, in every mode: components, asset loaders, shaders.
+void RegisterEngineParts() {
+    Engine::RenderRegistration::RegisterAll();
+    Engine::ModelRegistration::RegisterAll();
+    Engine::AnimationRegistration::RegisterAll();
+    Engine::ParticleRegistration::RegisterAll();
+    Widgets::WidgetsRegistration::RegisterAll();
+}
+
+// Where something is drawn: real fonts for the interface (so labels measure as they are drawn) and
+// decoded video. Headless runs keep the null twins, which cost nothing.
+void InstallDrawing() {
+    if (auto text = Engine::FreeTypeTextBackend::Create()) Engine::TextBackend::SetCurrent(text);
+    Widgets::UIRenderer::Install();
+    Engine::VideoBackend::SetCurrent(std::make_shared<Engine::AvVideoBackend>());
+}
+
+void UninstallDrawing() {
+    Widgets::UIRenderer::Uninstall();
+    Engine::VideoBackend::SetCurrent(nullptr);
+    Engine::TextBackend::SetCurrent(nullptr);
+}
+
 int NoDisplay(const std::string& why) {
     std::cerr
         << "pawmark: " << why
@@ -77,6 +110,7 @@ int PawmarkClient::Run() {
         return 1;
     }
     settings.InstallWebBackend();
+    RegisterEngineParts();
     Scene::SceneComponents::Register();
     Engine::Debug::Log(Engine::BuildInfo::VersionLine("pawmark") + ": resources from " +
                        Engine::Resources::Root() + ", data in " + dataDir);
@@ -116,6 +150,9 @@ int PawmarkClient::Run() {
         if (auto audio = Engine::SdlAudioBackend::Open()) Engine::AudioBackend::SetCurrent(audio);
     }
 
+    const bool drawing = headlessRenderer || window;
+    if (drawing) InstallDrawing();
+
     std::signal(SIGINT, AskStop);
     std::signal(SIGTERM, AskStop);
     hooks.push_back(Engine::World::AddFrameHook(Engine::World::Phase::Input, [] {
@@ -142,6 +179,7 @@ int PawmarkClient::Run() {
     // GPU objects go while their context is still current: the scene first, then the renderer.
     for (int hook : hooks) Engine::World::RemoveFrameHook(hook);
     Engine::World::Reset();
+    if (drawing) UninstallDrawing();
     Engine::AudioBackend::SetCurrent(nullptr);
     Engine::RenderBackend::SetCurrent(nullptr);
     windowRenderer.reset();
