@@ -1,0 +1,1 @@
+"""Generators of the cat assets (models, clips, textures, accessories, animator controller)."""
