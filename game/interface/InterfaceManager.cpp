@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "game/common/ModalessType.h"
+#include "game/common/RefusalLog.h"
 #include "game/interface/ModalessPopup.h"
 #include "game/interface/NetworkErrorPopup.h"
 #include "game/interface/NetworkTimeOutNotice.h"
@@ -38,10 +39,16 @@ Engine::GameObject* InterfaceManager::FindUIRoot() {
 
 bool InterfaceManager::ShowUI(Engine::Ref<Engine::GameObject>& slot, std::string_view templatePath) {
     Engine::GameObject* root = FindUIRoot();
-    if (!root) return false;
+    if (!root) {
+        Common::RefusalLog::Missing("the widget root \"UI Root\"", "showing " + std::string(templatePath));
+        return false;
+    }
     HideUI(slot);
     Engine::GameObject* popup = Widgets::UITools::AddChild(root, templatePath);
-    if (!popup) return false;
+    if (!popup) {
+        Common::RefusalLog::Missing("its template", "showing " + std::string(templatePath));
+        return false;
+    }
     slot = popup;
     return true;
 }

@@ -35,8 +35,8 @@ void CareCatProcessor::RequestCatFeed(int32_t serial) {
 }
 
 void CareCatProcessor::RequestCatFoodBuy(int32_t count) {
-    PlayerManager* player = PlayerManager::Instance();
-    ResourceManager* resource = ResourceManager::Instance();
+    PlayerManager* player = ProcessorNotices::PlayerOrLog("buying snacks");
+    ResourceManager* resource = ProcessorNotices::ContentOrLog("buying snacks");
     if (!player || !resource) return;
     // A count below one would add a negative number of snacks when the purchase comes back.
     if (count < 1) return;
@@ -61,7 +61,7 @@ void CareCatProcessor::RequestBreedWaitingTimeReduce(int32_t serial, uint64_t pr
 }
 
 void CareCatProcessor::RequestPaidTimeReduce(NetworkProtocolType protocol, int32_t serial, uint64_t price) {
-    PlayerManager* player = PlayerManager::Instance();
+    PlayerManager* player = ProcessorNotices::PlayerOrLog("a paid countdown cut");
     if (!player) return;
     if (!player->IsEnoughGem(price)) return;
     _requestCatSerialIndex = serial;

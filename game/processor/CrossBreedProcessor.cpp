@@ -91,8 +91,8 @@ void CrossBreedProcessor::RequestCrossBreedCancelAuction(int32_t serial) {
 
 void CrossBreedProcessor::RequestCrossBreedBreeding(int32_t serial, int32_t targetSerial,
                                                     ListCatType catType) {
-    PlayerManager* player = PlayerManager::Instance();
-    if (!player || !ResourceManager::Instance()) return;
+    PlayerManager* player = ProcessorNotices::PlayerOrLog("a breeding request");
+    if (!player || !ProcessorNotices::ContentOrLog("a breeding request")) return;
     uint64_t price = 0;
     if (catType == ListCatType::CROSSBREED_CAT) {
         if (const OwnedCat* target = player->GetCrossBreedCatWithSerial(targetSerial)) price = target->_price;

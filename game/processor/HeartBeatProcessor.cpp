@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "game/common/NetworkProtocolType.h"
+#include "game/common/RefusalLog.h"
 #include "game/crypto/PawmarkCrypto.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
@@ -31,25 +32,34 @@ using Network::NetworkManager;
 using ProcessorNotices::HideSpinner;
 constexpr auto Member = JsonHelper::Member;
 
-// Runs the processor's applier for a carried-out or a refused transaction; a processor that is gone
+// The processor that applies a transaction, or null with one debug line: a processor that is gone
 // (its scene was unloaded) applies nothing.
+template <class P>
+P* ApplyingProcessor() {
+    P* processor = P::Instance();
+    if (!processor) {
+        Common::RefusalLog::Missing("the " + Engine::Detail::DefaultTypeName<P>(),
+                                    "applying a replayed transaction");
+    }
+    return processor;
+}
+
+// Runs the processor's applier for a carried-out or a refused transaction.
 template <class P, void (P::*Success)(const JsonValue&), void (P::*Fail)(const JsonValue&)>
 void ApplyResult(const JsonValue& transaction, bool succeeded) {
-    P* processor = P::Instance();
-    if (!processor) return;
-    (processor->*(succeeded ? Success : Fail))(transaction);
+    if (P* processor = ApplyingProcessor<P>()) (processor->*(succeeded ? Success : Fail))(transaction);
 }
 
 // For operations without a refusal applier: a refused transaction only releases the spinner.
 template <class P, void (P::*Success)(const JsonValue&)>
 void ApplyCarriedOut(const JsonValue& transaction, bool succeeded) {
-    P* processor = P::Instance();
-    if (processor && succeeded) (processor->*Success)(transaction);
+    if (!succeeded) return;
+    if (P* processor = ApplyingProcessor<P>()) (processor->*Success)(transaction);
 }
 
 template <class P, void (P::*Notify)(const JsonValue&)>
 void NotifyTarget(const JsonValue& transaction) {
-    if (P* processor = P::Instance()) (processor->*Notify)(transaction);
+    if (P* processor = ApplyingProcessor<P>()) (processor->*Notify)(transaction);
 }
 
 // How the transactions of one operation type are applied.
@@ -199,7 +209,7 @@ void HeartBeatProcessor::SuccessCheckingBlockHashResult(const JsonValue&) {}
 void HeartBeatProcessor::FailCheckingBlockHashResult(const JsonValue&) {}
 
 void HeartBeatProcessor::ParsingHeartBeat(const JsonValue& reply) {
-    if (!GameData::PlayerManager::Instance() || !JsonHelper::HasData(reply)) return;
+    if (!ProcessorNotices::PlayerOrLog("replaying the heartbeat") || !JsonHelper::HasData(reply)) return;
 
     std::string lastBlockHash = JsonHelper::GetString(reply, "last_block_hash", "");
     if (NetworkManager* network = NetworkManager::Instance()) network->SetBlockHash(lastBlockHash);
@@ -243,7 +253,8 @@ void HeartBeatProcessor::ClassifyHeartBeatTransation(int32_t type, const JsonVal
 }
 
 bool HeartBeatProcessor::ReadTransaction(const JsonValue& transaction, std::string& userId) const {
-    if (!GameData::PlayerManager::Instance() || !JsonHelper::HasData(transaction)) return false;
+    if (!ProcessorNotices::PlayerOrLog("replaying a transaction") || !JsonHelper::HasData(transaction))
+        return false;
     userId = JsonHelper::GetString(transaction, "user_id", "");
     return true;
 }

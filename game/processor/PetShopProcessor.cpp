@@ -77,8 +77,8 @@ void PetShopProcessor::RequestPetShopCancelAuction(int32_t serial) {
 }
 
 void PetShopProcessor::RequestPetShopBuyAuction(int32_t serial) {
-    PlayerManager* player = PlayerManager::Instance();
-    if (!player || !ResourceManager::Instance()) return;
+    PlayerManager* player = ProcessorNotices::PlayerOrLog("buying a pet-shop cat");
+    if (!player || !ProcessorNotices::ContentOrLog("buying a pet-shop cat")) return;
     const OwnedCat* offer = player->GetPetShopUserCatWithSerial(serial);
     if (!offer) return;
     if (!player->IsEnoughGem(offer->_price)) return;
@@ -88,8 +88,8 @@ void PetShopProcessor::RequestPetShopBuyAuction(int32_t serial) {
 }
 
 void PetShopProcessor::RequestCatBoxOpen(int32_t boxIndex) {
-    PlayerManager* player = PlayerManager::Instance();
-    ResourceManager* resource = ResourceManager::Instance();
+    PlayerManager* player = ProcessorNotices::PlayerOrLog("opening a cat box");
+    ResourceManager* resource = ProcessorNotices::ContentOrLog("opening a cat box");
     if (!player || !resource) return;
     if (!player->IsEnoughGem(Gems(resource->GetShopLuckyBoxBuyValue(boxIndex)))) return;
     _requestBoxIndex = boxIndex;
@@ -99,15 +99,17 @@ void PetShopProcessor::RequestCatBoxOpen(int32_t boxIndex) {
 }
 
 void PetShopProcessor::RequestFreeCatBoxOpen() {
-    if (!PlayerManager::Instance() || !ResourceManager::Instance()) return;
+    if (!ProcessorNotices::PlayerOrLog("opening the free cat box") ||
+        !ProcessorNotices::ContentOrLog("opening the free cat box"))
+        return;
     // The timer is the server's to check.
     _account.SendSigned(this, NetworkProtocolType::CAT_TIMER_BOX_OPEN,
                         NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
 }
 
 void PetShopProcessor::RequestCatBoxSend(int32_t boxIndex, const std::string& targetUserId) {
-    PlayerManager* player = PlayerManager::Instance();
-    ResourceManager* resource = ResourceManager::Instance();
+    PlayerManager* player = ProcessorNotices::PlayerOrLog("sending a gift box");
+    ResourceManager* resource = ProcessorNotices::ContentOrLog("sending a gift box");
     if (!player || !resource) return;
     if (!player->IsEnoughGem(Gems(resource->GetShopLuckyBoxBuyValue(boxIndex)))) return;
     _requestTargetUserId = targetUserId;

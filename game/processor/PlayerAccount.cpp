@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "game/common/RefusalLog.h"
 #include "game/gamedata/PlayerManager.h"
+#include "game/helper/EnumHelper.h"
 #include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
 #include "game/processor/ProcessorNotices.h"
@@ -18,7 +20,11 @@ using Network::NetworkManager;
 // The transport, or null with one log line the first time a send finds none.
 NetworkManager* Transport(NetworkProtocolType protocol) {
     NetworkManager* network = NetworkManager::Instance();
-    if (!network) ProcessorNotices::LogMissingOnce("the network manager", "a request", protocol);
+    if (!network) {
+        Common::RefusalLog::Missing(
+            "the network manager",
+            "request " + Helper::EnumHelper::GetEnumSringValue(protocol).value_or("of an unknown operation"));
+    }
     return network;
 }
 

@@ -1,14 +1,12 @@
 #include "game/processor/ProcessorNotices.h"
 
-#include <mutex>
-#include <set>
-
-#include "engine/base/Debug.h"
 #include "engine/core/SceneManager.h"
-#include "game/helper/EnumHelper.h"
+#include "game/common/RefusalLog.h"
+#include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/processor/MailProcessor.h"
+#include "game/resource/ResourceManager.h"
 #include "game/sound/SoundManager.h"
 
 namespace Pawmark::Processor::ProcessorNotices {
@@ -84,21 +82,16 @@ void SendToGameManager(std::string_view method, Engine::MethodArg arg) {
     });
 }
 
-void LogMissingOnce(std::string_view missing, std::string_view skipped) {
-    static std::mutex guard;
-    static std::set<std::string> logged;
-    std::string line = std::string(skipped) + " skipped: " + std::string(missing) + " is missing";
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (!logged.insert(line).second) return;
-    }
-    Engine::Debug::Log(line);
+GameData::PlayerManager* PlayerOrLog(std::string_view skipped) {
+    GameData::PlayerManager* player = GameData::PlayerManager::Instance();
+    if (!player) Common::RefusalLog::Missing("the player state", skipped);
+    return player;
 }
 
-void LogMissingOnce(std::string_view missing, std::string_view skipped, NetworkProtocolType protocol) {
-    LogMissingOnce(missing,
-                   std::string(skipped) + " (" +
-                       Helper::EnumHelper::GetEnumSringValue(protocol).value_or("unknown operation") + ")");
+Resource::ResourceManager* ContentOrLog(std::string_view skipped) {
+    Resource::ResourceManager* content = Resource::ResourceManager::Instance();
+    if (!content) Common::RefusalLog::Missing("the content tables", skipped);
+    return content;
 }
 
 }  // namespace Pawmark::Processor::ProcessorNotices

@@ -14,6 +14,13 @@
 // notices, the error of a refused direct reply or transaction, the mailbox reload, effect sounds, and
 // messages to scene objects above the processors' library. Each function does nothing when the manager
 // or processor it needs is gone.
+namespace Pawmark::GameData {
+class PlayerManager;
+}
+namespace Pawmark::Resource {
+class ResourceManager;
+}
+
 namespace Pawmark::Processor::ProcessorNotices {
 
 void ShowSpinner(int32_t key);
@@ -54,10 +61,9 @@ void PlaySound(const std::string& key);
 // method table, as scene objects reach each other by message.
 void SendToGameManager(std::string_view method, Engine::MethodArg arg = {});
 
-// One debug line, the first time only, saying that what was asked for is skipped because missing is
-// gone ("the network manager", "the content tables"), so a quiet refusal can be traced.
-void LogMissingOnce(std::string_view missing, std::string_view skipped);
-// The same for a request of that operation.
-void LogMissingOnce(std::string_view missing, std::string_view skipped, Common::NetworkProtocolType protocol);
+// The player state and the content tables, or null with one debug line (once per run) naming what is
+// missing for skipped: a request or an applier refused for want of them says why.
+GameData::PlayerManager* PlayerOrLog(std::string_view skipped);
+Resource::ResourceManager* ContentOrLog(std::string_view skipped);
 
 }  // namespace Pawmark::Processor::ProcessorNotices

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/common/NetworkProtocolType.h"
+#include "game/common/RefusalLog.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
 #include "game/network/NetworkGenerator.h"
@@ -48,10 +49,13 @@ void PurchaseProcessor::Awake() {
 }
 
 void PurchaseProcessor::Start() {
-    Resource::ResourceManager* resources = Resource::ResourceManager::Instance();
+    Resource::ResourceManager* resources = ProcessorNotices::ContentOrLog("setting up the gem store");
     if (!resources) return;
     InAppPurchaseService* service = gameObject()->GetComponent<InAppPurchaseService>();
-    if (!service) return;
+    if (!service) {
+        Common::RefusalLog::Missing("the purchase service beside the processor", "setting up the gem store");
+        return;
+    }
     _purchaseService = service;
 
     Engine::Ref<PurchaseProcessor> self(this);
@@ -68,7 +72,7 @@ void PurchaseProcessor::Start() {
 }
 
 void PurchaseProcessor::BuyGem(int32_t index) {
-    const Resource::ResourceManager* resources = Resource::ResourceManager::Instance();
+    const Resource::ResourceManager* resources = ProcessorNotices::ContentOrLog("buying gems");
     if (!resources) return;
     _requestIndex = index;
     _requestGemAmount = resources->GetShopGemAmount(index);

@@ -266,8 +266,8 @@ TEST_F(InterfaceManagerTest, QuitNoticeKeepsItsTemplateTextAndClosesItself) {
     EXPECT_EQ(LabelText(notice.Get(), "Text"), "Press back again to quit.");
     EXPECT_EQ(manager->ModalessPopupObject(), nullptr) << "the quit notice has its own slot";
 
-    Engine::World::StepFrames(static_cast<int>(notice->GetComponent<ModalessPopup>()->DismissTime() / kFrame) + 2,
-                              kFrame);
+    Engine::World::StepFrames(
+        static_cast<int>(notice->GetComponent<ModalessPopup>()->DismissTime() / kFrame) + 2, kFrame);
     EXPECT_FALSE(notice);
     EXPECT_EQ(manager->QuitModalessPopupObject(), nullptr);
 }
@@ -307,6 +307,16 @@ TEST_F(InterfaceManagerTest, AccessorMakesOneManagerFindsASceneOneAndYieldsNothi
     GameObject::Destroy(placed);
     Step();
     EXPECT_EQ(InterfaceManager::Instance(), nullptr) << "no new manager after the manager was destroyed";
+}
+
+TEST_F(InterfaceManagerTest, AccessorFindsAnInactiveSceneManagerAndKeepsItAcrossScenes) {
+    GameObject* placed = GameObject::Create("Managers");
+    placed->SetActive(false);
+    auto* inScene = placed->AddComponent<InterfaceManager>();
+    EXPECT_EQ(InterfaceManager::Instance(), inScene);
+    EXPECT_TRUE(placed->isDontDestroyOnLoad());
+    EXPECT_EQ(Engine::SceneManager::FindObjectsOfType<InterfaceManager>(true).size(), 1u)
+        << "no second manager";
 }
 
 TEST_F(InterfaceManagerTest, AccessorCreatesANamedManagerOnFirstUseAndNoneWhileTheGameIsNotRunning) {
