@@ -3,6 +3,7 @@
 // at 540 x 960. Run the release build with LP_NUM_THREADS=2 so llvmpipe's figures compare.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ void BuildScreen() {
         caption->SetFontSize(22);
         caption->SetDimensions(104, 30);
         caption->SetDepth(2);
+        caption->SetColor({0.32f, 0.2f, 0.17f, 1});
+        caption->SetEffectColor({1, 1, 1, 1});
         caption->SetEffectStyle(i % 2 ? Widgets::LabelEffect::Outline : Widgets::LabelEffect::None);
         caption->SetText("고양이 " + std::to_string(i + 1));
         caption->transform().SetLocalPosition({22, 0, 0});
@@ -102,6 +105,9 @@ void BM_UIFrame300WidgetsGL(benchmark::State& state) {
     BuildScreen();
     if (state.range(0) == 0) Engine::World::Reset();
     headless->RenderFrame();  // uploads the atlas and glyph pages once
+    // PAWMARK_BENCH_PICTURE=file.png writes the frame, to look at what is measured.
+    if (const char* picture = std::getenv("PAWMARK_BENCH_PICTURE"); picture && state.range(0) == 1)
+        headless->WritePng(picture);
     for (auto _ : state) {
         headless->RenderFrame();
         benchmark::DoNotOptimize(headless->Capture());
