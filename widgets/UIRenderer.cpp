@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/TextBackend.h"
@@ -56,6 +57,8 @@ Engine::Color32 ToColor32(Engine::Color c) {
 
 void UIRenderer::Install(std::shared_ptr<Engine::TextBackend> text) {
     if (!text) text = Engine::TextBackend::Current();
+    // Atlas pictures load as Texture2D through the rendering library's ".png" loader.
+    Engine::RenderRegistration::RegisterAll();
     auto renderer = std::make_shared<UIRenderer>(text);
     Installed() = renderer;
     if (text->hasFonts()) UITextMetrics::SetCurrent(std::make_shared<FontTextMetrics>(text));

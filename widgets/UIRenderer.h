@@ -35,7 +35,8 @@ class UITexture;
 class UIRenderer {
 public:
     // Adds the overlay source and, when the text backend has fonts, installs its measures for
-    // labels so that layout and drawing agree. Installing again replaces the renderer.
+    // labels so that layout and drawing agree; registers the rendering library's loaders (atlas
+    // PNGs). Installing again replaces the renderer.
     static void Install(std::shared_ptr<Engine::TextBackend> text);
     // Installs with the current text backend.
     static void Install();
