@@ -28,6 +28,7 @@
 #include "engine/text/TextBackend.h"
 #include "engine/text/ft/FreeTypeTextBackend.h"
 #include "engine/video/VideoBackend.h"
+#include "engine/video/VideoRegistration.h"
 #include "engine/video/av/AvVideoBackend.h"
 #include "game/purchase/SandboxStoreSettings.h"
 #include "game/scene/SceneComponents.h"
@@ -68,6 +69,7 @@ void RegisterEngineParts() {
     Engine::ModelRegistration::RegisterAll();
     Engine::AnimationRegistration::RegisterAll();
     Engine::ParticleRegistration::RegisterAll();
+    Engine::VideoRegistration::RegisterAll();
     Widgets::WidgetsRegistration::RegisterAll();
 }
 
