@@ -318,22 +318,54 @@ private:
     }
 
     void ReadMaterials(ModelAsset& asset) {
-        auto shader = Shader::Find("Standard");
-        if (!shader) {
-            Warn("no \"Standard\" shader: materials are left out");
+        auto fallback = MaterialShader();
+        if (!fallback) {
+            Warn("no \"" + GltfImporter::materialShader() +
+                 "\" or \"Standard\" shader: materials are left out");
             return;
         }
         for (const tinygltf::Material& gm : m.materials) {
+            // A material may name its shader in its extras ({"shader": "Engine/Toon"}).
+            std::shared_ptr<Shader> shader = fallback;
+            if (gm.extras.IsObject() && gm.extras.Has("shader") && gm.extras.Get("shader").IsString()) {
+                const std::string named = gm.extras.Get("shader").Get<std::string>();
+                if (auto found = Shader::Find(named))
+                    shader = found;
+                else
+                    Warn("material " + gm.name + ": no shader named " + named + " (the default is used)");
+            }
             auto mat = std::make_shared<Material>(shader);
             mat->SetName(gm.name);
             const auto& f = gm.pbrMetallicRoughness.baseColorFactor;
             if (f.size() == 4)
-                mat->SetColor(Color(Finite(f[0], 1), Finite(f[1], 1), Finite(f[2], 1), Finite(f[3], 1)));
+                mat->SetColor(ColorProperty(*shader),
+                              Color(Finite(f[0], 1), Finite(f[1], 1), Finite(f[2], 1), Finite(f[3], 1)));
             int t = gm.pbrMetallicRoughness.baseColorTexture.index;
             if (t >= 0 && static_cast<size_t>(t) < asset._textures.size() && asset._textures[t])
-                mat->SetMainTexture(asset._textures[t]);
+                mat->SetTexture(TextureProperty(*shader), asset._textures[t]);
             asset._materials.push_back(std::move(mat));
         }
+    }
+
+    // The shader models draw with unless a material names its own: the importer's setting, else
+    // "Standard".
+    static std::shared_ptr<Shader> MaterialShader() {
+        if (auto chosen = Shader::Find(GltfImporter::materialShader())) return chosen;
+        return Shader::Find("Standard");
+    }
+    // Where the base colour texture and factor go: "_MainTex" and "_Color", or the shader's first
+    // texture and colour properties when it names them otherwise.
+    static std::string TextureProperty(const Shader& shader) {
+        if (shader.FindProperty("_MainTex")) return "_MainTex";
+        for (const ShaderProperty& p : shader.properties())
+            if (p.kind == ShaderPropertyKind::Texture) return p.name;
+        return "_MainTex";
+    }
+    static std::string ColorProperty(const Shader& shader) {
+        if (shader.FindProperty("_Color")) return "_Color";
+        for (const ShaderProperty& p : shader.properties())
+            if (p.kind == ShaderPropertyKind::Color) return p.name;
+        return "_Color";
     }
 
     bool ReadNodes(ModelAsset& asset) {
@@ -624,7 +656,7 @@ private:
             std::shared_ptr<Material> mat;
             if (prim.material >= 0 && static_cast<size_t>(prim.material) < asset._materials.size())
                 mat = asset._materials[prim.material];
-            else if (!asset._materials.empty() || Shader::Find("Standard"))
+            else if (!asset._materials.empty() || MaterialShader())
                 mat = DefaultMaterial();
             materials.push_back(mat);
         }
@@ -658,7 +690,7 @@ private:
 
     std::shared_ptr<Material> DefaultMaterial() {
         if (!_defaultMaterial) {
-            if (auto shader = Shader::Find("Standard")) {
+            if (auto shader = MaterialShader()) {
                 _defaultMaterial = std::make_shared<Material>(shader);
                 _defaultMaterial->SetName("Default");
             }
@@ -741,6 +773,20 @@ private:
     std::vector<std::vector<Matrix4x4>> _bindposes;
     std::shared_ptr<Material> _defaultMaterial;
 };
+
+namespace {
+std::string& MaterialShaderName() {
+    static std::string name = "Standard";
+    return name;
+}
+}  // namespace
+
+const std::string& GltfImporter::materialShader() {
+    return MaterialShaderName();
+}
+void GltfImporter::SetMaterialShader(std::string shaderName) {
+    MaterialShaderName() = std::move(shaderName);
+}
 
 std::shared_ptr<ModelAsset> GltfImporter::ImportFile(const std::string& file, std::string name) {
     if (name.empty()) name = StemOf(file);

@@ -22,6 +22,11 @@ public:
     // is read.
     static std::shared_ptr<ModelAsset> ImportMemory(std::span<const uint8_t> bytes,
                                                     const std::string& baseDir, const std::string& name);
+
+    // The shader imported materials are made of (default "Standard"; "Standard" again when the named
+    // one is not registered at import time). A game with its own look sets it once at start-up.
+    static const std::string& materialShader();
+    static void SetMaterialShader(std::string shaderName);
 };
 
 }  // namespace Engine
