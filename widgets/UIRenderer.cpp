@@ -116,12 +116,21 @@ void UIRenderer::Build(std::vector<Engine::OverlayBatch>& out) {
         const UIRoot* root = UIRoot::FindFor(item.widget->gameObject());
         if (!root) continue;
         const RootMap& map = MapFor(*root);
-        const Engine::Matrix4x4 m = item.widget->transform().localToWorldMatrix();
         Placement place;
         place.root = &map;
-        place.origin = map.Map(m.MultiplyPoint3x4({0, 0, 0}));
-        place.ex = map.Map(m.MultiplyPoint3x4({1, 0, 0})) - place.origin;
-        place.ey = map.Map(m.MultiplyPoint3x4({0, 1, 0})) - place.origin;
+        const Rect local = item.widget->localRect();
+        if (local.width > 0.0f && local.height > 0.0f) {
+            // The corners the draw list already computed give the local axes on screen.
+            const Vector2 bottomLeft = map.Map(item.corners[0]);
+            place.ex = (map.Map(item.corners[3]) - bottomLeft) / local.width;
+            place.ey = (map.Map(item.corners[1]) - bottomLeft) / local.height;
+            place.origin = bottomLeft - place.ex * local.x - place.ey * local.y;
+        } else {
+            const Engine::Matrix4x4 m = item.widget->transform().localToWorldMatrix();
+            place.origin = map.Map(m.MultiplyPoint3x4({0, 0, 0}));
+            place.ex = map.Map(m.MultiplyPoint3x4({1, 0, 0})) - place.origin;
+            place.ey = map.Map(m.MultiplyPoint3x4({0, 1, 0})) - place.origin;
+        }
         if (const auto* sprite = dynamic_cast<const UISprite*>(item.widget)) {
             DrawSprite(item, *sprite, place, batcher);
         } else if (const auto* texture = dynamic_cast<const UITexture*>(item.widget)) {
