@@ -17,11 +17,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/common/OperationTable.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/interface/NetworkErrorPopup.h"
 #include "game/language/LanguageManager.h"
-#include "game/network/NetworkGenerator.h"
 #include "game/network/NetworkManager.h"
 #include "game/resource/ResourceManager.h"
 
@@ -59,7 +59,7 @@ inline void ForgetCoreManagers() {
 inline void ExpectHandlersCallableByName(Engine::Component& processor, std::string_view className) {
     int found = 0;
     const std::string prefix = std::string(className) + ".";
-    for (const Network::NetworkGenerator::Operation& operation : Network::NetworkGenerator::Operations()) {
+    for (const Common::OperationTable::Operation& operation : Common::OperationTable::Operations()) {
         if (!operation.requester.starts_with(prefix)) continue;
         ++found;
         EXPECT_TRUE(processor.Invoke(operation.successHandler, Engine::JsonValue::MakeObject()))
