@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/BuildInfo.h"
 #include "engine/base/Debug.h"
 #include "server/config/ServerConfig.h"
 #include "server/ledger/Ledger.h"
@@ -125,6 +127,10 @@ int Run(const ServerConfig& config) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+        std::cout << Engine::BuildInfo::VersionLine("pawmark-server") << "\n";
+        return 0;
+    }
     const ConfigResult loaded = LoadServerConfig(args);
     if (loaded.showHelp) {
         std::cout << ServerHelpText();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BuildInfo.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             PrintUsage();
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << Engine::BuildInfo::VersionLine("pawmark-bot") << "\n";
             return 0;
         }
     }

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/BuildInfo.h"
 #include "server/crypto/Signing.h"
 #include "tools/loadgen/IdleCrowd.h"
 #include "tools/loadgen/LoadClient.h"
@@ -135,6 +136,9 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--help") {
             Usage();
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << Engine::BuildInfo::VersionLine("pawmark-loadgen") << "\n";
             return 0;
         } else if (arg == "--host" && hasValue) {
             options.host = argv[++i];

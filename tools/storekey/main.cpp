@@ -3,9 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/BuildInfo.h"
 #include "server/crypto/Signing.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s\n", Engine::BuildInfo::VersionLine("pawmark-storekey").c_str());
+        return 0;
+    }
     if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::printf("usage: pawmark-storekey\nprints \"private_key: <base64>\" and \"public_key: <base64>\"; keep the"
                     " private key secret\n");

@@ -50,9 +50,12 @@ TEST(InstallTest, AnInstalledTreeRunsFromWhereverItIsMoved) {
     }
 
     const ProgramEnvironment environment = Outside(scratch);
-    const ProgramResult version = RunProgram({prefix + "/bin/pawmark", "--version"}, environment);
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "pawmark 1.0.0\n");
+    for (const std::string program :
+         {"pawmark", "pawmark-server", "pawmark-bot", "pawmark-storekey", "pawmark-loadgen"}) {
+        const ProgramResult version = RunProgram({prefix + "/bin/" + program, "--version"}, environment);
+        EXPECT_EQ(version.status, 0) << program << ": " << version.output;
+        EXPECT_EQ(version.output, program + " 1.0.0\n");
+    }
 
     const ProgramResult game =
         RunProgram({prefix + "/bin/pawmark", "--headless", "--frames", "5", "--verbose"}, environment, 60);
