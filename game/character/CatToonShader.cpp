@@ -42,13 +42,16 @@ void main() {
     float ndl = dot(n, -uLightDirection);
     float s = max(_RampSmooth, 0.001);
     float lit = smoothstep(_RampThreshold - s, _RampThreshold + s, ndl);
-    float high = smoothstep(0.6 - s, 0.6 + s, ndl);
-    float ramp = 0.6 * lit + 0.4 * high;
-    vec3 shade = mix(_ShadowColor.rgb * (uAmbient.rgb + vec3(0.35)), uAmbient.rgb + uLightColor.rgb, ramp);
-    // A soft rim towards the camera's silhouette makes the fur read as fluffy.
+    float high = smoothstep(0.55 - s, 0.55 + s, ndl);
+    float ramp = 0.75 * lit + 0.25 * high;
+    // Lit fur shows its own colour; the shade side takes the soft shadow tint. The light's colour
+    // and the ambient only warm or cool it a little, so white fur stays white, never blown out.
+    vec3 tint = clamp(uLightColor.rgb * 0.8 + uAmbient.rgb * 0.3, 0.0, 1.2);
+    vec3 shade = mix(_ShadowColor.rgb, vec3(1.0), ramp) * tint;
+    // A thin rim towards the silhouette makes the fur read as soft.
     vec3 toCamera = normalize(uCameraPosition - vWorldPosition);
-    float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * _RimStrength;
-    fragColor = vec4(albedo * shade + rim * vec3(1.0, 0.95, 0.9), baseTex.a);
+    float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 4.0) * _RimStrength * (0.4 + 0.6 * lit);
+    fragColor = vec4(min(albedo * shade + rim * vec3(1.0, 0.96, 0.92), vec3(1.0)), baseTex.a);
 }
 )";
 
@@ -93,8 +96,8 @@ void CatToonShader::Register() {
         {kName,
          {Texture("_DiffTex", "white"), Texture("_SubTex", "black"), Texture("_SubTex2", "black"),
           Colour("_DiffuseColor", white), Colour("_PatternColor", {1, 1, 1, 0}),
-          Colour("_PatternColor2", {1, 1, 1, 0}), Colour("_ShadowColor", {0.78f, 0.66f, 0.74f, 1}),
-          Number("_RampThreshold", 0.0f), Number("_RampSmooth", 0.06f), Number("_RimStrength", 0.25f),
+          Colour("_PatternColor2", {1, 1, 1, 0}), Colour("_ShadowColor", {0.72f, 0.62f, 0.7f, 1}),
+          Number("_RampThreshold", 0.0f), Number("_RampSmooth", 0.06f), Number("_RimStrength", 0.18f),
           Colour("_OutlineColor", {0.2f, 0.12f, 0.1f, 1}), Number("_OutlineWidth", 0.006f)},
          {Pass("Forward", kVertex, kFragment, Engine::CullMode::Back),
           Pass("Outline", kOutlineVertex, kOutlineFragment, Engine::CullMode::Front)},
