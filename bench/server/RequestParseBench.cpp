@@ -1,0 +1,32 @@
+// How request bodies parse as they grow: an object with many members must cost time in proportion to
+// its size, or one 64 KiB body could hold a core for long.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/base/JsonValue.h"
+
+namespace {
+
+std::string ObjectWithMembers(int64_t count) {
+    std::string text = "{";
+    for (int64_t i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += "\"m" + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    return text + "}";
+}
+
+void BM_ParseObjectMembers(benchmark::State& state) {
+    const std::string text = ObjectWithMembers(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(Engine::JsonValue::Parse(text));
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseObjectMembers)
+    ->RangeMultiplier(2)
+    ->Range(500, 8000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

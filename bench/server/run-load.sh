@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The server under load on this machine, in one run: signed requests per second per server core against
+# the Ed25519 verify limit, requests per second with p50/p99 at 256 keep-alive clients, and memory with
+# 10,000 idle connections. Loopback only. Use a release build:
+#   bench/server/run-load.sh [BUILD_DIR] [SERVER_BINARY]
+# EXTRA_SERVER_FLAGS adds flags to the server (for example for an older binary that lacks some).
+set -euo pipefail
+build=${1:-build/server16-release}
+server=${2:-$build/bin/pawmark-server}
+loadgen=$build/bin/pawmark-loadgen
+seconds=${SECONDS_PER_STEP:-10}
+data=$(mktemp -d /tmp/pawmark-load-XXXXXX)
+trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$data"' EXIT
+
+ulimit -n "$(ulimit -Hn)"
+flags=(--listen 127.0.0.1:0 --data "$data" --port-file "$data/port" --start-gem 1000000000 --log-file none)
+if [ -z "${EXTRA_SERVER_FLAGS+x}" ]; then
+  flags+=(--idle-timeout-ms 120000 --max-connections 20000)
+else
+  # shellcheck disable=SC2206
+  flags+=($EXTRA_SERVER_FLAGS)
+fi
+"$server" "${flags[@]}" >"$data/server.out" 2>&1 &
+pid=$!
+for _ in $(seq 200); do [ -s "$data/port" ] && break; sleep 0.05; done
+port=$(cat "$data/port")
+common=(--port "$port" --ca "$data/tls/ca.pem" --server-pid "$pid")
+
+echo "== signed requests per server core (64 clients, closed loop, $seconds s)"
+"$loadgen" "${common[@]}" --clients 64 --seconds "$seconds" --measure-verify || true
+echo "== 256 keep-alive clients (closed loop, $seconds s)"
+"$loadgen" "${common[@]}" --clients 256 --seconds "$seconds" || true
+echo "== 256 clients, open loop at ${RATE:-5000} actions/s ($seconds s)"
+"$loadgen" "${common[@]}" --clients 256 --seconds "$seconds" --rate "${RATE:-5000}" || true
+echo "== 10,000 idle connections"
+"$loadgen" "${common[@]}" --clients 4 --seconds 2 --idle 10000 || true
