@@ -28,13 +28,14 @@ double Median(std::vector<double> v) {
 
 // One whole 540 x 960 frame of the reference scene (posed bones, every camera, the overlay),
 // waited for by reading the frame back. Counters: median_ms, draw calls and triangles per frame.
+// range(0): 1 with the extras other areas add (particles, the widget screen), 0 the model alone.
 void BM_ReferenceFrame(benchmark::State& state) {
     auto screen = ReferenceFrame::MakeScreen();
     if (!screen) {
         state.SkipWithError("no headless GL");
         return;
     }
-    auto bones = ReferenceFrame::BuildModelScene();
+    auto bones = ReferenceFrame::BuildModelScene(state.range(0) != 0);
     for (int warm = 0; warm < 10; ++warm) {
         screen->RenderFrame();
         screen->context().ReadPixels();
@@ -57,7 +58,7 @@ void BM_ReferenceFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(screen->backend().stats().triangles);
     World::Reset();
 }
-BENCHMARK(BM_ReferenceFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ReferenceFrame)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // A 72 x 128 thumbnail: a disabled camera renders the model once into a render texture, which is
 // read back and encoded as PNG. range(0): the model's triangle count in thousands.

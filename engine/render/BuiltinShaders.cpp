@@ -88,8 +88,9 @@ void main() {
 // Inverted hull: the back faces, pushed out along the normal, drawn in one colour behind the model.
 const char* kOutlineVertex = R"(
 void main() {
-    vec3 world = EngineWorldPosition() + EngineWorldNormal() * _OutlineWidth;
-    gl_Position = uViewProjection * vec4(world, 1.0);
+    vec3 world, normal;
+    EngineWorldPositionNormal(world, normal);  // one skinning for both
+    gl_Position = uViewProjection * vec4(world + normal * _OutlineWidth, 1.0);
 }
 )";
 
