@@ -42,16 +42,16 @@ def ribbon():
 
 
 def bell_collar():
-    ring = S.torus(0.108, 0.011, 0, [0, 0.395, 0.012], [1, 0, 0], [0, 1, -0.35], seg=32, sides=6)
+    ring = S.torus(0.122, 0.012, 0, [0, 0.372, 0.012], [1, 0, 0], [0, 1, -0.4], seg=32, sides=6)
     ring.pos[:, 2] *= 0.98
-    bell = S.ellipsoid([0.03, 0.028, 0.03], 1, [0, 0.352, 0.135], seg=12, rings=8)
-    slit = S.ellipsoid([0.018, 0.005, 0.006], 3, [0, 0.343, 0.162], seg=8, rings=4)
-    loop = S.torus(0.008, 0.003, 1, [0, 0.381, 0.128], [1, 0, 0], [0, 0, 1], seg=10, sides=4)
+    bell = S.ellipsoid([0.032, 0.03, 0.032], 1, [0, 0.322, 0.158], seg=12, rings=8)
+    slit = S.ellipsoid([0.02, 0.005, 0.006], 3, [0, 0.312, 0.187], seg=8, rings=4)
+    loop = S.torus(0.009, 0.0035, 1, [0, 0.353, 0.152], [1, 0, 0], [0, 0, 1], seg=10, sides=4)
     return S.merge(ring, bell, slit, loop)
 
 
 def bow_tie():
-    c = np.array([0.0, 0.37, 0.148])
+    c = np.array([0.0, 0.345, 0.168])
     parts = [S.ellipsoid([0.016, 0.018, 0.013], 1, c, seg=10, rings=6)]
     for sx in (1, -1):
         wing = S.tube([(0.004, 0.0), (0.024, 0.016), (0.03, 0.034), (0.026, 0.046), (0.0, 0.05)], 0,
@@ -79,11 +79,11 @@ def flower_pin():
 
 
 def scarf():
-    ring = S.torus(0.1, 0.026, 0, [0, 0.398, 0.01], [1, 0, 0], [0, 1, -0.3], seg=30, sides=8, squash=0.75)
-    tail = S.tube([(0.024, 0.0), (0.03, 0.05), (0.032, 0.1), (0.028, 0.115)], 1, [0.055, 0.275, 0.14],
+    ring = S.torus(0.118, 0.027, 0, [0, 0.375, 0.012], [1, 0, 0], [0, 1, -0.4], seg=30, sides=8, squash=0.75)
+    tail = S.tube([(0.024, 0.0), (0.03, 0.05), (0.032, 0.1), (0.028, 0.115)], 1, [0.06, 0.23, 0.165],
                   [1, 0, 0.2], [0.15, 1, 0.25], seg=10)
-    tail.pos = tail.pos + (tail.pos - [0.055, 0.275, 0.14]) * [0, 0, -0.55]
-    knot = S.ellipsoid([0.03, 0.026, 0.022], 1, [0.05, 0.385, 0.13], seg=10, rings=6)
+    tail.pos = tail.pos + (tail.pos - [0.06, 0.23, 0.165]) * [0, 0, -0.55]
+    knot = S.ellipsoid([0.032, 0.028, 0.024], 1, [0.055, 0.35, 0.16], seg=10, rings=6)
     return S.merge(ring, tail, knot)
 
 
@@ -175,6 +175,7 @@ def anchor_frame(bone):
 
 
 def placement(row):
+    """The row's position and rotation (engine axes, which are the design's)."""
     pos = np.array([row["position_x"], row["position_y"], row["position_z"]])
     rot = (clips.rot_y(math.radians(row["rotation_y"])) @ clips.rot_x(math.radians(row["rotation_x"]))
            @ clips.rot_z(math.radians(row["rotation_z"])))

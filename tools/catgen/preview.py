@@ -185,10 +185,12 @@ def attach(objs, arm, acc, fur):
         return parts
     bpy.context.view_layer.update()
     posed = arm.matrix_world @ pb.matrix @ (arm.matrix_world @ pb.bone.matrix_local).inverted() @ NODE_REST[bone]
-    pos = mathutils.Vector((row["position_x"], row["position_y"], row["position_z"]))
+    # The row is in the engine's axes, which mirror the file's z.
+    mirror = mathutils.Matrix.Diagonal((1, 1, -1, 1))
+    pos = mathutils.Vector((row["position_x"], row["position_y"], -row["position_z"]))
     rx, ry, rz = (math.radians(row[k]) for k in ("rotation_x", "rotation_y", "rotation_z"))
-    rot = (mathutils.Matrix.Rotation(ry, 4, "Y") @ mathutils.Matrix.Rotation(rx, 4, "X")
-           @ mathutils.Matrix.Rotation(rz, 4, "Z"))
+    rot = mirror @ (mathutils.Matrix.Rotation(ry, 4, "Y") @ mathutils.Matrix.Rotation(rx, 4, "X")
+                    @ mathutils.Matrix.Rotation(rz, 4, "Z")) @ mirror
     for r in roots:
         r.matrix_world = posed @ mathutils.Matrix.Translation(pos) @ rot @ CONV.inverted()
     return parts
@@ -289,7 +291,7 @@ def render_cell(cat, out_path, size):
     dist = 3.2
     cam.data.lens = 50
     target = (0, 0, 0.4)
-    cam.location = (math.sin(yaw) * dist, -math.cos(yaw) * dist, 0.95)
+    cam.location = (-math.sin(yaw) * dist, math.cos(yaw) * dist, 0.95)  # the files face -z
     import mathutils
     d = mathutils.Vector(target) - cam.location
     cam.rotation_euler = d.to_track_quat("-Z", "Y").to_euler()

@@ -14,6 +14,25 @@ ARRAY_BUFFER = 34962
 ELEMENT_ARRAY_BUFFER = 34963
 
 
+# The engine reads glTF with z mirrored into its left-handed axes. The cats are designed in the
+# engine's axes (facing +z, as the accessory placement rows expect), so the writer mirrors z on the
+# way out and the engine's import mirrors it back.
+MIRROR = np.diag([1.0, 1.0, -1.0])
+
+
+def mirror_points(p):
+    return np.asarray(p, float) * np.array([1.0, 1.0, -1.0])
+
+
+def mirror_quats(q):
+    return np.asarray(q, float) * np.array([-1.0, -1.0, 1.0, 1.0])
+
+
+def mirror_matrix(m):
+    s = np.diag([1.0, 1.0, -1.0, 1.0])
+    return s @ m @ s
+
+
 class GlbWriter:
     def __init__(self):
         self.doc = {"asset": {"version": "2.0", "generator": "pawmark catgen"}, "scenes": [{"nodes": []}],
@@ -64,6 +83,9 @@ class GlbWriter:
         return len(self.doc["materials"]) - 1
 
     def mesh(self, name, positions, normals, uvs, indices, material, joints=None, weights=None):
+        positions = mirror_points(positions)
+        normals = mirror_points(normals)
+        indices = np.asarray(indices)[:, ::-1]  # the mirror turns the winding round
         attrs = {
             "POSITION": self.accessor(positions.astype(np.float32), "VEC3", ARRAY_BUFFER, minmax=True),
             "NORMAL": self.accessor(normals.astype(np.float32), "VEC3", ARRAY_BUFFER),
@@ -80,6 +102,10 @@ class GlbWriter:
 
     def node(self, name, translation=None, rotation=None, scale=None, mesh=None, skin=None, parent=None):
         n = {"name": name}
+        if translation is not None:
+            translation = mirror_points(translation)
+        if rotation is not None:
+            rotation = mirror_quats(rotation)
         if translation is not None and np.any(np.abs(translation) > 0):
             n["translation"] = [float(x) for x in translation]
         if rotation is not None and abs(rotation[3] - 1.0) > 1e-9:
@@ -99,7 +125,7 @@ class GlbWriter:
         return index
 
     def skin(self, name, joints, inverse_binds, skeleton):
-        ibm = np.stack([m.T.reshape(-1) for m in inverse_binds]).astype(np.float32)  # column-major
+        ibm = np.stack([mirror_matrix(m).T.reshape(-1) for m in inverse_binds]).astype(np.float32)  # column-major
         self.doc.setdefault("skins", []).append(
             {"name": name, "joints": joints, "inverseBindMatrices": self.accessor(ibm, "MAT4"),
              "skeleton": skeleton})
@@ -114,6 +140,7 @@ class GlbWriter:
             key = tuple(np.round(times, 6))
             if key not in time_cache:
                 time_cache[key] = self.accessor(np.asarray(times, np.float32), "SCALAR", minmax=True)
+            values = mirror_quats(values) if path == "rotation" else mirror_points(values)
             out = self.accessor(np.asarray(values, np.float32), "VEC4" if path == "rotation" else "VEC3")
             anim["samplers"].append({"input": time_cache[key], "output": out, "interpolation": "LINEAR"})
             anim["channels"].append({"sampler": len(anim["samplers"]) - 1, "target": {"node": node, "path": path}})
