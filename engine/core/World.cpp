@@ -60,8 +60,9 @@ void World::Step(float deltaSeconds) {
     MainThreadDispatcher::RunPending();
     Detail::RunSceneLoadsAtFrameStart();
 
-    Input::BeginFrame();
+    // The platform reports what happened since the last frame first, so this frame's input holds it.
     RunHooks(Phase::Input);
+    Input::BeginFrame();
 
     ComponentLifecycle::RunStart();
     ComponentLifecycle::RunUpdate();

@@ -7,7 +7,8 @@ namespace Engine {
 
 // The frame loop. Step(delta) runs one frame, in this order:
 //   1. actions queued on the MainThreadDispatcher (and finished background scene loads),
-//   2. input (Input's per-frame state, frame hooks of the Input phase),
+//   2. input (frame hooks of the Input phase, where the platform reports its events, then Input's
+//      per-frame state),
 //   3. Start of components that have not started,
 //   4. Update, 5. routines (then hooks of the Animation phase: animators pose their objects here),
 //   6. LateUpdate, 7. end-of-frame routines (and hooks of that phase),
