@@ -7,6 +7,7 @@ namespace Engine {
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
     _vertices = std::move(v);
+    RecalculateBounds();  // so that culling never drops a mesh whose bounds nobody computed
     Touch();
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {

@@ -26,6 +26,7 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
 
     const std::vector<Vector3>& vertices() const { return _vertices; }
+    // Also recomputes the bounds.
     void SetVertices(std::vector<Vector3> v);
     const std::vector<Vector3>& normals() const { return _normals; }
     void SetNormals(std::vector<Vector3> n);
@@ -51,6 +52,7 @@ public:
 
     void RecalculateNormals();
     void RecalculateBounds();
+    // Object-space box of the vertices; cameras skip rigid meshes whose box they cannot see.
     Bounds bounds() const { return _bounds; }
     void SetBounds(Bounds b) { _bounds = b; }
 

@@ -10,6 +10,29 @@
 
 namespace Engine {
 
+namespace {
+// True when the box, carried by the matrix into clip space, lies wholly outside one of the six
+// planes of the view volume.
+bool OutsideView(const Matrix4x4& modelViewProjection, const Bounds& b) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner(b.center.x + ((i & 1) ? b.extents.x : -b.extents.x),
+                       b.center.y + ((i & 2) ? b.extents.y : -b.extents.y),
+                       b.center.z + ((i & 4) ? b.extents.z : -b.extents.z));
+        Vector4 c = modelViewProjection * Vector4(corner, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return true;
+    return false;
+}
+}  // namespace
+
 std::vector<Camera*> RenderList::FrameCameras() {
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_partition(cameras.begin(), cameras.end(),
@@ -20,6 +43,7 @@ std::vector<Camera*> RenderList::FrameCameras() {
 void RenderList::Build(const Camera& camera, std::vector<DrawItem>& out) {
     out.clear();
     Vector3 eye = camera.transform().position();
+    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     for (Renderer* r : SceneManager::FindObjectsOfType<Renderer>()) {
         int layer = r->gameObject()->layer();
         if (layer < 0 || layer > 31 || !(camera.cullingMask() & (1 << layer))) continue;
@@ -30,6 +54,8 @@ void RenderList::Build(const Camera& camera, std::vector<DrawItem>& out) {
         if (materials.empty()) continue;
         const std::vector<Matrix4x4>* palette = r->bonePalette();
         Matrix4x4 model = palette ? Matrix4x4::identity() : r->localToWorldMatrix();
+        // Skinned meshes move away from their bind-pose box, so only rigid ones are culled.
+        if (!palette && OutsideView(viewProjection * model, mesh->bounds())) continue;
         Vector3 centre = palette && !palette->empty() ? Vector3((*palette)[0].GetColumn(3))
                                                       : model.MultiplyPoint3x4(mesh->bounds().center);
         float d = (centre - eye).sqrMagnitude();

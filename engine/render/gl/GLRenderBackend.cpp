@@ -561,6 +561,8 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
     Matrix4x4 nm4 = item.model.inverse().transpose();
     float nm[9] = {nm4(0, 0), nm4(1, 0), nm4(2, 0), nm4(0, 1), nm4(1, 1),
                    nm4(2, 1), nm4(0, 2), nm4(1, 2), nm4(2, 2)};
+    // A mirroring transform (negative scale) turns clockwise faces around.
+    glFrontFace(item.model.determinant() < 0 ? GL_CCW : GL_CW);
     for (size_t pass = 0; pass < shader.passes().size(); ++pass) {
         GpuProgram* p = UseProgram(shader, pass);
         if (!p) continue;

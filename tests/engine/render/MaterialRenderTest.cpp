@@ -149,6 +149,58 @@ TEST_F(MaterialRenderTest, DisabledCameraRendersOnDemandOnly) {
     EXPECT_TRUE(PictureCompare::Near({255, 255, 0, 255}, 2)(target->ReadPixels()->GetPixel(16, 16)));
 }
 
+// A mirrored object (negative scale) still shows its front faces.
+TEST_F(MaterialRenderTest, MirroredObjectKeepsItsFrontFaces) {
+    MakeCamera();
+    auto* quad = MakeObject(Mesh::CreateQuad(1.0f, 1.0f), MakeMaterial("Unlit/Color", {1, 0, 0, 1}));
+    quad->transform().SetLocalScale({-1, 1, 1});
+    auto picture = Render();
+    EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 8)(picture->GetPixel(48, 48)))
+        << PictureCompare::Save(*picture, "mirrored_quad");
+}
+
+// A shader that does not compile and meshes with inconsistent lists are logged once and not drawn;
+// the rest of the scene still is.
+TEST_F(MaterialRenderTest, BrokenShadersAndMeshesAreLoggedAndSkipped) {
+    ShaderDesc broken;
+    broken.name = "Test/Broken";
+    broken.passes.push_back(
+        {"Broken", "void main() { gl_Position = nonsense; }", "out vec4 c; void main() { c = vec4(1); }"});
+    auto shortNormals = Mesh::CreateQuad(3, 3);
+    shortNormals->SetNormals({{0, 0, -1}});
+    auto badIndex = Mesh::CreateQuad(3, 3);
+    badIndex->SetTriangles({0, 1, 99});
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"shader", Mesh::CreateQuad(3, 3), std::make_shared<Material>(Shader::Register(broken)),
+         "Test/Broken"},
+        {"normals", shortNormals, MakeMaterial("Unlit/Color", {1, 1, 1, 1}), "1 normals"},
+        {"indices", badIndex, MakeMaterial("Unlit/Color", {1, 1, 1, 1}), "indices past"},
+    };
+    MakeCamera();
+    MakeObject(Mesh::CreateCube(0.5f), MakeMaterial("Unlit/Color", {0, 1, 0, 1}), {0, 0, -1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* bad = MakeObject(c.mesh, c.material, {0, 0, 1});
+        errors.clear();
+        auto picture = Render();
+        Render();
+        EXPECT_EQ(errors.size(), 1u) << "logged once";
+        EXPECT_TRUE(LoggedErrorContaining(c.logged));
+        EXPECT_TRUE(PictureCompare::Near({0, 255, 0, 255}, 8)(picture->GetPixel(48, 48)))
+            << "the rest is drawn";
+        EXPECT_TRUE(PictureCompare::Near({0, 0, 0, 255}, 8)(picture->GetPixel(20, 48)))
+            << "the bad one is not";
+        GameObject::Destroy(bad->gameObject());
+        World::Step(0.016f);
+    }
+}
+
 // GPU copies are made at first use and freed once their asset is gone.
 TEST_F(MaterialRenderTest, GpuCopiesAreFreedWithTheirAssets) {
     MakeCamera();

@@ -83,8 +83,8 @@ TEST_F(RendererTest, MaterialInstancesArePerRenderer) {
     EXPECT_EQ(copy->sharedMaterial()->color(), Color(0, 1, 0, 1));
 }
 
-// A camera draws the renderers of its layers: opaque front to back, transparent back to front
-// after them, each told before it is drawn.
+// A camera draws the renderers of its layers that it can see: opaque front to back, transparent
+// back to front after them.
 TEST_F(RendererTest, RenderListCullsByLayerAndSortsQueues) {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->transform().SetPosition({0, 0, -10});
@@ -94,6 +94,8 @@ TEST_F(RendererTest, RenderListCullsByLayerAndSortsQueues) {
     Object("NearGlass", Mat("Unlit/Transparent"), {0, 0, 1});
     Object("FarGlass", Mat("Unlit/Transparent"), {0, 0, 8}, 3);
     Object("Hidden", Mat("Standard"), {0, 0, 0}, 4);
+    Object("Behind", Mat("Standard"), {0, 0, -15});
+    Object("FarAside", Mat("Standard"), {40, 0, 0});
     std::vector<DrawItem> items;
     RenderList::Build(*cam, items);
     std::vector<std::string> order;
