@@ -37,7 +37,10 @@ constexpr auto Member = JsonHelper::Member;
 template <class P>
 P* ApplyingProcessor() {
     P* processor = P::Instance();
-    if (!processor) {
+    // Told once per processor kind here, so that a long replay without the processor stays cheap.
+    static bool told = false;
+    if (!processor && !told) {
+        told = true;
         Common::RefusalLog::Missing("the " + Engine::Detail::DefaultTypeName<P>(),
                                     "applying a replayed transaction");
     }
