@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Camera.h"
 #include "tests/widgets/DrawingTestFixture.h"
 #include "widgets/FixedAdvanceTextMetrics.h"
 #include "widgets/UITexture.h"
@@ -70,6 +71,23 @@ TEST_F(SpriteDrawingTest, SlicedSpriteLandsOnItsScreenPixelsInsideItsPanelsClipA
     root->SetManualHeight(2560);
     Frames(1);
     EXPECT_EQ(VertexBounds(Batches()[0]), Rect(340, 635, 50, 30));
+
+    // An interface camera under the root drawing into the right half of the screen takes the
+    // widgets there, as it takes pointer events.
+    root->SetManualHeight(1280);
+    auto* camera = Engine::GameObject::Create("Camera", rootObject)->AddComponent<Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);
+    camera->SetRect(Rect(0.5f, 0.0f, 0.5f, 1.0f));
+    Frames(1);
+    const std::vector<OverlayBatch> throughCamera = Batches();
+    ASSERT_EQ(throughCamera.size(), 1u);
+    const Rect box = VertexBounds(throughCamera[0]);
+    EXPECT_NEAR(box.x, 500.0f, 0.01f);
+    EXPECT_NEAR(box.y, 630.0f, 0.01f);
+    EXPECT_NEAR(box.width, 100.0f, 0.01f);
+    EXPECT_NEAR(box.height, 60.0f, 0.01f);
+    EXPECT_NEAR(throughCamera[0].clipRect.x, 440.0f, 0.02f);
 }
 
 TEST_F(SpriteDrawingTest, TexturesAndFilledSpritesDrawTheirPart) {
@@ -99,7 +117,10 @@ TEST_F(SpriteDrawingTest, TexturesAndFilledSpritesDrawTheirPart) {
 TEST_F(SpriteDrawingTest, BadAtlasesAndMissingSpritesAreLoggedAndDrawNothing) {
     WriteResource("Atlases/Broken.atlas.json", "{\"texture\": \"Atlases/Test\", \"sprites\": [{\"x\": 1}");
     WriteResource("Atlases/NoName.atlas.json", R"({"texture": "Atlases/Test", "sprites": [{"x": 1}]})");
-    for (const char* atlas : {"Atlases/Broken", "Atlases/NoName", "Atlases/Absent"}) {
+    WriteResource("Atlases/BadPicture.atlas.json",
+                  R"({"texture": "Atlases/BadPicture", "sprites": [{"name": "Box"}]})");
+    WriteResource("Atlases/BadPicture.png", "\x89PNG\r\n\x1a\n not really");
+    for (const char* atlas : {"Atlases/Broken", "Atlases/NoName", "Atlases/Absent", "Atlases/BadPicture"}) {
         MakeSprite(rootObject, "Box", 10, 10)->SetAtlas(atlas);
     }
     MakeSprite(rootObject, "Nothing", 10, 10);
@@ -113,6 +134,7 @@ TEST_F(SpriteDrawingTest, BadAtlasesAndMissingSpritesAreLoggedAndDrawNothing) {
     EXPECT_GE(mentions("Atlases/Broken"), 1);
     EXPECT_GE(mentions("Atlases/NoName"), 1);
     EXPECT_GE(mentions("Atlases/Absent"), 1);
+    EXPECT_GE(mentions("Atlases/BadPicture"), 1);
     EXPECT_EQ(mentions("\"Nothing\""), 1) << "a missing sprite is reported once, not every frame";
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/core/Resources.h"
 #include "engine/text/ft/FreeTypeTextBackend.h"
 
 namespace {
@@ -60,6 +64,19 @@ TEST_F(FreeTypeTextBackendTest, FontNamesMapToNanumFaces) {
     };
     for (const auto& c : cases) EXPECT_EQ(FileName(backend->FileFor(c.name)), c.file) << c.name;
     EXPECT_TRUE(logs.empty()) << logs.front();
+}
+
+TEST_F(FreeTypeTextBackendTest, AFontFileUnderTheResourceRootComesFirst) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("pawmark-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Fonts");
+    fs::copy_file(backend->FileFor("NanumSquareRound"), root / "Fonts" / "Rounded.ttf");
+    const std::string previous = Engine::Resources::Root();
+    Engine::Resources::SetRoot(root.string());
+    EXPECT_EQ(backend->FileFor("Fonts/Rounded"), (root / "Fonts" / "Rounded.ttf").string());
+    EXPECT_TRUE(logs.empty());
+    Engine::Resources::SetRoot(previous);
+    fs::remove_all(root);
 }
 
 TEST_F(FreeTypeTextBackendTest, AnUnknownFontDrawsInNanumGothicWithOneLogLine) {
