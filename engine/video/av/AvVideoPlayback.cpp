@@ -10,6 +10,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -179,12 +180,19 @@ void AvVideoPlayback::Show(const AVFrame& frame) {
     _scaler = sws_getCachedContext(_scaler, w, h, static_cast<AVPixelFormat>(frame.format), w, h,
                                    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!_scaler) return;
-    // The texture's rows run from the bottom: write the top picture row into the last texture row
-    // and step backwards.
-    uint8_t* lastRow = _texture->mutableData() + static_cast<size_t>(h - 1) * static_cast<size_t>(w) * 4;
-    uint8_t* planes[4] = {lastRow, nullptr, nullptr, nullptr};
-    int strides[4] = {-w * 4, 0, 0, 0};
+    // libswscale writes whole vector blocks and may run past a row's end, so it converts into a
+    // buffer of padded rows of its own; the rows are then copied into the texture bottom row
+    // first, as textures store them.
+    const int stride = (w * 4 + 63) & ~63;
+    _rgba.resize(static_cast<size_t>(stride) * static_cast<size_t>(h) + 64);
+    uint8_t* planes[4] = {_rgba.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {stride, 0, 0, 0};
     sws_scale(_scaler, frame.data, frame.linesize, 0, h, planes, strides);
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    uint8_t* pixels = _texture->mutableData();
+    for (int row = 0; row < h; ++row)
+        std::memcpy(pixels + static_cast<size_t>(h - 1 - row) * rowBytes,
+                    _rgba.data() + static_cast<size_t>(row) * stride, rowBytes);
     _texture->Apply();
     _shown = true;
 }

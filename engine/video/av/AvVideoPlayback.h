@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/video/VideoPlayback.h"
 
@@ -51,6 +52,7 @@ private:
     bool _shown = false;
     double _clock = 0.0;
     double _lastFrameEnd = 0.0;
+    std::vector<uint8_t> _rgba;  // the converted frame, top row first
     std::shared_ptr<Texture2D> _texture;
     std::shared_ptr<AudioClip> _audio;
     std::string _audioFile;
