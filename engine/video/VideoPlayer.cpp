@@ -156,17 +156,21 @@ VideoGeometry VideoPlayer::geometry(int screenWidth, int screenHeight) const {
 
 void VideoPlayer::CollectBatches(std::vector<OverlayBatch>& out) const {
     if (!_playing) return;
+    const auto frame = _playback ? _playback->frame() : nullptr;
+    const VideoGeometry g = geometry();
+    if (frame && g.scale > 0.0f) {
+        // The frame covers the whole screen: no black underneath (a full-screen draw saved).
+        OverlayBatch picture;
+        picture.texture = frame;
+        AddQuad(picture, g.screenRect, g.uvRect, Color32(255, 255, 255, 255));
+        out.push_back(std::move(picture));
+        return;
+    }
+    // Black until the first frame is there (and throughout on a backend that does not decode).
     const Rect screen(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     OverlayBatch black;
     AddQuad(black, screen, Rect(0.0f, 0.0f, 1.0f, 1.0f), Color32(0, 0, 0, 255));
     out.push_back(std::move(black));
-    const auto frame = _playback ? _playback->frame() : nullptr;
-    const VideoGeometry g = geometry();
-    if (!frame || g.scale <= 0.0f) return;
-    OverlayBatch picture;
-    picture.texture = frame;
-    AddQuad(picture, g.screenRect, g.uvRect, Color32(255, 255, 255, 255));
-    out.push_back(std::move(picture));
 }
 
 }  // namespace Engine

@@ -50,7 +50,8 @@ public:
     VideoGeometry geometry(int screenWidth, int screenHeight) const;
     // Runs once when playback finishes (also when the file could not be played).
     Event<VideoPlayer&>& onFinished() { return _onFinished; }
-    // What the player adds to the overlay this frame: the black screen, then the frame.
+    // What the player adds to the overlay this frame: the frame over the whole screen, or a black
+    // screen before there is one.
     void CollectBatches(std::vector<OverlayBatch>& out) const;
 
     // A file path (when such a file exists) or a resource path resolved with .mp4, .webm, .mkv or

@@ -42,16 +42,17 @@ TEST_F(AvVideoBackendTest, DecodesFramesUprightAtTheirTimesAndFinishesAtTheEnd) 
 
     std::vector<Engine::OverlayBatch> batches;
     Engine::Overlay::Collect(batches);
-    ASSERT_EQ(batches.size(), 2u) << "black, then the first frame at once";
-    const auto frame = std::dynamic_pointer_cast<Engine::Texture2D>(batches[1].texture);
+    ASSERT_EQ(batches.size(), 1u) << "the first frame at once, over the whole screen";
+    const auto frame = std::dynamic_pointer_cast<Engine::Texture2D>(batches[0].texture);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->width(), 64);
     // Texture rows run from the bottom: the picture's top (red) is the last row.
     EXPECT_TRUE(Near(frame->GetPixel(32, 60), Color32(255, 0, 0, 255)));
     EXPECT_TRUE(Near(frame->GetPixel(32, 3), Color32(0, 0, 255, 255)));
     // 64x64 on 540x960: cropped at the sides, the whole height shown.
-    EXPECT_NEAR(batches[1].vertices[0].uv.x, (1.0f - 540.0f / 960.0f) / 2, 1e-4f);
-    EXPECT_NEAR(batches[1].vertices[2].uv.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(batches[0].vertices[0].uv.x, (1.0f - 540.0f / 960.0f) / 2, 1e-4f);
+    EXPECT_NEAR(batches[0].vertices[2].uv.y, 1.0f, 1e-5f);
+    EXPECT_EQ(batches[0].vertices[2].position, Engine::Vector2(540, 960));
 
     auto* sound = player->GetComponent<Engine::AudioSource>();
     ASSERT_NE(sound, nullptr);
@@ -110,8 +111,8 @@ TEST_F(AvVideoBackendTest, ShippedSplashClipPlays) {
     EXPECT_LT(player->info().duration, 4.0);
     std::vector<Engine::OverlayBatch> batches;
     Engine::Overlay::Collect(batches);
-    ASSERT_EQ(batches.size(), 2u);
-    const auto frame = std::dynamic_pointer_cast<Engine::Texture2D>(batches[1].texture);
+    ASSERT_EQ(batches.size(), 1u);
+    const auto frame = std::dynamic_pointer_cast<Engine::Texture2D>(batches[0].texture);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(Near(frame->GetPixel(270, 900), Color32(255, 246, 232, 255)));
     World::StepFrames(45, 0.1f);
