@@ -69,8 +69,8 @@ void RenderList::Build(const Camera& camera, std::vector<DrawItem>& out) {
         if (a.queue != b.queue) return a.queue < b.queue;
         int sa = a.renderer->sortingOrder(), sb = b.renderer->sortingOrder();
         if (sa != sb) return sa < sb;
+        // Opaque front to back so that hidden fragments fail the depth test before shading.
         if (a.queue >= 2500) return a.distanceSq > b.distanceSq;
-        if (a.material != b.material) return a.material.get() < b.material.get();
         return a.distanceSq < b.distanceSq;
     });
 }

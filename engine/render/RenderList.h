@@ -17,7 +17,7 @@ public:
     // The draw items of a camera: every enabled renderer on an active object whose layer the
     // camera's culling mask has, after its OnWillRenderObject, one item per submesh; rigid meshes
     // whose bounds lie outside the camera's view are left out. Sorted by queue;
-    // opaque queues (below 2500) front to back by material, transparent ones back to front.
+    // opaque queues (below 2500) front to back, transparent ones back to front.
     static void Build(const Camera& camera, std::vector<DrawItem>& out);
 };
 
