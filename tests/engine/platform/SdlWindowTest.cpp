@@ -63,6 +63,22 @@ TEST_F(SdlWindowTest, OpensAtTheAskedSizeAndDrawsIntoItsOwnFramebuffer) {
     window->SwapBuffers();
 }
 
+TEST_F(SdlWindowTest, ScreenFollowsAResizedWindow) {
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 360, 640);
+    Engine::World::Step(1.0f / 60);
+    EXPECT_EQ(window->drawableWidth(), 360);
+    EXPECT_EQ(Engine::Screen::width(), 360);
+    EXPECT_EQ(Engine::Screen::height(), 640);
+    // Pointer positions follow the new size: the top left point is the top row of pixels.
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 0;
+    move.motion.y = 0;
+    Push(move);
+    Engine::World::Step(1.0f / 60);
+    EXPECT_EQ(Engine::Input::mousePosition().y, 640.0f);
+}
+
 TEST_F(SdlWindowTest, EventsReachInputAndTheCloseButtonQuits) {
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
