@@ -52,19 +52,28 @@ bool SameFamily(std::string_view a, std::string_view b) {
 
 // fontconfig's match for a family and weight; "" when the best match is another family (fontconfig
 // always answers with something).
+// A configuration of our own rather than fontconfig's global one, so that it is freed at exit.
+struct FontconfigConfig {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~FontconfigConfig() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
 std::string MatchWithFontconfig(const FontLocator::Face& face) {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    static const bool ready = FcInit() == FcTrue;
-    if (!ready) return "";
+    static FontconfigConfig holder;
+    FcConfig* config = holder.config;
+    if (!config) return "";
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return "";
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, face.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return "";
     std::string file;
