@@ -115,11 +115,12 @@ TEST_F(MaterialRenderTest, CamerasByDepthViewportAndLayerMask) {
         main->SetDepth(c.mainDepth);
         inset->SetDepth(c.insetDepth);
         auto picture = Render();
+        PictureCompare::Save(*picture, c.insetVisible ? "cameras_inset_above" : "cameras_inset_below");
         Rect insetRect(48, 48, 48, 48);
         float green = PictureCompare::Fraction(*picture, PictureCompare::Near({0, 255, 0, 255}), insetRect);
         Color32 insetCentre = picture->GetPixel(72, 72);
         if (c.insetVisible) {
-            EXPECT_GT(green, 0.5f) << PictureCompare::Save(*picture, "cameras_inset_above");
+            EXPECT_GT(green, 0.5f);
             EXPECT_TRUE(PictureCompare::Near({0, 0, 255, 255}, 8)(insetCentre))
                 << "the inset sees its layer only";
             EXPECT_EQ(
@@ -127,7 +128,7 @@ TEST_F(MaterialRenderTest, CamerasByDepthViewportAndLayerMask) {
                 0.0f)
                 << "nothing outside the inset's viewport";
         } else {
-            EXPECT_EQ(green, 0.0f) << PictureCompare::Save(*picture, "cameras_inset_below");
+            EXPECT_EQ(green, 0.0f);
         }
         // The main camera shows the red cube in the middle of the screen and never the blue one.
         EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 8)(picture->GetPixel(46, 46)));
