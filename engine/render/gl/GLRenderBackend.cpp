@@ -334,6 +334,10 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
               fits(mesh.boneWeights().size(), "bone weights");
     g.skinned = ok && !mesh.boneWeights().empty() && !mesh.bindposes().empty();
     size_t boneCount = mesh.bindposes().size();
+    if (g.skinned && boneCount > GLShaderSource::kMaxBones && reportedMeshes.insert(mesh.assetId()).second)
+        Debug::LogError("GLRenderBackend: mesh \"" + mesh.name() + "\" has " + std::to_string(boneCount) +
+                        " bones; weights on bones past " + std::to_string(GLShaderSource::kMaxBones) +
+                        " are dropped");
 
     vertexScratch.resize(ok ? n : 0);
     for (size_t i = 0; ok && i < n; ++i) {
