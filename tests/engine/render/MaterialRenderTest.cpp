@@ -22,35 +22,44 @@ protected:
     }
 };
 
-// The main texture, the colour property and the texture's tiling all reach the picture. The quad
-// fills the middle of the screen; samples are taken in its left and right quarters.
-TEST_F(MaterialRenderTest, TextureColourAndTilingAreVisible) {
+// The main texture, the colour property, the texture's tiling and its wrap mode all reach the
+// picture. The quad fills x 8..88 of the screen; samples are taken at 1/8, 3/8 and 5/8 across it.
+TEST_F(MaterialRenderTest, TextureColourTilingAndWrapAreVisible) {
     struct Case {
         const char* name;
         Color colour;
         Vector2 tiling;
-        Color32 leftQuarter, secondQuarter;
+        TextureWrapMode wrap;
+        Color32 samples[3];
     };
+    const Color32 red(255, 0, 0, 255), green(0, 255, 0, 255), darkRed(128, 0, 0, 255);
     const Case cases[] = {
-        {"plain", {1, 1, 1, 1}, {1, 1}, {255, 0, 0, 255}, {255, 0, 0, 255}},
-        {"tinted half", {0.5f, 0.5f, 0.5f, 1}, {1, 1}, {128, 0, 0, 255}, {128, 0, 0, 255}},
-        {"tiled twice", {1, 1, 1, 1}, {2, 1}, {255, 0, 0, 255}, {0, 255, 0, 255}},
+        {"plain", {1, 1, 1, 1}, {1, 1}, TextureWrapMode::Repeat, {red, red, green}},
+        {"tinted half",
+         {0.5f, 0.5f, 0.5f, 1},
+         {1, 1},
+         TextureWrapMode::Repeat,
+         {darkRed, darkRed, {0, 128, 0, 255}}},
+        {"tiled twice", {1, 1, 1, 1}, {2, 1}, TextureWrapMode::Repeat, {red, green, red}},
+        {"tiled twice, clamped", {1, 1, 1, 1}, {2, 1}, TextureWrapMode::Clamp, {red, green, green}},
     };
     Camera* camera = MakeCamera();
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(1.0f);
+    auto texture = RedGreen();
     auto material = MakeMaterial("Unlit/Texture");
-    material->SetMainTexture(RedGreen());
+    material->SetMainTexture(texture);
     MakeObject(Mesh::CreateQuad(1.6f, 1.6f), material);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         material->SetColor(c.colour);
         material->SetMainTextureScale(c.tiling);
+        texture->SetWrapMode(c.wrap);
         auto picture = Render();
-        // Quad spans x 8..88 of 96; quarters of it at 18 and 38.
-        EXPECT_TRUE(PictureCompare::Near(c.leftQuarter, 8)(picture->GetPixel(18, 48)))
-            << PictureCompare::Save(*picture, c.name);
-        EXPECT_TRUE(PictureCompare::Near(c.secondQuarter, 8)(picture->GetPixel(38, 48)));
+        const int xs[3] = {18, 38, 58};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(PictureCompare::Near(c.samples[i], 8)(picture->GetPixel(xs[i], 48)))
+                << "sample " << i << " " << PictureCompare::Save(*picture, "material_texture");
         EXPECT_TRUE(PictureCompare::Near({0, 0, 0, 255}, 4)(picture->GetPixel(2, 2))) << "background";
     }
 }
