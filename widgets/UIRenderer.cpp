@@ -18,6 +18,7 @@
 #include "widgets/UIDrawList.h"
 #include "widgets/UIGeometry.h"
 #include "widgets/UILabel.h"
+#include "widgets/UIPanel.h"
 #include "widgets/UIRoot.h"
 #include "widgets/UISprite.h"
 #include "widgets/UITextGeometry.h"
@@ -109,6 +110,7 @@ const UIRenderer::RootMap& UIRenderer::MapFor(const UIRoot& root) {
 
 void UIRenderer::Build(std::vector<Engine::OverlayBatch>& out) {
     _roots.clear();
+    _clips.clear();
     const size_t first = out.size();
     UIBatcher batcher(out);
     for (const UIDrawItem& item : UIDrawList::Collect()) {
@@ -118,6 +120,7 @@ void UIRenderer::Build(std::vector<Engine::OverlayBatch>& out) {
         const RootMap& map = MapFor(*root);
         Placement place;
         place.root = &map;
+        place.clip = &ClipFor(item.panel);
         const Rect local = item.widget->localRect();
         if (local.width > 0.0f && local.height > 0.0f) {
             // The corners the draw list already computed give the local axes on screen.
@@ -145,28 +148,57 @@ void UIRenderer::Build(std::vector<Engine::OverlayBatch>& out) {
 
 namespace {
 
-// The batch key of an item: its texture and its panel's clip rectangle on screen.
-template <class WorldToScreen>
-UIBatcher::Key KeyFor(const UIDrawItem& item, std::shared_ptr<Engine::Texture> texture, bool alphaOnly,
-                      const WorldToScreen& toScreen, float unitsToPixels) {
+// The batch key of an item: its texture and the clip of its panels on screen.
+UIBatcher::Key KeyFor(std::shared_ptr<Engine::Texture> texture, bool alphaOnly,
+                      const UIRenderer::Clip& clip) {
     UIBatcher::Key key;
     key.texture = std::move(texture);
     key.alphaOnly = alphaOnly;
-    key.clipped = item.clipped;
-    if (item.clipped) {
-        const Vector2 a = toScreen.Map(item.clipMin);
-        const Vector2 b = toScreen.Map(item.clipMax);
-        // Rounded to a 64th of a pixel, so that the float noise of each widget's own transform does not
-        // split the batches of one panel.
-        const auto q = [](float v) { return std::round(v * 64.0f) / 64.0f; };
-        key.clipRect = Rect::MinMaxRect(q(std::min(a.x, b.x)), q(std::min(a.y, b.y)), q(std::max(a.x, b.x)),
-                                        q(std::max(a.y, b.y)));
-        key.clipSoftness = {q(item.clipSoftness.x * unitsToPixels), q(item.clipSoftness.y * unitsToPixels)};
-    }
+    key.clipped = clip.clipped;
+    key.clipRect = clip.rect;
+    key.clipSoftness = clip.softness;
     return key;
 }
 
+// Rounded to a 64th of a pixel, so that float noise does not split the batches of one panel.
+float Quantise(float v) {
+    return std::round(v * 64.0f) / 64.0f;
+}
+
 }  // namespace
+
+const UIRenderer::Clip& UIRenderer::ClipFor(const UIPanel* panel) {
+    static const Clip none;
+    if (!panel) return none;
+    auto found = _clips.find(panel);
+    if (found != _clips.end()) return found->second;
+    const Clip& outer = ClipFor(panel->parentPanel());
+    Clip clip = outer;
+    const UIRoot* root = UIRoot::FindFor(panel->gameObject());
+    if (panel->hasClipping() && root) {
+        const RootMap& map = MapFor(*root);
+        const auto corners = panel->worldCorners();
+        const Vector2 a = map.Map(corners[0]);
+        const Vector2 b = map.Map(corners[2]);
+        Rect rect = Rect::MinMaxRect(Quantise(std::min(a.x, b.x)), Quantise(std::min(a.y, b.y)),
+                                     Quantise(std::max(a.x, b.x)), Quantise(std::max(a.y, b.y)));
+        // Nested clipping panels show only what every one of them shows.
+        if (outer.clipped) {
+            const float x0 = std::max(rect.xMin(), outer.rect.xMin());
+            const float y0 = std::max(rect.yMin(), outer.rect.yMin());
+            rect = Rect::MinMaxRect(x0, y0, std::max(x0, std::min(rect.xMax(), outer.rect.xMax())),
+                                    std::max(y0, std::min(rect.yMax(), outer.rect.yMax())));
+        }
+        // The soft edge is given in the panel's units; its region's size on screen gives the scale.
+        const Rect local = panel->localClipRect();
+        const float sx = local.width > 0.0f ? (std::fabs(b.x - a.x)) / local.width : 1.0f;
+        const float sy = local.height > 0.0f ? (std::fabs(b.y - a.y)) / local.height : 1.0f;
+        clip.clipped = true;
+        clip.rect = rect;
+        clip.softness = {Quantise(panel->clipSoftness().x * sx), Quantise(panel->clipSoftness().y * sy)};
+    }
+    return _clips.emplace(panel, clip).first->second;
+}
 
 void UIRenderer::DrawSprite(const UIDrawItem& item, const UISprite& sprite, const Placement& place,
                             UIBatcher& batcher) {
@@ -217,8 +249,7 @@ void UIRenderer::DrawSprite(const UIDrawItem& item, const UISprite& sprite, cons
     const Engine::Color32 color = ToColor32(item.color);
     for (size_t i = 0; i < geometry.positions.size(); ++i)
         vertices.push_back({place.Map(geometry.positions[i]), geometry.uvs[i], color});
-    batcher.Add(KeyFor(item, texture, false, *place.root, place.ey.magnitude()), vertices, geometry.indices,
-                Bounds(vertices));
+    batcher.Add(KeyFor(texture, false, *place.clip), vertices, geometry.indices, Bounds(vertices));
 }
 
 void UIRenderer::DrawTexture(const UIDrawItem& item, const UITexture& widget, const Placement& place,
@@ -232,8 +263,7 @@ void UIRenderer::DrawTexture(const UIDrawItem& item, const UITexture& widget, co
     const Engine::Color32 color = ToColor32(item.color);
     for (size_t i = 0; i < geometry.positions.size(); ++i)
         vertices.push_back({place.Map(geometry.positions[i]), geometry.uvs[i], color});
-    batcher.Add(KeyFor(item, texture, false, *place.root, place.ey.magnitude()), vertices, geometry.indices,
-                Bounds(vertices));
+    batcher.Add(KeyFor(texture, false, *place.clip), vertices, geometry.indices, Bounds(vertices));
 }
 
 void UIRenderer::DrawLabel(const UIDrawItem& item, UILabel& label, const Placement& place,
@@ -286,8 +316,7 @@ void UIRenderer::DrawLabel(const UIDrawItem& item, UILabel& label, const Placeme
         for (const UIGlyphQuad& q : quads)
             if (q.page == page) emit(q, {0, 0}, textColor);
         if (vertices.empty()) continue;
-        batcher.Add(KeyFor(item, GlyphPage(page), true, *place.root, rasterScale), vertices, indices,
-                    Bounds(vertices));
+        batcher.Add(KeyFor(GlyphPage(page), true, *place.clip), vertices, indices, Bounds(vertices));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math/Rect.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/core/math/Vector3.h"
 #include "engine/render/OverlayBatch.h"
@@ -23,6 +24,7 @@ namespace Widgets {
 class UIAtlas;
 class UIBatcher;
 class UILabel;
+class UIPanel;
 class UIRoot;
 class UISprite;
 class UITexture;
@@ -56,11 +58,20 @@ public:
     // The overlay source's name.
     static constexpr const char* kSourceName = "Widgets";
 
+    // What a panel's widgets are clipped to on screen: the intersection of every clipping panel
+    // from it up, with the innermost one's soft edge in pixels.
+    struct Clip {
+        bool clipped = false;
+        Engine::Rect rect;
+        Engine::Vector2 softness;
+    };
+
 private:
     struct RootMap;
     // Local widget space (design pixels) to screen pixels, affine, and the root's world mapping.
     struct Placement {
         const RootMap* root = nullptr;
+        const Clip* clip = nullptr;
         Engine::Vector2 origin;
         Engine::Vector2 ex;
         Engine::Vector2 ey;
@@ -74,6 +85,7 @@ private:
         Engine::Vector2 Map(Engine::Vector3 w) const { return origin + jx * w.x + jy * w.y + jz * w.z; }
     };
     const RootMap& MapFor(const UIRoot& root);
+    const Clip& ClipFor(const UIPanel* panel);
 
     void DrawSprite(const UIDrawItem& item, const UISprite& sprite, const Placement& place,
                     UIBatcher& batcher);
@@ -87,6 +99,7 @@ private:
 
     std::shared_ptr<Engine::TextBackend> _text;
     std::map<const UIRoot*, RootMap> _roots;
+    std::map<const UIPanel*, Clip> _clips;
     std::map<std::string, std::shared_ptr<Engine::Texture2D>> _textures;  // by resource path; null: failed
     std::set<std::string> _reported;                                      // sprites already logged missing
     struct PageTexture {

@@ -90,6 +90,29 @@ TEST_F(SpriteDrawingTest, SlicedSpriteLandsOnItsScreenPixelsInsideItsPanelsClipA
     EXPECT_NEAR(throughCamera[0].clipRect.x, 440.0f, 0.02f);
 }
 
+TEST_F(SpriteDrawingTest, NestedClippingPanelsClipToWhatBothShow) {
+    Engine::GameObject* outer = Engine::GameObject::Create("Outer", rootObject);
+    auto* outerPanel = outer->AddComponent<Widgets::UIPanel>();
+    outerPanel->SetClipping(Widgets::Clipping::SoftClip);
+    outerPanel->SetBaseClipRegion({0, 0, 200, 200});
+    Engine::GameObject* inner = Engine::GameObject::Create("Inner", outer);
+    inner->transform().SetLocalPosition({100, 0, 0});
+    inner->transform().SetLocalScale({2, 2, 1});
+    auto* innerPanel = inner->AddComponent<Widgets::UIPanel>();
+    innerPanel->SetClipping(Widgets::Clipping::SoftClip);
+    innerPanel->SetBaseClipRegion({0, 0, 100, 50});
+    innerPanel->SetClipSoftness({3, 5});
+    MakeSprite(inner, "Box", 20, 20);
+    Frames(1);
+    const std::vector<OverlayBatch> batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    // The inner region (200 x 100 pixels at twice the scale, centred at x 100) cut at the outer's right edge.
+    EXPECT_EQ(batches[0].clipRect, Rect(360, 590, 100, 100));
+    // Its soft edge counts in its own (doubled) units.
+    EXPECT_FLOAT_EQ(batches[0].clipSoftness.x, 6.0f);
+    EXPECT_FLOAT_EQ(batches[0].clipSoftness.y, 10.0f);
+}
+
 TEST_F(SpriteDrawingTest, TexturesAndFilledSpritesDrawTheirPart) {
     auto picture = std::make_shared<Engine::Texture2D>(16, 16);
     Engine::GameObject* object = Engine::GameObject::Create("Photo", rootObject);
