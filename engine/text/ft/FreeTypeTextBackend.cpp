@@ -58,8 +58,14 @@ FontFace* FreeTypeTextBackend::OpenFile(const std::string& file) {
 }
 
 FontFace& FreeTypeTextBackend::FaceFor(std::string_view font) {
+    // Labels ask for one font many times in a row: the last answer is kept without a map lookup.
+    if (_lastFace && font == _lastName) return *_lastFace;
     auto found = _byName.find(std::string(font));
-    if (found != _byName.end()) return *found->second;
+    if (found != _byName.end()) {
+        _lastName = found->first;
+        _lastFace = found->second;
+        return *found->second;
+    }
     FontFace* face = nullptr;
     if (const std::string shipped = FontLocator::FindResourceFile(font); !shipped.empty())
         face = OpenFile(shipped);
@@ -76,6 +82,8 @@ FontFace& FreeTypeTextBackend::FaceFor(std::string_view font) {
     }
     if (!face) face = _default;
     _byName.emplace(std::string(font), face);
+    _lastName = std::string(font);
+    _lastFace = face;
     return *face;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -43,6 +42,8 @@ private:
     FontFace* _default = nullptr;
     std::unordered_map<std::string, std::unique_ptr<FontFace>> _byFile;
     std::unordered_map<std::string, FontFace*> _byName;
+    std::string _lastName;
+    FontFace* _lastFace = nullptr;
     // By face, pixel size and glyph index; a glyph with nothing to draw is kept with an empty box.
     std::unordered_map<const FontFace*, std::unordered_map<uint64_t, Glyph>> _glyphs;
     GlyphAtlas _atlas;
