@@ -16,18 +16,10 @@ constexpr std::string_view kMainTabControlName = "MainTabControlUI";
 constexpr std::string_view kSpinObjectName = "Spin_Object";
 }  // namespace
 
-Engine::Ref<GameManager> GameManager::instance;
-
-GameManager* GameManager::Instance() { return instance.Get(); }
-
 void GameManager::Awake() {
-    if (!instance.Get()) instance = this;
+    SingleInstance::Awake();
     _catController = Engine::GameObject::Find(kMainObjectName);
     _mainTabControlUI = Engine::GameObject::Find(kMainTabControlName);
-}
-
-void GameManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 void GameManager::Start() {
@@ -50,7 +42,8 @@ void GameManager::LoadFirstAvailableCat() {
 }
 
 void GameManager::LoadCatResource(int32_t serial) {
-    if (Engine::GameObject* cat = _catController.Get()) cat->SendMessage("LoadResource", static_cast<int>(serial));
+    if (Engine::GameObject* cat = _catController.Get())
+        cat->SendMessage("LoadResource", static_cast<int>(serial));
 }
 
 void GameManager::RayCastProcess(Engine::Vector3 pos) {

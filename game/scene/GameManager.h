@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/math/Vector3.h"
+#include "game/common/SingleInstance.h"
 
 namespace Pawmark::Scene {
 
@@ -15,10 +16,10 @@ namespace Pawmark::Scene {
 // by name, either of which may be missing, shows the player's name, gems and page on the tab bar, and
 // loads the first cat that is not on the breeding market as the main cat. Touches that no interface
 // widget takes go to the main cat.
-class GameManager : public Engine::Component {
+class GameManager : public Common::SingleInstance<GameManager> {
 public:
-    // The registered manager, or null.
-    static GameManager* Instance();
+    // The registered manager (the first to wake in the scene), or null.
+    static GameManager* Instance() { return Registered(); }
 
     // The scene objects that carry the main cat's controller and the tab bar; null when absent.
     Engine::GameObject* CatController() const { return _catController.Get(); }
@@ -39,11 +40,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<GameManager> instance;
-
     Engine::Ref<Engine::GameObject> _catController;
     Engine::Ref<Engine::GameObject> _mainTabControlUI;
     Engine::Vector3 _lastRayCastPosition;

@@ -6,12 +6,8 @@
 
 namespace Pawmark::Scene {
 
-Engine::Ref<TitleManager> TitleManager::instance;
-
-TitleManager* TitleManager::Instance() { return instance.Get(); }
-
 void TitleManager::Awake() {
-    if (!instance.Get()) instance = this;
+    SingleInstance::Awake();
     if (Network::NetworkManager* network = Network::NetworkManager::Instance()) network->SetBlockHash("");
     if (Processor::HeartBeatProcessor* heartBeat = Processor::HeartBeatProcessor::Instance()) {
         heartBeat->SetBlockHash("");
@@ -20,10 +16,6 @@ void TitleManager::Awake() {
 
 void TitleManager::Start() {
     if (Sound::SoundManager* sound = Sound::SoundManager::Instance()) sound->PlayBGM("bg_02.mp3", false);
-}
-
-void TitleManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 void TitleManager::UpdateLoginUI() {

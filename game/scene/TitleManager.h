@@ -4,15 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "game/common/SingleInstance.h"
 
 namespace Pawmark::Scene {
 
 // The title scene's manager. When created it empties the stored block hash, so that no heartbeat
 // runs until a sign-up or login reply brings a new one; when started it plays the title music.
-class TitleManager : public Engine::Component {
+class TitleManager : public Common::SingleInstance<TitleManager> {
 public:
-    // The registered manager, or null.
-    static TitleManager* Instance();
+    // The registered manager (the first to wake in the scene), or null.
+    static TitleManager* Instance() { return Registered(); }
 
     // Lets the login panel choose again between the start text and the login and sign-up buttons
     // (after an account has been created).
@@ -25,11 +26,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<TitleManager> instance;
-
     // The login panel's object; its component answers "UpdateUI".
     Engine::Ref<Engine::GameObject> _loginUI;
 };
