@@ -87,8 +87,8 @@ bool CatSheet::Render(const std::vector<CatSheetCell>& cells, int columns, int c
 
         Engine::GameObject* holder = Engine::GameObject::Create("Cat" + std::to_string(i));
         holder->transform().SetPosition(Engine::Vector3(x, 0.0f, 0.0f));
-        // Turned a little to the side, as the main scene shows its cat.
-        holder->transform().SetRotation(Engine::Quaternion::Euler(0.0f, 18.0f, 0.0f));
+        // The models face +z: turned to the camera, and a little to the side.
+        holder->transform().SetRotation(Engine::Quaternion::Euler(0.0f, 198.0f, 0.0f));
         auto* model = holder->AddComponent<Components::CharacterModel>();
         if (!Components::CatAppearance(model, tables).Apply(cell.genes))
             std::fprintf(stderr, "pawmark-catsheet: %s: the recipe stopped early\n", cell.caption.c_str());

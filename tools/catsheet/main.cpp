@@ -14,9 +14,12 @@
 #include "engine/model/ModelRegistration.h"
 #include "engine/particles/ParticleRegistration.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/render/gl/HeadlessRenderer.h"
 #include "game/image/CatPresentation.h"
 #include "game/resource/ResourceManager.h"
+#include "game/scene/SceneComponents.h"
 #include "tools/catsheet/CatSheet.h"
+#include "tools/catsheet/MainScenePreview.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ bool ParseCell(const std::string& text, int& w, int& h) {
 int main(int argc, char** argv) {
     std::string out = "docs/cats.png";
     std::string root;
+    std::string mainScene;
     int columns = 6;
     int cellWidth = 216;
     int cellHeight = 384;
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "pawmark-catsheet: --cell takes WIDTHxHEIGHT, 16 to 2048 pixels each\n");
                 return 2;
             }
+        } else if (arg == "--main-scene" && hasValue) {
+            mainScene = argv[++i];
         } else if (arg == "--resource-root" && hasValue) {
             root = argv[++i];
         } else {
@@ -81,9 +87,23 @@ int main(int argc, char** argv) {
     Engine::ModelRegistration::RegisterAll();
     Engine::AnimationRegistration::RegisterAll();
     Engine::ParticleRegistration::RegisterAll();
+    Pawmark::Scene::SceneComponents::Register();
     Pawmark::Image::CatPresentation::Register();
     Pawmark::Resource::ResourceManager::Instance();
 
+    if (!mainScene.empty()) {
+        auto screen = Engine::HeadlessRenderer::Create(540, 960);
+        bool shot = screen && Pawmark::Tools::MainScenePreview::Build();
+        if (shot) {
+            Pawmark::Tools::MainScenePreview::Step(90);
+            screen->RenderFrame();
+            shot = screen->WritePng(mainScene);
+        }
+        if (!shot) std::fprintf(stderr, "pawmark-catsheet: the main scene could not be drawn\n");
+        screen.reset();
+        Engine::World::Reset();
+        return shot ? 0 : 1;
+    }
     const bool ok = Pawmark::Tools::CatSheet::Render(Pawmark::Tools::CatSheet::StandardCells(), columns,
                                                      cellWidth, cellHeight, out);
     Engine::World::Reset();
