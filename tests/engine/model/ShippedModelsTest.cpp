@@ -12,6 +12,8 @@
 #include "engine/model/ModelAsset.h"
 #include "engine/model/ModelRegistration.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/engine/core/EngineTestFixture.h"
 
@@ -79,6 +81,28 @@ TEST_F(ShippedModelsTest, CatModelsImportAndPlayTheirController) {
         EXPECT_TRUE(errors.empty()) << path << ": " << errors.front();
     }
     EXPECT_GT(models, 0);
+}
+
+TEST_F(ShippedModelsTest, AccessoriesImportAsRigidMeshes) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(Engine::Resources::Root()) / "Prefabs/Accessory";
+    if (!fs::exists(folder)) GTEST_SKIP() << "no accessories yet";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".glb") continue;
+        std::string path = "Prefabs/Accessory/" + entry.path().stem().string();
+        errors.clear();
+        Engine::GameObject* accessory = Engine::Instantiate(path);
+        ASSERT_TRUE(accessory) << path;
+        EXPECT_TRUE(errors.empty()) << path << ": " << errors.front();
+        auto filters = accessory->GetComponentsInChildren<Engine::MeshFilter>();
+        ASSERT_FALSE(filters.empty()) << path;
+        for (auto* f : filters) {
+            EXPECT_GT(f->sharedMesh()->triangleCount(), 0u) << path;
+            auto* renderer = f->GetComponent<Engine::MeshRenderer>();
+            ASSERT_TRUE(renderer) << path;
+            EXPECT_TRUE(renderer->sharedMaterial()) << path;
+        }
+    }
 }
 
 }  // namespace
