@@ -43,8 +43,10 @@ protected:
         const auto walk = [&](const auto& self, const Engine::GameObject* object) -> void {
             for (Engine::GameObject* child : object->children()) {
                 // An accessory's own model tree repeats its name below it: count the top only.
-                if (child->name().rfind("acc_", 0) == 0) found.push_back(child->name());
-                else self(self, child);
+                if (child->name().rfind("acc_", 0) == 0)
+                    found.push_back(child->name());
+                else
+                    self(self, child);
             }
         };
         if (_model->model()) walk(walk, _model->model());
