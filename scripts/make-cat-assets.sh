@@ -35,7 +35,16 @@ blender -b --factory-startup --python "$gen/build_models.py" -- "$res/Prefabs/Ch
   | grep -E '^catgen|Error' || { echo "make-cat-assets: model build failed" >&2; exit 1; }
 if ((preview)); then
   mkdir -p "$here/docs"
-  xvfb-run -a blender -b --factory-startup --python "$gen/preview.py" -- \
-    "$res" "$here/docs/cats-preview.png" "$gen/preview-sheet.json" 2>&1 | grep -E '^catgen|Error' || true
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' EXIT
+  # The sheet at full size, then the same cats at the 72 x 128 of a list thumbnail below it.
+  /usr/bin/python3 -c "import json, sys; s = json.load(open(sys.argv[1])); s['size'] = [72, 128]; \
+json.dump(s, open(sys.argv[2], 'w'))" "$gen/preview-sheet.json" "$tmp/small.json"
+  for sheet in "$gen/preview-sheet.json:$tmp/large.png" "$tmp/small.json:$tmp/small.png"; do
+    xvfb-run -a blender -b --factory-startup --python "$gen/preview.py" -- \
+      "$res" "${sheet#*:}" "${sheet%%:*}" 2>&1 | grep -E '^catgen|Error' || true
+  done
+  convert "$tmp/large.png" "$tmp/small.png" -background '#f4e8dc' -gravity center -append \
+    "$here/docs/cats-preview.png"
 fi
 echo "make-cat-assets: done"

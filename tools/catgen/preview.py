@@ -267,6 +267,7 @@ def build_cat(cat, index):
 
 
 def render_cell(cat, out_path, size):
+    import mathutils
     bpy.ops.wm.read_factory_settings(use_empty=True)
     sc = bpy.context.scene
     sc.render.engine = "BLENDER_EEVEE"
@@ -290,9 +291,18 @@ def render_cell(cat, out_path, size):
     yaw = math.radians(cat.get("yaw", 20))
     dist = 3.2
     cam.data.lens = 50
-    target = (0, 0, 0.4)
-    cam.location = (-math.sin(yaw) * dist, math.cos(yaw) * dist, 0.95)  # the files face -z
-    import mathutils
+    # Aim at the posed coat: lying and eating cats are lower and further forward.
+    bpy.context.view_layer.update()
+    coat = next(o for o in bpy.data.objects if o.name.startswith("body") and o.type == "MESH"
+                and o.parent is not None)
+    dg = bpy.context.evaluated_depsgraph_get()
+    ev = coat.evaluated_get(dg)
+    pts = [ev.matrix_world @ v.co for v in ev.to_mesh().vertices]
+    lo = mathutils.Vector([min(p[i] for p in pts) for i in range(3)])
+    hi = mathutils.Vector([max(p[i] for p in pts) for i in range(3)])
+    ev.to_mesh_clear()
+    target = ((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2)
+    cam.location = (target[0] - math.sin(yaw) * dist, target[1] + math.cos(yaw) * dist, target[2] + 0.55)
     d = mathutils.Vector(target) - cam.location
     cam.rotation_euler = d.to_track_quat("-Z", "Y").to_euler()
     cam.data.sensor_fit = "VERTICAL"

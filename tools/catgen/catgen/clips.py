@@ -130,46 +130,44 @@ NEUTRAL = {}
 
 
 def lying(head_down=0.0):
-    """The cat on its belly with the front legs reaching forward and the head up."""
+    """Sphinx-like, on the belly: the back bends forward along its length, the front legs reach
+    forward on the floor, the head stays up facing forward."""
     return {
-        "move": (0.0, -0.075, 0.03),
-        "Bip01 Pelvis": (62, 0, 0),
-        "Bip01 Spine": (8, 0, 0),
-        "Bip01 Spine1": (4, 0, 0),
-        "Bip01 Neck": (-30, 0, 0),
-        "Bip01 Head": (-38 + head_down, 0, 0),
-        "Bip01 L Thigh": (-55, 0, -8),
-        "Bip01 R Thigh": (-55, 0, 8),
-        "Bip01 L Foot": (-8, 0, 0),
-        "Bip01 R Foot": (-8, 0, 0),
-        "Bip01 L UpperArm": (-150, 0, 0),
-        "Bip01 R UpperArm": (-150, 0, 0),
-        "Bip01 L Forearm": (-8, 0, 0),
-        "Bip01 R Forearm": (-8, 0, 0),
-        "Bip01 L Hand": (40, 0, 0),
-        "Bip01 R Hand": (40, 0, 0),
-        "Bip01 Tail": (-30, 0, 0),
-        "Bip01 Tail1": (10, 0, 0),
+        "move": (0.0, -0.06, 0.015),
+        "Bip01 Pelvis": (26, 0, 0),
+        "Bip01 Spine": (16, 0, 0),
+        "Bip01 Spine1": (10, 0, 0),
+        "Bip01 Neck": (-22, 0, 0),
+        "Bip01 Head": (-28 + head_down, 0, 0),
+        "Bip01 L Thigh": (-16, 0, -4),
+        "Bip01 R Thigh": (-16, 0, 4),
+        "Bip01 L UpperArm": (-98, 0, 0),
+        "Bip01 R UpperArm": (-98, 0, 0),
+        "Bip01 L Forearm": (-12, 0, 0),
+        "Bip01 R Forearm": (-12, 0, 0),
+        "Bip01 L Hand": (34, 0, 0),
+        "Bip01 R Hand": (34, 0, 0),
+        "Bip01 Tail": (-12, 0, 0),
     }
 
 
 def loaf():
     """Paws tucked under the chest, a round loaf."""
     return {
-        "move": (0.0, -0.07, 0.02),
-        "Bip01 Pelvis": (55, 0, 0),
-        "Bip01 Spine": (6, 0, 0),
-        "Bip01 Spine1": (4, 0, 0),
-        "Bip01 Neck": (-28, 0, 0),
-        "Bip01 Head": (-30, 0, 0),
-        "Bip01 L Thigh": (-50, 0, -6),
-        "Bip01 R Thigh": (-50, 0, 6),
-        "Bip01 L UpperArm": (-40, 0, 0),
-        "Bip01 R UpperArm": (-40, 0, 0),
-        "Bip01 L Forearm": (100, 0, 0),
-        "Bip01 R Forearm": (100, 0, 0),
-        "Bip01 Tail": (-25, 15, 0),
-        "Bip01 Tail2": (0, 20, 0),
+        "move": (0.0, -0.055, 0.01),
+        "Bip01 Pelvis": (22, 0, 0),
+        "Bip01 Spine": (12, 0, 0),
+        "Bip01 Spine1": (8, 0, 0),
+        "Bip01 Neck": (-18, 0, 0),
+        "Bip01 Head": (-22, 0, 0),
+        "Bip01 L Thigh": (-14, 0, -4),
+        "Bip01 R Thigh": (-14, 0, 4),
+        "Bip01 L UpperArm": (-30, 0, 0),
+        "Bip01 R UpperArm": (-30, 0, 0),
+        "Bip01 L Forearm": (95, 0, 0),
+        "Bip01 R Forearm": (95, 0, 0),
+        "Bip01 Tail": (-10, 12, 0),
+        "Bip01 Tail2": (0, 18, 0),
     }
 
 
@@ -225,13 +223,13 @@ def eat_pose(t):
     a = ease(max(0.0, min(1.0, t / 0.9, (8.5 - t) / 0.9)))
     chew = wave(t, 0.36) if 1.0 < t < 7.6 else 0.0
     return {
-        "Bip01 Pelvis": (10 * a, 0, 0),
-        "Bip01 Spine": (22 * a, 0, 0),
-        "Bip01 Spine1": (14 * a, 0, 0),
-        "Bip01 Neck": (22 * a, 0, 0),
-        "Bip01 Head": ((14 + 6 * chew) * a, 0, 3 * wave(t, 1.8) * a),
-        "Bip01 L UpperArm": (-44 * a, 0, 0),
-        "Bip01 R UpperArm": (-44 * a, 0, 0),
+        "Bip01 Pelvis": (8 * a, 0, 0),
+        "Bip01 Spine": (14 * a, 0, 0),
+        "Bip01 Spine1": (12 * a, 0, 0),
+        "Bip01 Neck": (16 * a, 0, 0),
+        "Bip01 Head": ((16 + 7 * chew) * a, 0, 3 * wave(t, 1.8) * a),
+        "Bip01 L UpperArm": (-34 * a, 0, 0),
+        "Bip01 R UpperArm": (-34 * a, 0, 0),
         "Bip01 L Forearm": (-6 * a, 0, 0),
         "Bip01 R Forearm": (-6 * a, 0, 0),
         "Bip01 L Ear": (-8 * a, 0, 0),
@@ -302,16 +300,16 @@ def stretch_pose(t):
     a = min(_between(t, 0.0, 0.7), 1.0 - _between(t, 1.9, 2.667))
     yawn = _between(t, 0.7, 1.2) * (1.0 - _between(t, 1.5, 1.9))
     return {
-        "move": (0.0, -0.02 * a, 0.03 * a),
-        "Bip01 Pelvis": (30 * a, 0, 0),
-        "Bip01 Spine": (22 * a, 0, 0),
-        "Bip01 Spine1": (10 * a, 0, 0),
-        "Bip01 Neck": (-24 * a, 0, 0),
-        "Bip01 Head": ((-22 - 16 * yawn) * a, 0, 0),
-        "Bip01 L Thigh": (-20 * a, 0, 0),
-        "Bip01 R Thigh": (-20 * a, 0, 0),
-        "Bip01 L UpperArm": (-112 * a, 0, 0),
-        "Bip01 R UpperArm": (-112 * a, 0, 0),
+        "move": (0.0, -0.015 * a, 0.02 * a),
+        "Bip01 Pelvis": (16 * a, 0, 0),
+        "Bip01 Spine": (16 * a, 0, 0),
+        "Bip01 Spine1": (12 * a, 0, 0),
+        "Bip01 Neck": (-18 * a, 0, 0),
+        "Bip01 Head": ((-20 - 16 * yawn) * a, 0, 0),
+        "Bip01 L Thigh": (-8 * a, 0, 0),
+        "Bip01 R Thigh": (-8 * a, 0, 0),
+        "Bip01 L UpperArm": (-95 * a, 0, 0),
+        "Bip01 R UpperArm": (-95 * a, 0, 0),
         "Bip01 L Hand": (30 * a, 0, 0),
         "Bip01 R Hand": (30 * a, 0, 0),
         "Bip01 Tail": (-45 * a, 0, 0),
