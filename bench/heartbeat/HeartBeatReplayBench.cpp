@@ -32,7 +32,8 @@ std::string MakeReply(int64_t blocks, int64_t perBlock, int64_t ownEvery) {
             JsonValue transaction = JsonValue::MakeObject();
             const int32_t type = kTypes[n % std::size(kTypes)];
             transaction.Set("type", type);
-            transaction.Set("user_id", n % ownEvery == 0 ? std::string("tabby01") : "player" + std::to_string(n % 997));
+            transaction.Set("user_id",
+                            n % ownEvery == 0 ? std::string("tabby01") : "player" + std::to_string(n % 997));
             JsonValue addData = JsonValue::MakeObject();
             addData.Set("target_user_id", "player" + std::to_string((n + 1) % 997));
             addData.Set("target_cat_serial_index", static_cast<int32_t>(n));
@@ -57,7 +58,8 @@ Pawmark::Processor::HeartBeatProcessor* MakeWorld() {
     Engine::Application::SetRunning(true);
     Pawmark::GameData::PlayerManager::Instance()->SetPlayerName("tabby01");
     Pawmark::Network::NetworkManager::Instance()->SetDebugMode(false);
-    return Engine::GameObject::Create("HeartBeatProcessor")->AddComponent<Pawmark::Processor::HeartBeatProcessor>();
+    return Engine::GameObject::Create("HeartBeatProcessor")
+        ->AddComponent<Pawmark::Processor::HeartBeatProcessor>();
 }
 
 // Replay of an already parsed reply.
