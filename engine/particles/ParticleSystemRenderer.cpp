@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleSystemRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Camera.h"
@@ -73,10 +74,11 @@ Matrix4x4 ParticleSystemRenderer::localToWorldMatrix() const {
 }
 
 void ParticleSystemRenderer::OnWillRenderObject(const Camera& camera) {
-    BuildMesh(camera.transform().right(), camera.transform().up());
+    const Transform& view = camera.transform();
+    BuildMesh(view.right(), view.up(), view.forward());
 }
 
-void ParticleSystemRenderer::BuildMesh(Vector3 viewRight, Vector3 viewUp) {
+void ParticleSystemRenderer::BuildMesh(Vector3 viewRight, Vector3 viewUp, Vector3 viewForward) {
     if (!_system || _system->gameObject() != gameObject() || _system->IsDestroyed())
         _system = GetComponent<ParticleSystem>();
     EnsureMaterial();
@@ -95,8 +97,25 @@ void ParticleSystemRenderer::BuildMesh(Vector3 viewRight, Vector3 viewUp) {
         const int tilesX = std::max(_system->textureSheetTilesX, 1);
         const int tilesY = std::max(_system->textureSheetTilesY, 1);
         const bool sheet = _system->textureSheetAnimation && tilesX * tilesY > 1;
-        for (const Particle& p : particles) {
-            const Vector3 center = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+        auto worldCenter = [&](const Particle& p) {
+            return local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+        };
+        _order.resize(particles.size());
+        for (uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;
+        const auto material = sharedMaterial();
+        const bool blended = material && material->shader() && !material->shader()->passes().empty() &&
+                             material->shader()->passes()[0].blend == BlendMode::Alpha;
+        if (blended && viewForward.sqrMagnitude() > 0.0f) {
+            // Alpha blending needs the farthest drawn first; additive light adds up in any order.
+            std::vector<float> depth(particles.size());
+            for (size_t i = 0; i < particles.size(); ++i)
+                depth[i] = Vector3::Dot(worldCenter(particles[i]), viewForward);
+            std::stable_sort(_order.begin(), _order.end(),
+                             [&](uint32_t a, uint32_t b) { return depth[a] > depth[b]; });
+        }
+        for (const uint32_t index : _order) {
+            const Particle& p = particles[index];
+            const Vector3 center = worldCenter(p);
             const float half = 0.5f * p.size;
             const float c = std::cos(p.rotation * Mathf::Deg2Rad), s = std::sin(p.rotation * Mathf::Deg2Rad);
             // The quad turns clockwise on screen for a positive rotation.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/render/BlendMode.h"
 #include "engine/render/Mesh.h"
@@ -30,9 +32,10 @@ public:
     Matrix4x4 localToWorldMatrix() const override;
     void OnWillRenderObject(const Camera& camera) override;
 
-    // Builds the quads for a camera looking along `viewForward` with `viewUp` up (what
-    // OnWillRenderObject does; tests and tools call it without a camera).
-    void BuildMesh(Vector3 viewRight, Vector3 viewUp);
+    // Builds the quads facing a camera whose right and up are given (what OnWillRenderObject does;
+    // tests and tools call it without a camera). With an alpha-blended material and a view
+    // direction, the quads are ordered back to front along it so nearer particles cover farther.
+    void BuildMesh(Vector3 viewRight, Vector3 viewUp, Vector3 viewForward = Vector3::zero());
 
 protected:
     void Awake() override;
@@ -42,6 +45,7 @@ private:
 
     std::shared_ptr<Mesh> _mesh = std::make_shared<Mesh>();
     std::shared_ptr<Material> _defaultMaterial;
+    std::vector<uint32_t> _order;  // particle indices in drawing order
     ParticleSystem* _system = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -72,6 +74,29 @@ TEST_F(ParticleSystemRendererTest, QuadsFaceTheCameraAtEachParticleWithItsSizeAn
         EXPECT_EQ(mesh->colors()[i * 4], Engine::Color32(255, 128, 64, 255));
     }
     EXPECT_EQ(renderer->localToWorldMatrix(), Engine::Matrix4x4::identity());
+}
+
+TEST_F(ParticleSystemRendererTest, AlphaBlendedQuadsComeBackToFrontAdditiveOnesAsEmitted) {
+    system->shape = Engine::ParticleSystemShapeType::Box;
+    system->shapeBoxSize = Vector3(0.0f, 0.0f, 10.0f);  // spread in depth along z
+    system->bursts = {{0.0f, 20}};
+    system->Simulate(0.01f);
+    auto quadDepths = [&] {
+        std::vector<float> depths;
+        const auto& v = renderer->meshToDraw()->vertices();
+        for (size_t i = 0; i < v.size(); i += 4) depths.push_back(v[i].z);
+        return depths;
+    };
+    std::vector<float> emitted;
+    for (const auto& p : system->particles()) emitted.push_back(p.position.z);
+    renderer->BuildMesh(Vector3::right(), Vector3::up(), Vector3::forward());
+    EXPECT_EQ(quadDepths(), emitted) << "additive: as emitted";
+
+    renderer->blend = Engine::BlendMode::Alpha;
+    renderer->BuildMesh(Vector3::right(), Vector3::up(), Vector3::forward());
+    const auto sorted = quadDepths();
+    EXPECT_TRUE(std::is_sorted(sorted.rbegin(), sorted.rend())) << "farthest (largest z ahead) first";
+    EXPECT_NE(sorted, emitted);
 }
 
 TEST_F(ParticleSystemRendererTest, TextureSheetPicksTheTileOfTheFrame) {
