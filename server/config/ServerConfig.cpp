@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/base/InstallPaths.h"
 #include "engine/base/JsonValue.h"
 
 namespace PawmarkServer {
@@ -138,7 +139,9 @@ const std::vector<Setting>& Settings() {
          "answer every game request with SERVER_CHECKING (default false; also the file "
          "<data>/maintenance at run time, or SIGUSR1 to toggle)",
          [](ServerConfig& c, const std::string& v) { return ParseBool(v, c.maintenance); }},
-        {"resource_root", "folder holding the Contents/ tables (default: the source assets/Resources)",
+        {"resource_root",
+         "folder holding the Contents/ tables (default: share/pawmark/Resources beside the program, else the "
+         "source assets/Resources)",
          [](ServerConfig& c, const std::string& v) {
              c.resourceRoot = v;
              return true;
@@ -149,7 +152,7 @@ const std::vector<Setting>& Settings() {
              return true;
          }},
         {"threads", "I/O threads serving every connection (default 0: one per core)",
-         IntInRange(&ServerConfig::threads, 0, 1024)},
+         IntInRange(&ServerConfig::threads, 1, 1024)},
         {"max_connections", "open connections served at once; more are closed at once (default 20000)",
          IntInRange(&ServerConfig::maxConnections, 1, 10'000'000)},
         {"header_limit_bytes", "largest request line and headers (default 8192)",
@@ -258,7 +261,8 @@ ConfigResult LoadServerConfig(const std::vector<std::string>& args) {
     ConfigResult result;
     ServerConfig& config = result.config;
 #ifdef PAWMARK_DEFAULT_RESOURCE_ROOT
-    config.resourceRoot = PAWMARK_DEFAULT_RESOURCE_ROOT;
+    // An installed server finds share/pawmark/Resources beside itself; a build uses the source tree's.
+    config.resourceRoot = Engine::InstallPaths::ResourceRoot(PAWMARK_DEFAULT_RESOURCE_ROOT);
 #endif
     // The config file first, so that flags override it wherever they stand.
     for (size_t i = 0; i < args.size(); ++i) {
