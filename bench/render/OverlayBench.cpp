@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "bench/render/ReferenceFrame.h"
 #include "engine/core/World.h"
 #include "engine/render/Overlay.h"
@@ -14,6 +16,15 @@
 #include "engine/render/gl/HeadlessRenderer.h"
 
 namespace {
+
+// CPU seconds used by every thread of the process (llvmpipe rasterizes on its own threads): a
+// measure of the work done that busy neighbours on a shared machine disturb less than wall time.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 using namespace Engine;
 using RenderBench::ReferenceFrame;
@@ -71,6 +82,7 @@ void BM_OverlayQuads(benchmark::State& state) {
         screen->context().ReadPixels();
     }
     std::vector<double> frames;
+    double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         screen->RenderFrame();
@@ -79,6 +91,7 @@ void BM_OverlayQuads(benchmark::State& state) {
         state.SetIterationTime(s);
         frames.push_back(s * 1000.0);
     }
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(frames.size());
     Overlay::RemoveSource("bench");
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];

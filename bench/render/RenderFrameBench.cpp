@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "bench/render/ReferenceFrame.h"
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
@@ -16,6 +18,15 @@
 #include "engine/render/gl/HeadlessRenderer.h"
 
 namespace {
+
+// CPU seconds used by every thread of the process (llvmpipe rasterizes on its own threads): a
+// measure of the work done that busy neighbours on a shared machine disturb less than wall time.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 using namespace Engine;
 using RenderBench::ReferenceFrame;
@@ -42,6 +53,7 @@ void BM_ReferenceFrame(benchmark::State& state) {
     }
     std::vector<double> frames;
     float t = 0;
+    double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         ReferenceFrame::Pose(bones, t += 1.0f / 60.0f);
@@ -54,6 +66,7 @@ void BM_ReferenceFrame(benchmark::State& state) {
     // PAWMARK_BENCH_PICTURE=<file.png> keeps the last frame, to look at what was timed.
     if (const char* file = std::getenv("PAWMARK_BENCH_PICTURE")) screen->WritePng(file);
     state.counters["median_ms"] = Median(frames);
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(frames.size());
     state.counters["draw_calls"] = static_cast<double>(screen->backend().stats().drawCalls);
     state.counters["triangles"] = static_cast<double>(screen->backend().stats().triangles);
     World::Reset();

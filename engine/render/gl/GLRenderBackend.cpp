@@ -3,6 +3,7 @@
 #include "engine/render/gl/GLRenderBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -177,9 +178,12 @@ struct GLRenderBackend::Impl {
     std::unordered_set<uint64_t> reportedMeshes;
     GLuint bonesUbo = 0;
     // The overlay's program and streamed buffers.
-    GLuint overlayProgram = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
-    GLint overlayScreenSize = -1, overlayTexture = -1, overlayMode = -1, overlayClipped = -1,
-          overlayClipRect = -1, overlayClipSoftness = -1;
+    struct OverlayProgram {
+        GLuint program = 0;
+        GLint screenSize = -1, texture = -1, clipRect = -1, clipSoftness = -1;
+    };
+    OverlayProgram overlayPrograms[3][2];  // [mode][clipped]
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     std::vector<OverlayBatch> overlayBatches;
     std::vector<uint32_t> overlayIndices;
     std::vector<OverlayVertex> overlayVertices;
@@ -211,16 +215,17 @@ void GLRenderBackend::Impl::Init() {
     glBufferData(GL_UNIFORM_BUFFER, sizeof(float) * 16 * GLShaderSource::kMaxBones, nullptr, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, bonesUbo);
 
-    overlayProgram =
-        Link(GLShaderSource::OverlayVertex(gles), GLShaderSource::OverlayFragment(gles), "overlay");
-    if (overlayProgram) {
-        overlayScreenSize = glGetUniformLocation(overlayProgram, "uScreenSize");
-        overlayTexture = glGetUniformLocation(overlayProgram, "uTexture");
-        overlayMode = glGetUniformLocation(overlayProgram, "uMode");
-        overlayClipped = glGetUniformLocation(overlayProgram, "uClipped");
-        overlayClipRect = glGetUniformLocation(overlayProgram, "uClipRect");
-        overlayClipSoftness = glGetUniformLocation(overlayProgram, "uClipSoftness");
-    }
+    for (int mode = 0; mode < 3; ++mode)
+        for (int clipped = 0; clipped < 2; ++clipped) {
+            OverlayProgram& o = overlayPrograms[mode][clipped];
+            o.program = Link(GLShaderSource::OverlayVertex(gles),
+                             GLShaderSource::OverlayFragment(gles, mode, clipped != 0), "overlay");
+            if (!o.program) continue;
+            o.screenSize = glGetUniformLocation(o.program, "uScreenSize");
+            o.texture = glGetUniformLocation(o.program, "uTexture");
+            o.clipRect = glGetUniformLocation(o.program, "uClipRect");
+            o.clipSoftness = glGetUniformLocation(o.program, "uClipSoftness");
+        }
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
     glGenBuffers(1, &overlayIbo);
@@ -257,7 +262,9 @@ void GLRenderBackend::Impl::Shutdown() {
     textures.clear();
     programs.clear();
     glDeleteBuffers(1, &bonesUbo);
-    if (overlayProgram) glDeleteProgram(overlayProgram);
+    for (auto& row : overlayPrograms)
+        for (OverlayProgram& o : row)
+            if (o.program) glDeleteProgram(o.program);
     glDeleteVertexArrays(1, &overlayVao);
     glDeleteBuffers(1, &overlayVbo);
     glDeleteBuffers(1, &overlayIbo);
@@ -670,7 +677,7 @@ void GLRenderBackend::Impl::DrawCamera(Camera& camera) {
 
 void GLRenderBackend::Impl::DrawOverlay() {
     Overlay::Collect(overlayBatches);
-    if (overlayBatches.empty() || !overlayProgram) return;
+    if (overlayBatches.empty()) return;
     int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
     // Every batch goes into one vertex and one index buffer; indices are rebased to 32 bits so that
     // no base-vertex draw (missing from GLES 3.0) is needed.
@@ -703,9 +710,6 @@ void GLRenderBackend::Impl::DrawOverlay() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(overlayProgram);
-    glUniform2f(overlayScreenSize, static_cast<float>(w), static_cast<float>(h));
-    glUniform1i(overlayTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
@@ -713,23 +717,40 @@ void GLRenderBackend::Impl::DrawOverlay() {
                  overlayVertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayIndices.size() * sizeof(uint32_t)),
                  overlayIndices.data(), GL_STREAM_DRAW);
+    const OverlayProgram* current = nullptr;
     for (size_t i = 0; i < overlayBatches.size(); ++i) {
         const OverlayBatch& b = overlayBatches[i];
         if (ranges[i].count == 0) continue;
+        int mode = b.alphaOnly ? 1 : (b.blend == BlendMode::Premultiplied ? 2 : 0);
+        const OverlayProgram& program = overlayPrograms[mode][b.clipped ? 1 : 0];
+        if (!program.program) continue;
+        if (&program != current) {
+            current = &program;
+            glUseProgram(program.program);
+            glUniform2f(program.screenSize, static_cast<float>(w), static_cast<float>(h));
+            glUniform1i(program.texture, 0);
+        }
         const Texture* tex = b.texture ? b.texture.get() : Texture2D::whiteTexture().get();
         glBindTexture(GL_TEXTURE_2D, UseTexture(*tex));
-        int mode = b.alphaOnly ? 1 : (b.blend == BlendMode::Premultiplied ? 2 : 0);
-        glUniform1i(overlayMode, mode);
         // Coverage batches carry straight colours, so they blend as Alpha even when asked for Premultiplied.
         BlendMode blend = b.blend;
         if (blend == BlendMode::Opaque || (mode == 1 && blend == BlendMode::Premultiplied))
             blend = BlendMode::Alpha;
         SetBlend(blend);
-        glUniform1i(overlayClipped, b.clipped ? 1 : 0);
         if (b.clipped) {
             Rect c = b.clipRect;
-            glUniform4f(overlayClipRect, c.xMin(), c.yMin(), c.xMax(), c.yMax());
-            glUniform2f(overlayClipSoftness, b.clipSoftness.x, b.clipSoftness.y);
+            glUniform4f(program.clipRect, c.xMin(), c.yMin(), c.xMax(), c.yMax());
+            glUniform2f(program.clipSoftness, b.clipSoftness.x, b.clipSoftness.y);
+            // The scissor spares the rasterizer everything outside; the shader cuts the exact edge.
+            int x0 = std::clamp(static_cast<int>(std::floor(c.xMin())), 0, w);
+            int y0 = std::clamp(static_cast<int>(std::floor(c.yMin())), 0, h);
+            int x1 = std::clamp(static_cast<int>(std::ceil(c.xMax())), 0, w);
+            int y1 = std::clamp(static_cast<int>(std::ceil(c.yMax())), 0, h);
+            if (x1 <= x0 || y1 <= y0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ranges[i].count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(ranges[i].first * sizeof(uint32_t)));
@@ -737,6 +758,7 @@ void GLRenderBackend::Impl::DrawOverlay() {
         ++stats.overlayBatches;
         stats.triangles += ranges[i].count / 3;
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }

@@ -114,12 +114,12 @@ void main() {
 )";
 }
 
-// uMode: 0 texture * colour, 1 coverage (R8) with the vertex colour, 2 premultiplied texture * colour.
-std::string GLShaderSource::OverlayFragment(bool gles) {
-    return VersionLine(gles) + R"(
+// Each variant is its own program: on a software rasterizer a branch on a uniform still costs
+// every fragment.
+std::string GLShaderSource::OverlayFragment(bool gles, int mode, bool clipped) {
+    return VersionLine(gles) + "#define OVERLAY_MODE " + std::to_string(mode) + "\n#define OVERLAY_CLIPPED " +
+           (clipped ? "1" : "0") + R"(
 uniform sampler2D uTexture;
-uniform int uMode;
-uniform int uClipped;
 uniform vec4 uClipRect;
 uniform vec2 uClipSoftness;
 in vec2 vUV;
@@ -128,19 +128,25 @@ in vec2 vScreen;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUV);
-    vec4 c;
-    if (uMode == 1) c = vec4(vColor.rgb, vColor.a * t.r);
-    else if (uMode == 2) c = t * vec4(vColor.rgb * vColor.a, vColor.a);
-    else c = t * vColor;
-    if (uClipped != 0) {
-        vec2 inside = min(vScreen - uClipRect.xy, uClipRect.zw - vScreen);
-        if (inside.x < 0.0 || inside.y < 0.0) discard;
-        vec2 f = vec2(1.0);
-        if (uClipSoftness.x > 0.0) f.x = clamp(inside.x / uClipSoftness.x, 0.0, 1.0);
-        if (uClipSoftness.y > 0.0) f.y = clamp(inside.y / uClipSoftness.y, 0.0, 1.0);
-        if (uMode == 2) c *= f.x * f.y;
-        else c.a *= f.x * f.y;
-    }
+#if OVERLAY_MODE == 1
+    vec4 c = vec4(vColor.rgb, vColor.a * t.r);
+#elif OVERLAY_MODE == 2
+    vec4 c = t * vec4(vColor.rgb * vColor.a, vColor.a);
+#else
+    vec4 c = t * vColor;
+#endif
+#if OVERLAY_CLIPPED
+    vec2 inside = min(vScreen - uClipRect.xy, uClipRect.zw - vScreen);
+    if (inside.x < 0.0 || inside.y < 0.0) discard;
+    vec2 f = clamp(inside / max(uClipSoftness, vec2(1e-4)), 0.0, 1.0);
+    if (uClipSoftness.x <= 0.0) f.x = 1.0;
+    if (uClipSoftness.y <= 0.0) f.y = 1.0;
+#if OVERLAY_MODE == 2
+    c *= f.x * f.y;
+#else
+    c.a *= f.x * f.y;
+#endif
+#endif
     fragColor = c;
 }
 )";

@@ -15,9 +15,10 @@ public:
 
     static std::string Vertex(const Shader& shader, const ShaderPass& pass, bool gles);
     static std::string Fragment(const Shader& shader, const ShaderPass& pass, bool gles);
-    // The overlay's own program.
+    // The overlay's own programs, one per kind of batch. mode: 0 texture x colour, 1 coverage (R8)
+    // with the vertex colour, 2 premultiplied texture x colour; clipped adds the clip rectangle.
     static std::string OverlayVertex(bool gles);
-    static std::string OverlayFragment(bool gles);
+    static std::string OverlayFragment(bool gles, int mode, bool clipped);
 };
 
 }  // namespace Engine
