@@ -100,15 +100,22 @@ void Animator::PrepareIfNeeded() {
 }
 
 AnimationLibrary* Animator::FindLibrary() const {
-    if (auto* own = GetComponent<AnimationLibrary>()) return own;
-    if (auto* below = gameObject()->GetComponentInChildren<AnimationLibrary>(true)) return below;
-    return GetComponentInParent<AnimationLibrary>();
+    // Its own object's, then the first below (depth first), then the nearest above; one that holds
+    // clips wins over an empty one (an accessory model hung on a bone brings an empty library).
+    std::vector<AnimationLibrary*> candidates = gameObject()->GetComponentsInChildren<AnimationLibrary>(true);
+    for (GameObject* up = gameObject()->parent(); up; up = up->parent())
+        for (AnimationLibrary* l : up->GetComponents<AnimationLibrary>()) candidates.push_back(l);
+    for (AnimationLibrary* l : candidates)
+        if (l->clips() && !l->clips()->empty()) return l;
+    return candidates.empty() ? nullptr : candidates.front();
 }
 
 void Animator::ResolveClips() {
     if (_clipsResolved || !_controller) return;
     _clipsResolved = true;
     AnimationLibrary* library = FindLibrary();
+    _library = library;
+    _hadLibrary = library != nullptr;
     _bindRoot = library ? library->gameObject() : gameObject();
     _stateClips.assign(_controller->states().size(), nullptr);
     for (size_t i = 0; i < _controller->states().size(); ++i) {
@@ -439,6 +446,9 @@ void Animator::Evaluate(float deltaSeconds) {
     PrepareIfNeeded();
     if (!_controller || !_playing || _current.index < 0) return;
     if (!std::isfinite(deltaSeconds)) deltaSeconds = 0.0f;
+    // The model whose clips it played was destroyed (a fur swapped under this animator): bind to
+    // what is there now.
+    if (_clipsResolved && _hadLibrary && !_library) Rebind();
     ResolveClips();
 
     float before = Normalized(_current);

@@ -131,6 +131,8 @@ private:
     float _transitionElapsed = 0.0f;
     float _transitionDuration = 0.0f;
 
+    Ref<AnimationLibrary> _library;
+    bool _hadLibrary = false;
     Ref<GameObject> _bindRoot;
     std::vector<BoundBone> _bones;
     std::map<GameObject*, int> _boneIndex;

@@ -55,7 +55,7 @@ GameObject* ModelAsset::Instantiate(GameObject* parent) const {
             object->AddComponent<MeshRenderer>()->SetSharedMaterials(part.materials);
         }
     }
-    root->AddComponent<AnimationLibrary>()->SetClips(_clips);
+    if (_clips && !_clips->empty()) root->AddComponent<AnimationLibrary>()->SetClips(_clips);
     root->SetActive(true);
     return root;
 }

@@ -17,8 +17,8 @@ class Texture2D;
 
 // An imported model, shared by all its instances: the node tree, meshes with their materials,
 // skins, textures and animation clips. Instantiate builds objects from it: a root object named after
-// the model holding an AnimationLibrary with the clips, the nodes below it (a bone is an object
-// found by name), MeshFilter + MeshRenderer on rigid mesh nodes and SkinnedMeshRenderer (bones in
+// the model holding an AnimationLibrary with the clips (when it has any), the nodes below it (a bone is an
+// object found by name), MeshFilter + MeshRenderer on rigid mesh nodes and SkinnedMeshRenderer (bones in
 // bindpose order, rootBone) on skinned ones. Meshes and materials are shared between instances.
 class ModelAsset {
 public:

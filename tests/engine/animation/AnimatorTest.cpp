@@ -217,6 +217,33 @@ TEST_F(AnimatorTest, AClipMissingFromTheModelIsLoggedAndThatStatePosesNothing) {
     ExpectNear(BodyPosition(), {0, 0, 0}, "untouched");
 }
 
+TEST_F(AnimatorTest, AModelSwappedUnderTheAnimatorIsBoundAgain) {
+    auto makeModel = [&](const char* name, Engine::GameObject* parent) {
+        auto set = std::make_shared<Engine::AnimationClipSet>();
+        set->Add(LineClip("Idle", 1.0f, {1, 0, 0}, true));
+        auto* model = Engine::GameObject::Create(name, parent);
+        Engine::GameObject::Create("Body", model);
+        model->AddComponent<Engine::AnimationLibrary>()->SetClips(set);
+        return model;
+    };
+    auto* holder = Engine::GameObject::Create("Holder");
+    auto* first = makeModel("Fur1", holder);
+    // An accessory model with no clips, hung in front of the fur, does not hide the fur's clips.
+    auto* hat = Engine::GameObject::Create("Hat", holder);
+    hat->SetSiblingIndex(0);
+    hat->AddComponent<Engine::AnimationLibrary>()->SetClips(std::make_shared<Engine::AnimationClipSet>());
+    auto* a = holder->AddComponent<Animator>();
+    a->SetRuntimeAnimatorController(Engine::AnimatorController::FromText(kCatController, "test"));
+    a->Evaluate(0.5f);
+    ExpectNear(first->FindChild("Body")->transform().localPosition(), {0.5f, 0, 0}, "the first fur");
+
+    Engine::GameObject::Destroy(first);
+    Engine::World::Step(0.0f);
+    auto* second = makeModel("Fur2", holder);
+    a->Evaluate(0.25f);
+    ExpectNear(second->FindChild("Body")->transform().localPosition(), {0.75f, 0, 0}, "the new fur moves");
+}
+
 // Records what LateUpdate sees, to check where in the frame the animator poses.
 class PoseWatcher : public Engine::Component {
 public:
