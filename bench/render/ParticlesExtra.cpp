@@ -1,16 +1,26 @@
 // The reference frame's particles: 50 soft additive sparkles around the model, a looping effect at
-// its cap, their camera-facing quads rebuilt and streamed every frame as in the game.
+// its cap, their camera-facing quads rebuilt and streamed every frame as in the game; and the model
+// frame with only them added, to show what they cost.
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "bench/render/ReferenceFrame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/particles/ParticleRegistration.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/EglHeadlessContext.h"
+#include "engine/render/gl/GLRenderBackend.h"
+#include "engine/render/gl/HeadlessRenderer.h"
 
 namespace {
 
@@ -30,7 +40,7 @@ std::shared_ptr<Texture2D> SoftDot() {
     return texture;
 }
 
-const bool added = RenderBench::ReferenceFrame::AddExtra("particles", [] {
+void BuildSparkles() {
     ParticleRegistration::RegisterAll();
     auto* object = GameObject::Create("Sparkles");
     object->transform().SetPosition({0, 0.2f, -0.6f});
@@ -52,6 +62,46 @@ const bool added = RenderBench::ReferenceFrame::AddExtra("particles", [] {
     auto* renderer = object->AddComponent<ParticleSystemRenderer>();
     renderer->blend = BlendMode::Additive;
     renderer->texture = SoftDot();
-});
+}
+
+const bool added = RenderBench::ReferenceFrame::AddExtra("particles", BuildSparkles);
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The model frame with only the sparkles added (no other area's extras): what the particles cost.
+void BM_ReferenceFrameModelAndParticles(benchmark::State& state) {
+    auto screen = RenderBench::ReferenceFrame::MakeScreen();
+    if (!screen) {
+        state.SkipWithError("no headless GL");
+        return;
+    }
+    auto bones = RenderBench::ReferenceFrame::BuildModelScene(false);
+    BuildSparkles();
+    for (int warm = 0; warm < 10; ++warm) {
+        screen->RenderFrame();
+        screen->context().ReadPixels();
+    }
+    std::vector<double> frames;
+    float t = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RenderBench::ReferenceFrame::Pose(bones, t += 1.0f / 60.0f);
+        screen->RenderFrame();
+        benchmark::DoNotOptimize(screen->context().ReadPixels());
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        frames.push_back(s * 1000.0);
+    }
+    state.counters["median_ms"] = Median(frames);
+    state.counters["draw_calls"] = static_cast<double>(screen->backend().stats().drawCalls);
+    World::Reset();
+}
+BENCHMARK(BM_ReferenceFrameModelAndParticles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace
