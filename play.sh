@@ -56,10 +56,15 @@ fi
 
 if [ -z "$build_dir" ]; then
   bash "$source_dir/scripts/install-deps.sh"
-  cmake --preset release -S "$source_dir" >/dev/null
-  cmake --build --preset release -j "$(nproc)" \
-    --target pawmark pawmark-server pawmark-bot pawmark-storekey tabbyvale >/dev/null
   build_dir="$source_dir/build/release"
+  build_log="$build_dir/play-build.log"
+  mkdir -p "$build_dir"
+  echo "play.sh: building the release preset (log: $build_log)"
+  if ! (cd "$source_dir" && cmake --preset release && cmake --build --preset release -j "$(nproc)" \
+    --target pawmark pawmark-server pawmark-bot pawmark-storekey tabbyvale) >"$build_log" 2>&1; then
+    tail -n 30 "$build_log" >&2
+    die "the build failed (the whole log: $build_log)"
+  fi
 fi
 bin="$(cd "$build_dir" && pwd)/bin"
 for program in pawmark pawmark-server pawmark-bot pawmark-storekey; do

@@ -95,6 +95,58 @@ TEST_F(PlayScriptTest, InterruptStopsTheGameAndTheServer) {
     EXPECT_FALSE(ProcessAlive(server)) << ReadFile(outputFile);
 }
 
+TEST_F(PlayScriptTest, ASecondPlayerJoinsTheRunningServerAndLeavesItToTheFirst) {
+    const std::string firstOutput = home.path() + "/first.out";
+    BackgroundProgram first(Play("signup host1\nlogin\nfree_box\nwait 60\n", "host"), environment,
+                            firstOutput);
+    pid_t server = -1;
+    for (int i = 0; i < 400 && server < 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (ReadFile(firstOutput).find(R"("command":"free_box","result")") != std::string::npos) {
+            server = ServerPid(ReadFile(firstOutput));
+        }
+    }
+    ASSERT_GT(server, 0) << ReadFile(firstOutput);
+
+    std::vector<std::string> second = Play("signup guest2\nlogin\nshop\nexpect cats == 0\n", "guest");
+    second.insert(second.begin() + 1, {"--player", "2"});
+    const ProgramResult guest = RunProgram(second, environment, 120);
+    ASSERT_EQ(guest.status, 0) << guest.output;
+    EXPECT_NE(guest.output.find("joining the local server"), std::string::npos) << guest.output;
+    EXPECT_EQ(ServerPid(guest.output), -1) << "the second player started a server of its own";
+    EXPECT_TRUE(fs::exists(LocalDir() + "/player2"));
+    // The guest's end leaves the host's server running; the host's end stops it.
+    EXPECT_TRUE(ProcessAlive(server));
+    first.Stop(SIGTERM, 20.0);
+    EXPECT_FALSE(ProcessAlive(server)) << ReadFile(firstOutput);
+}
+
+TEST_F(PlayScriptTest, ARemoteServerIsPlayedWithoutALocalOne) {
+    // The "remote" server is one this test starts on its own data folder.
+    const std::string data = home.path() + "/remote";
+    const std::string portFile = home.path() + "/remote.port";
+    BackgroundProgram remote({std::string(std::getenv("PAWMARK_BINARY_DIR")) + "/pawmark-server", "--listen",
+                              "127.0.0.1:0", "--port-file", portFile, "--data", data, "--log-file", "none"},
+                             environment, home.path() + "/remote.out");
+    std::string port;
+    for (int i = 0; i < 200 && port.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        port = ReadFile(portFile);
+    }
+    while (!port.empty() && (port.back() == '\n' || port.back() == ' ')) port.pop_back();
+    ASSERT_FALSE(port.empty()) << ReadFile(home.path() + "/remote.out");
+
+    std::vector<std::string> play = Play("signup faraway\nlogin\n", "remote");
+    play.insert(play.begin() + 1, {"--server", "localhost:" + port, "--ca-file", data + "/tls/ca.pem"});
+    const ProgramResult result = RunProgram(play, environment, 120);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find(R"("command":"login","result":"completed")"), std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(LocalDir())) << "a remote game made local server files";
+    // Its account files are in the usual data folder.
+    EXPECT_TRUE(fs::exists(home.path() + "/data/pawmark"));
+}
+
 TEST_F(PlayScriptTest, WithoutADisplayTheWindowedGameSaysWhatToDoInOneLine) {
     const ProgramResult result =
         RunProgram({std::string(std::getenv("PAWMARK_SOURCE_DIR")) + "/play.sh", "--build-dir",
