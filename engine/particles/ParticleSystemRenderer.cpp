@@ -50,6 +50,14 @@ void ParticleSystemRenderer::Awake() {
     EnsureMaterial();
 }
 
+void ParticleSystemRenderer::CloneFrom(const Component& original) {
+    Renderer::CloneFrom(original);
+    // A copy of the made-up material is still a made-up one: it follows the copy's blend.
+    const auto& source = static_cast<const ParticleSystemRenderer&>(original);
+    if (source._defaultMaterial && source.sharedMaterial() == source._defaultMaterial)
+        _defaultMaterial = sharedMaterial();
+}
+
 void ParticleSystemRenderer::EnsureMaterial() {
     // A material from the template or code stays; the one made here follows blend and texture.
     const auto current = sharedMaterial();

@@ -39,6 +39,7 @@ public:
 
 protected:
     void Awake() override;
+    void CloneFrom(const Component& original) override;
 
 private:
     void EnsureMaterial();

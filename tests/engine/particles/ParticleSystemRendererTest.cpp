@@ -129,6 +129,13 @@ TEST_F(ParticleSystemRendererTest, BlendPicksTheParticleShaderAndTheBackendBuild
     alphaRenderer->BuildMesh(Vector3::right(), Vector3::up());
     EXPECT_EQ(alphaRenderer->sharedMaterial(), own) << "a material given to it stays";
 
+    // A copy of a live effect: its own material is still its own, so a change of blend applies.
+    auto* copy = Engine::Instantiate(renderer->gameObject())->GetComponent<ParticleSystemRenderer>();
+    copy->blend = Engine::BlendMode::Alpha;
+    copy->BuildMesh(Vector3::right(), Vector3::up());
+    EXPECT_EQ(copy->sharedMaterial()->shader()->name(), Engine::ParticleShaders::kAlphaBlended);
+    EXPECT_EQ(renderer->sharedMaterial()->shader()->name(), Engine::ParticleShaders::kAdditive);
+
     WriteResource("Effects/Smoke.prefab.json", R"({"components": [{"type": "ParticleSystem"},
         {"type": "ParticleSystemRenderer", "fields": {"blend": "Alpha"}}]})");
     auto* smoke = Engine::Instantiate("Effects/Smoke");
