@@ -21,7 +21,7 @@ PACKAGES=(
   libcurl4-openssl-dev libsodium-dev libcpp-httplib-dev libssl-dev openssl ca-certificates
   libsqlite3-dev libpqxx-dev libboost1.81-dev
   # play.sh, the window test on Xvfb, the Debian packages
-  curl xvfb x11-apps dpkg-dev file
+  curl xvfb x11-apps xdotool dpkg-dev file
 )
 
 missing=()

@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -113,6 +113,11 @@ TEST(ClientProgramTest, HeadlessRunsTheGameWithItsFilesInTheXdgDataFolder) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     const std::string log = ReadFile(dataDir + "/pawmark.log");
     EXPECT_NE(log.find("data in " + dataDir), std::string::npos) << log;
+
+    // A stop signal ends the game cleanly.
+    BackgroundProgram running({Bin("pawmark"), "--headless"}, environment, home.path() + "/running.out");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(running.Stop(SIGTERM), 0) << ReadFile(home.path() + "/running.out");
 
     // --data-dir wins over the XDG folder.
     const std::string own = home.path() + "/own";

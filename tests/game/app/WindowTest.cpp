@@ -71,7 +71,7 @@ size_t CentreColours(const XwdPicture& picture) {
 
 // The game's window on a private X server: the test starts Xvfb on a display nobody uses, grabs the
 // screen from outside the game with xwd, and stops both.
-TEST(WindowTest, TheGameWindowShowsAFrameOnAnXServer) {
+TEST(WindowTest, TheGameWindowShowsAFrameAndTwoBackKeysEndTheGame) {
     ScratchDir home;
     const std::string displayFile = home.path() + "/display";
     // -displayfd makes Xvfb pick a free display and print its number on standard output.
@@ -117,9 +117,22 @@ TEST(WindowTest, TheGameWindowShowsAFrameOnAnXServer) {
     EXPECT_GT(colours, 8u) << log;
     EXPECT_NE(log.find("on x11"), std::string::npos) << log;
 
-    // A stop signal quits the game like its window's close button: cleanly, status 0.
+    // The back key twice, typed on the X server, ends the game as a phone's back button does.
     ASSERT_TRUE(game.Running()) << log;
-    EXPECT_EQ(game.Stop(SIGTERM, 10.0), 0) << ReadFile(home.path() + "/game.out");
+    ProgramEnvironment onDisplay;
+    onDisplay.set = {{"DISPLAY", display}};
+    for (int press = 0; press < 2; ++press) {
+        const ProgramResult key = RunProgram({"/usr/bin/xdotool", "search", "--sync", "--name", "Pawmark",
+                                              "windowfocus", "--sync", "key", "Escape"},
+                                             onDisplay, 10);
+        EXPECT_EQ(key.status, 0) << key.output;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    for (int i = 0; i < 100 && game.Running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(game.Running()) << "two back keys did not end the game\n"
+                                 << ReadFile(home.path() + "/game.out");
+    EXPECT_EQ(game.Stop(SIGTERM), 0) << ReadFile(home.path() + "/game.out");
     xvfb.Stop(SIGTERM);
 }
 
