@@ -79,14 +79,14 @@ void BM_OverlayQuads(benchmark::State& state) {
     });
     for (int warm = 0; warm < 10; ++warm) {
         screen->RenderFrame();
-        screen->context().ReadPixels();
+        screen->Finish();
     }
     std::vector<double> frames;
     double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         screen->RenderFrame();
-        benchmark::DoNotOptimize(screen->context().ReadPixels());
+        screen->Finish();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         frames.push_back(s * 1000.0);

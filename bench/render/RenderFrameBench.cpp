@@ -38,7 +38,7 @@ double Median(std::vector<double> v) {
 }
 
 // One whole 540 x 960 frame of the reference scene (posed bones, every camera, the overlay),
-// waited for by reading the frame back. Counters: median_ms, draw calls and triangles per frame.
+// waited for with glFinish. Counters: median_ms, draw calls and triangles per frame.
 // range(0): 1 with the extras other areas add (particles, the widget screen), 0 the model alone.
 void BM_ReferenceFrame(benchmark::State& state) {
     auto screen = ReferenceFrame::MakeScreen();
@@ -49,7 +49,7 @@ void BM_ReferenceFrame(benchmark::State& state) {
     auto bones = ReferenceFrame::BuildModelScene(state.range(0) != 0);
     for (int warm = 0; warm < 10; ++warm) {
         screen->RenderFrame();
-        screen->context().ReadPixels();
+        screen->Finish();
     }
     std::vector<double> frames;
     float t = 0;
@@ -58,7 +58,7 @@ void BM_ReferenceFrame(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         ReferenceFrame::Pose(bones, t += 1.0f / 60.0f);
         screen->RenderFrame();
-        benchmark::DoNotOptimize(screen->context().ReadPixels());
+        screen->Finish();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         frames.push_back(s * 1000.0);
@@ -92,19 +92,23 @@ void BM_RenderTextureThumbnail(benchmark::State& state) {
     int rings = thousands >= 10 ? 50 : 20;
     renderer->SetSharedMesh(ReferenceFrame::SkinnedBody(thousands * 1000 / (2 * rings), rings, 32));
     for (int warm = 0; warm < 10; ++warm) main->Render();
-    std::vector<double> frames;
+    std::vector<double> frames, encodes;
     size_t bytes = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         main->Render();
         auto picture = target->ReadPixels();
+        auto read = std::chrono::steady_clock::now();
         auto png = picture->EncodeToPNG();
         bytes = png.size();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto end = std::chrono::steady_clock::now();
+        double s = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(s);
         frames.push_back(s * 1000.0);
+        encodes.push_back(std::chrono::duration<double>(end - read).count() * 1000.0);
     }
     state.counters["median_ms"] = Median(frames);
+    state.counters["encode_median_ms"] = Median(encodes);
     state.counters["png_bytes"] = static_cast<double>(bytes);
     World::Reset();
 }

@@ -52,6 +52,11 @@ void HeadlessRenderer::RenderFrame() {
     _backend->RenderFrame();
 }
 
+void HeadlessRenderer::Finish() const {
+    _context->MakeCurrent();
+    glFinish();
+}
+
 std::shared_ptr<Texture2D> HeadlessRenderer::Capture() const {
     _context->MakeCurrent();
     auto texture = std::make_shared<Texture2D>(_context->width(), _context->height());

@@ -23,6 +23,9 @@ public:
     int height() const;
     // Draws one frame (every camera, then the overlay).
     void RenderFrame();
+    // Waits until the GPU (llvmpipe's threads) has finished drawing: what timing needs, without
+    // the cost of reading the picture back.
+    void Finish() const;
     // The last frame.
     std::shared_ptr<Texture2D> Capture() const;
     // The last frame as a PNG file; false and a log line when it cannot be written.
