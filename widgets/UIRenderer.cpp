@@ -273,13 +273,24 @@ void UIRenderer::DrawLabel(const UIDrawItem& item, UILabel& label, const Placeme
     const std::vector<UIGlyphQuad> quads = UITextGeometry::Build(label, *_text, rasterScale);
     if (quads.empty()) return;
 
-    // Copies under the text: one offset for the shadow, eight around it for the outline.
+    // Under the text: the shadow is one offset copy; the outline is the glyphs grown by a round
+    // stroke of the effect distance (the larger of its two), or eight copies around the text when
+    // the backend cannot stroke.
     std::vector<Vector2> offsets;
+    std::vector<UIGlyphQuad> outlineQuads;
     const Vector2 d = label.effectDistance();
     if (label.effectStyle() == LabelEffect::Shadow) offsets = {{d.x, -d.y}};
-    if (label.effectStyle() == LabelEffect::Outline)
-        offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y},
-                   {d.x, 0},   {-d.x, 0},   {0, d.y},    {0, -d.y}};
+    if (label.effectStyle() == LabelEffect::Outline) {
+        const float radius = std::max(std::fabs(d.x), std::fabs(d.y)) * rasterScale;
+        if (radius > 0.0f)
+            outlineQuads = UITextGeometry::Build(label, *_text, rasterScale,
+                                                 std::max(1, static_cast<int>(std::lround(radius))));
+        if (outlineQuads.size() != quads.size()) {
+            outlineQuads.clear();
+            offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y},
+                       {d.x, 0},   {-d.x, 0},   {0, d.y},    {0, -d.y}};
+        }
+    }
     Engine::Color effect = label.effectColor();
     effect.a *= item.color.a;
     const Engine::Color32 effectColor = ToColor32(effect);
@@ -307,9 +318,12 @@ void UIRenderer::DrawLabel(const UIDrawItem& item, UILabel& label, const Placeme
     };
     int lastPage = 0;
     for (const UIGlyphQuad& q : quads) lastPage = std::max(lastPage, q.page);
+    for (const UIGlyphQuad& q : outlineQuads) lastPage = std::max(lastPage, q.page);
     for (int page = 0; page <= lastPage; ++page) {
         vertices.clear();
         indices.clear();
+        for (const UIGlyphQuad& q : outlineQuads)
+            if (q.page == page) emit(q, {0, 0}, effectColor);
         for (Vector2 offset : offsets)
             for (const UIGlyphQuad& q : quads)
                 if (q.page == page) emit(q, offset, effectColor);

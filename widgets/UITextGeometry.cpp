@@ -30,7 +30,8 @@ LabelAlignment EffectiveAlignment(const UILabel& label) {
 
 }  // namespace
 
-std::vector<UIGlyphQuad> UITextGeometry::Build(UILabel& label, Engine::TextBackend& text, float rasterScale) {
+std::vector<UIGlyphQuad> UITextGeometry::Build(UILabel& label, Engine::TextBackend& text, float rasterScale,
+                                               int outline) {
     std::vector<UIGlyphQuad> quads;
     if (!text.hasFonts()) return quads;
     const std::vector<std::string>& lines = label.lines();
@@ -80,7 +81,9 @@ std::vector<UIGlyphQuad> UITextGeometry::Build(UILabel& label, Engine::TextBacke
         bool first = true;
         for (char32_t c : Utf8::Decode(lines[i])) {
             if (!first) pen += spacingX + metrics.Kerning(font, size, previous, c);
-            if (const Engine::Glyph* glyph = text.GetGlyph(font, rasterSize, c)) {
+            const Engine::Glyph* glyph = outline > 0 ? text.GetOutlineGlyph(font, rasterSize, c, outline)
+                                                     : text.GetGlyph(font, rasterSize, c);
+            if (glyph) {
                 const auto& at = glyph->location;
                 UIGlyphQuad quad;
                 quad.rect = Engine::Rect(pen + glyph->bearingX * k,

@@ -19,7 +19,10 @@ class UILabel;
 class UITextGeometry {
 public:
     // `rasterScale`: screen pixels per local unit, so glyphs are rasterised at the size they appear.
-    static std::vector<UIGlyphQuad> Build(UILabel& label, Engine::TextBackend& text, float rasterScale);
+    // With `outline` > 0 the quads are the glyphs grown by that many raster pixels (the label's
+    // outline), empty when the backend cannot stroke.
+    static std::vector<UIGlyphQuad> Build(UILabel& label, Engine::TextBackend& text, float rasterScale,
+                                          int outline = 0);
 };
 
 }  // namespace Widgets

@@ -47,6 +47,9 @@ public:
     // The glyph of a character rasterised at `pixelSize`; null when there is nothing to draw (a
     // space, a control character, a full atlas, no fonts).
     virtual const Glyph* GetGlyph(std::string_view font, int pixelSize, char32_t codepoint) = 0;
+    // The glyph grown by a round stroke of `outline` pixels, to draw under the glyph as its outline;
+    // null when there is nothing to draw or the backend cannot stroke (then draw copies around it).
+    virtual const Glyph* GetOutlineGlyph(std::string_view, int, char32_t, int) { return nullptr; }
     // Where glyph bitmaps live; GetGlyph may add to it.
     virtual const GlyphAtlas& atlas() const = 0;
 

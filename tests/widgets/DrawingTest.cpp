@@ -251,6 +251,28 @@ TEST_F(LabelDrawingTest, GlyphsFollowTheLabelsOwnMeasuresAndAlignment) {
     }
 }
 
+// The real fonts without stroking, as a backend that cannot draw outline glyphs.
+class NoStrokeBackend : public Engine::TextBackend {
+public:
+    explicit NoStrokeBackend(std::shared_ptr<Engine::TextBackend> fonts) : _fonts(std::move(fonts)) {}
+    std::string_view name() const override { return "no-stroke"; }
+    bool hasFonts() const override { return true; }
+    Engine::FontLineMetrics LineMetrics(std::string_view f, float s) override {
+        return _fonts->LineMetrics(f, s);
+    }
+    float Advance(std::string_view f, float s, char32_t c) override { return _fonts->Advance(f, s, c); }
+    float Kerning(std::string_view f, float s, char32_t a, char32_t b) override {
+        return _fonts->Kerning(f, s, a, b);
+    }
+    const Engine::Glyph* GetGlyph(std::string_view f, int s, char32_t c) override {
+        return _fonts->GetGlyph(f, s, c);
+    }
+    const Engine::GlyphAtlas& atlas() const override { return _fonts->atlas(); }
+
+private:
+    std::shared_ptr<Engine::TextBackend> _fonts;
+};
+
 TEST_F(LabelDrawingTest, EffectsDrawUnderTheTextInTheirColour) {
     Widgets::UILabel* label = MakeLabel(rootObject, "OK", 200, 40);
     label->SetColor({1, 1, 0, 1});
@@ -258,18 +280,24 @@ TEST_F(LabelDrawingTest, EffectsDrawUnderTheTextInTheirColour) {
     label->SetEffectDistance({2, 2});
     const struct {
         Widgets::LabelEffect effect;
-        size_t copies;
-    } cases[] = {{Widgets::LabelEffect::None, 1},
-                 {Widgets::LabelEffect::Shadow, 2},
-                 {Widgets::LabelEffect::Outline, 9}};
+        bool stroking;
+        size_t copies;  // of the two glyphs, the text's own included
+    } cases[] = {{Widgets::LabelEffect::None, true, 1},
+                 {Widgets::LabelEffect::Shadow, true, 2},
+                 {Widgets::LabelEffect::Outline, true, 2},
+                 {Widgets::LabelEffect::Outline, false, 9}};
     for (const auto& c : cases) {
+        if (c.stroking)
+            Widgets::UIRenderer::Install(text);
+        else
+            Widgets::UIRenderer::Install(std::make_shared<NoStrokeBackend>(text));
         label->SetEffectStyle(c.effect);
         Frames(1);
         const std::vector<OverlayBatch> batches = Batches();
         ASSERT_EQ(batches.size(), 1u);
         const auto& v = batches[0].vertices;
         ASSERT_EQ(v.size(), c.copies * 2u * 4u);
-        // The effect copies come first (below), then the text itself.
+        // The effect comes first (below), then the text itself.
         EXPECT_EQ(v.front().color,
                   (c.copies > 1 ? Engine::Color32{0, 0, 255, 128} : Engine::Color32{255, 255, 0, 255}));
         EXPECT_EQ(v.back().color, (Engine::Color32{255, 255, 0, 255}));
@@ -277,6 +305,19 @@ TEST_F(LabelDrawingTest, EffectsDrawUnderTheTextInTheirColour) {
             // The shadow sits right of and below the text.
             EXPECT_FLOAT_EQ(v[0].position.x - v[8].position.x, 2.0f);
             EXPECT_FLOAT_EQ(v[0].position.y - v[8].position.y, -2.0f);
+        }
+        if (c.effect == Widgets::LabelEffect::Outline && c.stroking) {
+            // Each outline glyph is its glyph grown by the two-pixel stroke on every side.
+            for (size_t glyph = 0; glyph < 2; ++glyph) {
+                const auto& grown = v[glyph * 4];
+                const auto& own = v[8 + glyph * 4];
+                const auto& grownTop = v[glyph * 4 + 2];
+                const auto& ownTop = v[8 + glyph * 4 + 2];
+                EXPECT_NEAR(own.position.x - grown.position.x, 2.0f, 1.01f);
+                EXPECT_NEAR(own.position.y - grown.position.y, 2.0f, 1.01f);
+                EXPECT_NEAR(grownTop.position.x - ownTop.position.x, 2.0f, 1.01f);
+                EXPECT_NEAR(grownTop.position.y - ownTop.position.y, 2.0f, 1.01f);
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -11,6 +13,7 @@ std::unique_ptr<FontFace> FontFace::Open(FT_LibraryRec_* library, const std::str
                                          std::string* error) {
     std::unique_ptr<FontFace> face(new FontFace());
     face->_file = file;
+    face->_library = library;
     if (FT_New_Face(library, file.c_str(), 0, &face->_face) != 0) {
         if (error) *error = "FreeType cannot read " + file;
         return nullptr;
@@ -40,6 +43,8 @@ std::unique_ptr<FontFace> FontFace::Open(FT_LibraryRec_* library, const std::str
 }
 
 FontFace::~FontFace() {
+    if (_stroked) FT_Done_Glyph(_stroked);
+    if (_stroker) FT_Stroker_Done(_stroker);
     if (_buffer) hb_buffer_destroy(_buffer);
     if (_font) hb_font_destroy(_font);
     if (_face) FT_Done_Face(_face);
@@ -90,16 +95,48 @@ float FontFace::Kerning(float size, char32_t left, char32_t right) {
     return static_cast<float>(found->second) * Scale(size);
 }
 
-FT_GlyphSlotRec_* FontFace::Render(uint32_t glyph, int pixelSize) {
+bool FontFace::Render(uint32_t glyph, int pixelSize, int outline, Bitmap& out) {
     if (pixelSize != _pixelSize) {
-        if (FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
+        if (FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
         _pixelSize = pixelSize;
     }
-    // Light hinting snaps only vertically, so glyph shapes keep the unhinted advances they are placed by.
-    if (FT_Load_Glyph(_face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
-    if (_face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && _face->glyph->bitmap.width > 0)
-        return nullptr;
-    return _face->glyph;
+    if (_stroked) {
+        FT_Done_Glyph(_stroked);
+        _stroked = nullptr;
+    }
+    const auto take = [&out](const FT_Bitmap& bitmap, int left, int top) {
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.width > 0) return false;
+        out = Bitmap{static_cast<int>(bitmap.width),
+                     static_cast<int>(bitmap.rows),
+                     bitmap.pitch,
+                     bitmap.buffer,
+                     left,
+                     top};
+        return true;
+    };
+    if (outline <= 0) {
+        // Light hinting snaps only vertically, so glyph shapes keep the unhinted advances they are placed by.
+        if (FT_Load_Glyph(_face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return false;
+        return take(_face->glyph->bitmap, _face->glyph->bitmap_left, _face->glyph->bitmap_top);
+    }
+    if (!_stroker && FT_Stroker_New(_library, &_stroker) != 0) {
+        _stroker = nullptr;
+        return false;
+    }
+    FT_Stroker_Set(_stroker, static_cast<FT_Fixed>(outline) * 64, FT_STROKER_LINECAP_ROUND,
+                   FT_STROKER_LINEJOIN_ROUND, 0);
+    if (FT_Load_Glyph(_face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return false;
+    FT_Glyph shape = nullptr;
+    if (FT_Get_Glyph(_face->glyph, &shape) != 0) return false;
+    // The outer border of a stroke round every contour is the glyph grown by the stroke's radius.
+    if (shape->format != FT_GLYPH_FORMAT_OUTLINE || FT_Glyph_StrokeBorder(&shape, _stroker, 0, 1) != 0 ||
+        FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+        if (shape) FT_Done_Glyph(shape);
+        return false;
+    }
+    _stroked = shape;
+    const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(shape);
+    return take(bitmap->bitmap, bitmap->left, bitmap->top);
 }
 
 }  // namespace Engine

@@ -9,7 +9,8 @@
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
-struct FT_GlyphSlotRec_;
+struct FT_GlyphRec_;
+struct FT_StrokerRec_;
 struct hb_font_t;
 struct hb_buffer_t;
 
@@ -32,15 +33,30 @@ public:
     uint32_t GlyphIndex(char32_t codepoint) const;
     float Advance(float size, char32_t codepoint) const;
     float Kerning(float size, char32_t left, char32_t right);
-    // Loads and renders a glyph at a pixel size into FreeType's slot; null when that fails.
-    FT_GlyphSlotRec_* Render(uint32_t glyph, int pixelSize);
+    // A rendered coverage bitmap (rows `pitch` bytes apart from the top) and its offset from the pen:
+    // `left` pixels right, `top` pixels above the baseline.
+    struct Bitmap {
+        int width = 0;
+        int rows = 0;
+        int pitch = 0;
+        const uint8_t* buffer = nullptr;
+        int left = 0;
+        int top = 0;
+    };
+    // Renders a glyph at a pixel size; with `outline` > 0, the glyph grown by a round stroke of that
+    // many pixels (an outline to draw under it). The bitmap stays valid until the next Render.
+    // False when FreeType cannot render it.
+    bool Render(uint32_t glyph, int pixelSize, int outline, Bitmap& out);
 
 private:
     FontFace() = default;
     float Scale(float size) const { return size / static_cast<float>(_unitsPerEm); }
 
     std::string _file;
+    FT_LibraryRec_* _library = nullptr;
     FT_FaceRec_* _face = nullptr;
+    FT_StrokerRec_* _stroker = nullptr;
+    FT_GlyphRec_* _stroked = nullptr;  // the last outline bitmap
     hb_font_t* _font = nullptr;
     hb_buffer_t* _buffer = nullptr;
     int _unitsPerEm = 1000;

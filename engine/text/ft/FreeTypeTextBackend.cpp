@@ -106,24 +106,34 @@ float FreeTypeTextBackend::Kerning(std::string_view font, float size, char32_t l
 }
 
 const Glyph* FreeTypeTextBackend::GetGlyph(std::string_view font, int pixelSize, char32_t codepoint) {
+    return Find(font, pixelSize, codepoint, 0);
+}
+
+const Glyph* FreeTypeTextBackend::GetOutlineGlyph(std::string_view font, int pixelSize, char32_t codepoint,
+                                                  int outline) {
+    return Find(font, pixelSize, codepoint, std::clamp(outline, 1, kMaxOutline));
+}
+
+const Glyph* FreeTypeTextBackend::Find(std::string_view font, int pixelSize, char32_t codepoint,
+                                       int outline) {
     if (IsInvisible(codepoint) || pixelSize <= 0) return nullptr;
-    pixelSize = std::min(pixelSize, 512);
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
     FontFace& face = FaceFor(font);
     const uint32_t index = face.GlyphIndex(codepoint);
-    const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | index;
+    const uint64_t key =
+        (static_cast<uint64_t>(outline) << 42) | (static_cast<uint64_t>(pixelSize) << 32) | index;
     auto& glyphs = _glyphs[&face];
     auto found = glyphs.find(key);
     if (found == glyphs.end()) {
         Glyph glyph;
         glyph.found = index != 0;
         glyph.rasterSize = pixelSize;
-        if (FT_GlyphSlot slot = face.Render(index, pixelSize)) {
-            const FT_Bitmap& bitmap = slot->bitmap;
-            glyph.bearingX = static_cast<float>(slot->bitmap_left);
-            glyph.bearingY = static_cast<float>(slot->bitmap_top);
+        FontFace::Bitmap bitmap;
+        if (face.Render(index, pixelSize, outline, bitmap)) {
+            glyph.bearingX = static_cast<float>(bitmap.left);
+            glyph.bearingY = static_cast<float>(bitmap.top);
             if (bitmap.width > 0 && bitmap.rows > 0) {
-                auto at = _atlas.Add(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
-                                     bitmap.buffer, bitmap.pitch);
+                auto at = _atlas.Add(bitmap.width, bitmap.rows, bitmap.buffer, bitmap.pitch);
                 if (at) {
                     glyph.location = *at;
                 } else if (!_atlasFullLogged) {

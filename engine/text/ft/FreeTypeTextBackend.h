@@ -28,6 +28,8 @@ public:
     float Advance(std::string_view font, float size, char32_t codepoint) override;
     float Kerning(std::string_view font, float size, char32_t left, char32_t right) override;
     const Glyph* GetGlyph(std::string_view font, int pixelSize, char32_t codepoint) override;
+    const Glyph* GetOutlineGlyph(std::string_view font, int pixelSize, char32_t codepoint,
+                                 int outline) override;
     const GlyphAtlas& atlas() const override { return _atlas; }
 
     // The file a font name is drawn from (for logs and tests).
@@ -36,6 +38,10 @@ public:
 private:
     FreeTypeTextBackend(int atlasPageSize, int atlasPages);
     FontFace& FaceFor(std::string_view font);
+    const Glyph* Find(std::string_view font, int pixelSize, char32_t codepoint, int outline);
+
+    static constexpr int kMaxPixelSize = 512;
+    static constexpr int kMaxOutline = 32;
     FontFace* OpenFile(const std::string& file);
 
     FT_LibraryRec_* _library = nullptr;

@@ -138,6 +138,17 @@ TEST_F(FreeTypeTextBackendTest, GlyphsAreRasterisedOnceAndMissingOnesAreTheBox) 
     EXPECT_EQ(backend->atlas().pages()[0].version, version) << "a cached glyph is not packed again";
     EXPECT_NE(backend->GetGlyph("NanumGothic", 14, U'한'), han) << "another size is another glyph";
 
+    // The outline glyph is the glyph grown by the stroke on every side, in its own atlas place.
+    const Engine::Glyph* grown = backend->GetOutlineGlyph("NanumGothic", 28, U'한', 3);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_NE(grown, han);
+    EXPECT_NEAR(grown->location.width, han->location.width + 6, 2);
+    EXPECT_NEAR(grown->location.height, han->location.height + 6, 2);
+    EXPECT_NEAR(grown->bearingX, han->bearingX - 3, 1);
+    EXPECT_NEAR(grown->bearingY, han->bearingY + 3, 1);
+    EXPECT_GT(Ink(*grown), Ink(*han) * 3 / 2);
+    EXPECT_EQ(backend->GetOutlineGlyph("NanumGothic", 28, U'한', 3), grown);
+
     EXPECT_EQ(backend->GetGlyph("NanumGothic", 28, U' '), nullptr);
     EXPECT_EQ(backend->GetGlyph("NanumGothic", 28, U'\n'), nullptr);
     // A private-use character is not in the font: it draws as the font's missing-glyph box.
