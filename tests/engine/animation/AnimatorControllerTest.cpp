@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Resources.h"
 #include "tests/engine/animation/AnimationTestFixture.h"
@@ -63,6 +66,25 @@ TEST_F(ControllerTest, ReadsEveryPartOfTheFormatThroughResources) {
     EXPECT_TRUE(c->anyStateTransitions()[0].canTransitionToSelf);
     EXPECT_EQ(c->FindStateByHash(Engine::Animator::StringToHash("Walk")), 1);
     EXPECT_EQ(c->FindParameterByHash(Engine::Animator::StringToHash("Mood")), 1);
+}
+
+// The example in the library's README is what controllers are written from: it must read cleanly.
+TEST_F(ControllerTest, TheDocumentedExampleReadsWithoutAProblem) {
+    std::ifstream in(std::string(PAWMARK_SOURCE_DIR) + "/engine/animation/README.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string readme = text.str();
+    size_t start = readme.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    size_t end = readme.find("```", start);
+    ASSERT_NE(end, std::string::npos);
+    auto c = AnimatorController::FromText(readme.substr(start, end - start), "README example");
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(c->states().size(), 5u);
+    EXPECT_EQ(c->anyStateTransitions().size(), 1u);
+    EXPECT_EQ(c->states()[c->defaultState()].name, "Idle");
 }
 
 TEST_F(ControllerTest, BadItemsAreLoggedAndDroppedBadFilesGiveNothing) {
