@@ -4,6 +4,7 @@
 #include "engine/core/Camera.h"
 #include "tests/widgets/DrawingTestFixture.h"
 #include "widgets/FixedAdvanceTextMetrics.h"
+#include "widgets/UITextMetrics.h"
 #include "widgets/UITexture.h"
 
 namespace WidgetsTest {
@@ -248,6 +249,36 @@ TEST_F(LabelDrawingTest, GlyphsFollowTheLabelsOwnMeasuresAndAlignment) {
         }
         Engine::GameObject::Destroy(label->gameObject());
         Frames(1);
+    }
+}
+
+TEST_F(LabelDrawingTest, WrappedLinesAreDrawnWhereTheLayoutPutThem) {
+    // A left-aligned 220 x 200 label (top left pivot at 0, 0) wrapping mixed text at the font's widths.
+    Widgets::UILabel* label =
+        MakeLabel(rootObject, "고양이 간식을 사러 가요. AVATAR Tower 옆 가게", 220, 200);
+    label->SetPivot(Widgets::Pivot::TopLeft);
+    label->SetOverflowMethod(Widgets::LabelOverflow::ClampContent);
+    Frames(1);
+    const std::vector<std::string>& lines = label->lines();
+    ASSERT_GE(lines.size(), 3u);
+    const std::vector<OverlayBatch> batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    // Glyphs by line: the tops of glyph quads step down one line height per line.
+    const float lineHeight =
+        Widgets::UITextMetrics::Current().LineHeight(label->font(), label->finalFontSize());
+    std::vector<float> rightmost(lines.size(), 0.0f);
+    for (size_t q = 0; q < batches[0].vertices.size(); q += 4) {
+        const float top = batches[0].vertices[q + 1].position.y;
+        const auto line = static_cast<size_t>(std::floor((640.0f - top + lineHeight * 0.5f) / lineHeight));
+        ASSERT_LT(line, lines.size()) << "a glyph below the last laid-out line";
+        rightmost[line] = std::max(rightmost[line], batches[0].vertices[q + 2].position.x);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float width = label->MeasureLine(lines[i], label->finalFontSize());
+        EXPECT_LE(width, 220.0f) << lines[i];
+        // The ink of each line ends where its measured width does (within the last glyph's side bearing).
+        EXPECT_LE(rightmost[i], 360.0f + width + 2.0f) << lines[i];
+        EXPECT_GT(rightmost[i], 360.0f + width - 12.0f) << lines[i];
     }
 }
 
