@@ -106,8 +106,8 @@ protected:
 TEST_F(ToonShaderGlesTest, DrawsTheReferenceOnGles) {
     ASSERT_TRUE(headless->backend().isGles());
     ReferenceScene();
-    errors.clear();
     auto picture = Render();
+    // Nothing logged since the context was made: every program, the overlay's too, compiled.
     EXPECT_TRUE(errors.empty()) << errors.front();
     std::string why;
     EXPECT_TRUE(PictureCompare::MatchesReference(*picture, "toon_scene", why)) << why;
