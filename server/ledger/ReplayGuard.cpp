@@ -65,10 +65,11 @@ void ReplayGuard::Remember(std::string_view userId, std::string_view nonce, int6
     Insert(DigestOf(userId, nonce), signedTime, now);
 }
 
-size_t ReplayGuard::Size() {
+size_t ReplayGuard::Size(int64_t now) {
     size_t size = 0;
     for (auto& shard : _shards) {
         std::lock_guard lock(shard.mutex);
+        Expire(shard, now);
         size += shard.seen.size();
     }
     return size;

@@ -27,7 +27,8 @@ public:
     void Remember(std::string_view userId, std::string_view nonce, int64_t signedTime, int64_t now);
 
     int64_t WindowSeconds() const { return _window; }
-    size_t Size();
+    // How many nonces are kept at this moment.
+    size_t Size(int64_t now);
 
     // A nonce as the client writes it: 16 bytes in standard base64 (24 characters with "==").
     static bool IsNonceText(std::string_view nonce);

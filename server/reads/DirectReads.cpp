@@ -96,9 +96,34 @@ Engine::JsonValue DirectReads::Login(const std::string& userId) {
     return reply;
 }
 
-Engine::JsonValue DirectReads::PetShopList() { return MarketList(_store, OfferKind::PET_SHOP); }
+Engine::JsonValue DirectReads::PetShopList() {
+    return MarketList(_store, OfferKind::PET_SHOP);
+}
 
-Engine::JsonValue DirectReads::BreedList() { return MarketList(_store, OfferKind::BREED); }
+Engine::JsonValue DirectReads::BreedList() {
+    return MarketList(_store, OfferKind::BREED);
+}
+
+std::string DirectReads::CachedListText(CachedList& cached, bool petShop) {
+    const std::string newest = _ledger.NewestHash();
+    {
+        std::lock_guard lock(_cacheMutex);
+        if (!cached.text.empty() && cached.hash == newest) return cached.text;
+    }
+    // Made outside the lock; a block committed meanwhile only makes the next request make it again.
+    std::string text = (petShop ? PetShopList() : BreedList()).ToJson();
+    std::lock_guard lock(_cacheMutex);
+    cached = {newest, text};
+    return text;
+}
+
+std::string DirectReads::PetShopListText() {
+    return CachedListText(_petShop, true);
+}
+
+std::string DirectReads::BreedListText() {
+    return CachedListText(_breed, false);
+}
 
 Engine::JsonValue DirectReads::MailList(const std::string& userId) {
     auto tx = _store.BeginRead();

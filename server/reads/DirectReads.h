@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -22,14 +23,26 @@ public:
     Engine::JsonValue Login(const std::string& userId);
     Engine::JsonValue PetShopList();
     Engine::JsonValue BreedList();
+    // The same lists as reply texts, made once per committed block: they change only when one commits.
+    std::string PetShopListText();
+    std::string BreedListText();
     Engine::JsonValue MailList(const std::string& userId);
     // Nothing when the cat does not exist.
     std::optional<Engine::JsonValue> Pedigree(int32_t serial);
     Engine::JsonValue NearRelations(int32_t serial);
 
 private:
+    struct CachedList {
+        std::string hash;  // the newest block when it was made
+        std::string text;
+    };
+    std::string CachedListText(CachedList& cached, bool petShop);
+
     Store& _store;
     Ledger& _ledger;
+    std::mutex _cacheMutex;
+    CachedList _petShop;
+    CachedList _breed;
 };
 
 }  // namespace PawmarkServer

@@ -14,13 +14,14 @@ SqliteStatement::~SqliteStatement() {
 }
 
 SqliteStatement& SqliteStatement::Bind(int position, int64_t value) {
-    if (sqlite3_bind_int64(_statement, position, value) != SQLITE_OK) throw std::runtime_error("sqlite bind failed");
+    if (sqlite3_bind_int64(_statement, position, value) != SQLITE_OK)
+        throw std::runtime_error("sqlite bind failed");
     return *this;
 }
 
 SqliteStatement& SqliteStatement::Bind(int position, std::string_view value) {
-    if (sqlite3_bind_text(_statement, position, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
-        SQLITE_OK) {
+    if (sqlite3_bind_text(_statement, position, value.data(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
         throw std::runtime_error("sqlite bind failed");
     }
     return *this;
@@ -30,10 +31,13 @@ bool SqliteStatement::Step() {
     const int rc = sqlite3_step(_statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw std::runtime_error(std::string("sqlite step failed: ") + sqlite3_errmsg(sqlite3_db_handle(_statement)));
+    throw std::runtime_error(std::string("sqlite step failed: ") +
+                             sqlite3_errmsg(sqlite3_db_handle(_statement)));
 }
 
-int64_t SqliteStatement::Int(int column) const { return sqlite3_column_int64(_statement, column); }
+int64_t SqliteStatement::Int(int column) const {
+    return sqlite3_column_int64(_statement, column);
+}
 
 std::string SqliteStatement::Text(int column) const {
     const auto* text = sqlite3_column_text(_statement, column);
@@ -41,7 +45,22 @@ std::string SqliteStatement::Text(int column) const {
     return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), size);
 }
 
+namespace {
+
+// SQLite counts every allocation under one process-wide mutex unless told not to; with many readers at
+// once that lock is where they all wait. Configured once, before the library starts.
+void TurnOffMemoryStatistics() {
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 SqliteConnection::SqliteConnection(const std::string& path, bool writer) {
+    TurnOffMemoryStatistics();
     const int flags = writer ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX)
                              : (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
@@ -85,6 +104,8 @@ void SqliteConnection::Execute(const char* sql) {
     }
 }
 
-int64_t SqliteConnection::LastInsertId() const { return sqlite3_last_insert_rowid(_db); }
+int64_t SqliteConnection::LastInsertId() const {
+    return sqlite3_last_insert_rowid(_db);
+}
 
 }  // namespace PawmarkServer

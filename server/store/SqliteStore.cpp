@@ -1,5 +1,7 @@
 #include "server/store/SqliteStore.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -39,23 +41,39 @@ CREATE TABLE IF NOT EXISTS used_purchases (
 CREATE TABLE IF NOT EXISTS journal (
   seq INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER NOT NULL, user_id TEXT NOT NULL,
   time INTEGER NOT NULL, data TEXT NOT NULL, signature TEXT NOT NULL, public_key TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS journal_consumed (id INTEGER PRIMARY KEY CHECK (id = 1), seq INTEGER NOT NULL);
+INSERT OR IGNORE INTO journal_consumed (id, seq) VALUES (1, 0);
 CREATE TABLE IF NOT EXISTS blocks (idx INTEGER PRIMARY KEY, hash TEXT NOT NULL UNIQUE, info TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS attestations (
   id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, hash TEXT NOT NULL,
   result_hash TEXT NOT NULL, matches INTEGER NOT NULL, time INTEGER NOT NULL);
 )sql";
 
+// The pending journal lives in a database file of its own, so that appending never waits for the block
+// maker's write transaction on the game state. A block records, in that same transaction, the last
+// journal entry it took ("journal_consumed"); entries up to it are removed from the journal later.
+constexpr const char* kJournalSchema = R"sql(
+CREATE TABLE IF NOT EXISTS journal (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER NOT NULL, user_id TEXT NOT NULL,
+  time INTEGER NOT NULL, data TEXT NOT NULL, signature TEXT NOT NULL, public_key TEXT NOT NULL);
+)sql";
+
 // Gem and snack counts are unsigned 64-bit; SQLite keeps their bit pattern in a signed column.
-int64_t ToColumn(uint64_t value) { return static_cast<int64_t>(value); }
-uint64_t FromColumn(int64_t value) { return static_cast<uint64_t>(value); }
+int64_t ToColumn(uint64_t value) {
+    return static_cast<int64_t>(value);
+}
+uint64_t FromColumn(int64_t value) {
+    return static_cast<uint64_t>(value);
+}
 
 // The start of each query that reads whole rows, its columns in the order of the Read function below.
 // They are literals joined at compile time: the connection caches statements by the address of their text.
-#define SELECT_CATS \
+#define SELECT_CATS                                                                                      \
     "SELECT serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, breed_wait_end, " \
     "growth_end, father, mother, in_pet_shop, sold FROM cats "
 #define SELECT_OFFERS "SELECT kind, serial, owner, price, expires FROM offers "
-#define SELECT_RECEIVED_MAIL "SELECT idx, owner, type, target_user_id, time, gem, cat_info FROM received_mail "
+#define SELECT_RECEIVED_MAIL \
+    "SELECT idx, owner, type, target_user_id, time, gem, cat_info FROM received_mail "
 #define SELECT_SENT_MAIL "SELECT idx, owner, target_user_id, time FROM sent_mail "
 
 Cat ReadCat(const SqliteStatement& s) {
@@ -153,7 +171,8 @@ public:
 
     void PutAccount(const Account& account) override {
         auto s = _connection->Prepare(
-            "INSERT INTO accounts (user_id, public_key, gem, food, next_box_time) VALUES (?1, ?2, ?3, ?4, ?5) "
+            "INSERT INTO accounts (user_id, public_key, gem, food, next_box_time) VALUES (?1, ?2, ?3, ?4, "
+            "?5) "
             "ON CONFLICT(user_id) DO UPDATE SET public_key = ?2, gem = ?3, food = ?4, next_box_time = ?5");
         s.Bind(1, account.userId).Bind(2, account.publicKey).Bind(3, ToColumn(account.gem));
         s.Bind(4, ToColumn(account.food)).Bind(5, account.nextBoxTime);
@@ -161,9 +180,10 @@ public:
     }
 
     void DeleteAccount(const std::string& userId) override {
-        for (const char* sql : {"DELETE FROM cats WHERE owner = ?1", "DELETE FROM offers WHERE owner = ?1",
-                                "DELETE FROM received_mail WHERE owner = ?1", "DELETE FROM sent_mail WHERE owner = ?1",
-                                "DELETE FROM accounts WHERE user_id = ?1"}) {
+        for (const char* sql :
+             {"DELETE FROM cats WHERE owner = ?1", "DELETE FROM offers WHERE owner = ?1",
+              "DELETE FROM received_mail WHERE owner = ?1", "DELETE FROM sent_mail WHERE owner = ?1",
+              "DELETE FROM accounts WHERE user_id = ?1"}) {
             auto s = _connection->Prepare(sql);
             s.Bind(1, userId);
             s.Run();
@@ -179,12 +199,23 @@ public:
 
     void PutCat(const Cat& cat) override {
         auto s = _connection->Prepare(
-            "INSERT OR REPLACE INTO cats (serial, owner, generation, genes, satiety, last_feed_time, cooltime_index, "
+            "INSERT OR REPLACE INTO cats (serial, owner, generation, genes, satiety, last_feed_time, "
+            "cooltime_index, "
             "breed_wait_end, growth_end, father, mother, in_pet_shop, sold) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-        s.Bind(1, cat.serial).Bind(2, cat.owner).Bind(3, cat.generation).Bind(4, cat.genes).Bind(5, cat.satiety);
-        s.Bind(6, cat.lastFeedTime).Bind(7, cat.cooltimeIndex).Bind(8, cat.breedWaitEnd).Bind(9, cat.growthEnd);
-        s.Bind(10, cat.father).Bind(11, cat.mother).Bind(12, cat.inPetShop ? 1 : 0).Bind(13, cat.sold ? 1 : 0);
+        s.Bind(1, cat.serial)
+            .Bind(2, cat.owner)
+            .Bind(3, cat.generation)
+            .Bind(4, cat.genes)
+            .Bind(5, cat.satiety);
+        s.Bind(6, cat.lastFeedTime)
+            .Bind(7, cat.cooltimeIndex)
+            .Bind(8, cat.breedWaitEnd)
+            .Bind(9, cat.growthEnd);
+        s.Bind(10, cat.father)
+            .Bind(11, cat.mother)
+            .Bind(12, cat.inPetShop ? 1 : 0)
+            .Bind(13, cat.sold ? 1 : 0);
         s.Run();
     }
 
@@ -209,7 +240,8 @@ public:
 
     void PutOffer(const Offer& offer) override {
         auto s = _connection->Prepare(
-            "INSERT OR REPLACE INTO offers (kind, serial, owner, price, expires) VALUES (?1, ?2, ?3, ?4, ?5)");
+            "INSERT OR REPLACE INTO offers (kind, serial, owner, price, expires) VALUES (?1, ?2, ?3, ?4, "
+            "?5)");
         s.Bind(1, static_cast<int64_t>(offer.kind)).Bind(2, offer.serial).Bind(3, offer.owner);
         s.Bind(4, ToColumn(offer.price)).Bind(5, offer.expires);
         s.Run();
@@ -290,7 +322,8 @@ public:
     int64_t NextSequence(const std::string& name) override {
         {
             auto s = _connection->Prepare(
-                "INSERT INTO sequences (name, value) VALUES (?1, 1) ON CONFLICT(name) DO UPDATE SET value = value + 1");
+                "INSERT INTO sequences (name, value) VALUES (?1, 1) ON CONFLICT(name) DO UPDATE SET value = "
+                "value + 1");
             s.Bind(1, name);
             s.Run();
         }
@@ -307,7 +340,8 @@ public:
     }
 
     void SetPurebredIssued(int32_t kind, int32_t count) override {
-        auto s = _connection->Prepare("INSERT OR REPLACE INTO purebred_issued (kind, issued) VALUES (?1, ?2)");
+        auto s =
+            _connection->Prepare("INSERT OR REPLACE INTO purebred_issued (kind, issued) VALUES (?1, ?2)");
         s.Bind(1, kind).Bind(2, count);
         s.Run();
     }
@@ -325,28 +359,14 @@ public:
     }
 
     std::vector<JournalEntry> PendingJournal(size_t limit) override {
-        auto s = _connection->Prepare(
-            "SELECT seq, type, user_id, time, data, signature, public_key FROM journal ORDER BY seq LIMIT ?1");
-        s.Bind(1, static_cast<int64_t>(limit));
-        std::vector<JournalEntry> entries;
-        while (s.Step()) {
-            JournalEntry entry;
-            entry.seq = s.Int(0);
-            entry.type = static_cast<int32_t>(s.Int(1));
-            entry.userId = s.Text(2);
-            entry.time = s.Int(3);
-            entry.data = s.Text(4);
-            entry.signature = s.Text(5);
-            entry.publicKey = s.Text(6);
-            entries.push_back(std::move(entry));
-        }
-        return entries;
+        return _store.JournalAfter(ConsumedSeq(), limit);
     }
 
     void DeleteJournalUpTo(int64_t seq) override {
-        auto s = _connection->Prepare("DELETE FROM journal WHERE seq <= ?1");
+        auto s = _connection->Prepare("UPDATE journal_consumed SET seq = max(seq, ?1) WHERE id = 1");
         s.Bind(1, seq);
         s.Run();
+        _consumedChanged = true;
     }
 
     void AppendBlock(const BlockRow& block) override {
@@ -363,8 +383,15 @@ public:
     }
 
     void Commit() override {
+        const int64_t consumed = _consumedChanged ? ConsumedSeq() : 0;
         _connection->Execute("COMMIT");
         _done = true;
+        if (consumed > 0) _store.ForgetJournalUpTo(consumed);
+    }
+
+    int64_t ConsumedSeq() {
+        auto s = _connection->Prepare("SELECT seq FROM journal_consumed WHERE id = 1");
+        return s.Step() ? s.Int(0) : 0;
     }
 
 private:
@@ -372,11 +399,90 @@ private:
     std::shared_ptr<SqliteConnection> _connection;
     std::unique_lock<std::mutex> _writerLock;
     bool _done = false;
+    bool _consumedChanged = false;
 };
 
 SqliteStore::SqliteStore(const std::string& path) : _path(path) {
     _writer = std::make_shared<SqliteConnection>(path, true);
     _writer->Execute(kSchema);
+    _journal = std::make_shared<SqliteConnection>(path + ".pending", true);
+    _journal->Execute(kJournalSchema);
+    OpenJournal();
+    _journalReader = std::make_shared<SqliteConnection>(path + ".pending", false);
+}
+
+void SqliteStore::OpenJournal() {
+    int64_t consumed = 0;
+    {
+        auto s = _writer->Prepare("SELECT seq FROM journal_consumed WHERE id = 1");
+        if (s.Step()) consumed = s.Int(0);
+    }
+    // Entries an earlier version kept in the state database move over, numbers unchanged; a move
+    // cut short is simply made again.
+    bool moved = false;
+    {
+        auto s = _writer->Prepare(
+            "SELECT seq, type, user_id, time, data, signature, public_key FROM journal ORDER BY seq");
+        _journal->Execute("BEGIN IMMEDIATE");
+        while (s.Step()) {
+            auto insert = _journal->Prepare(
+                "INSERT OR IGNORE INTO journal (seq, type, user_id, time, data, signature, public_key) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            insert.Bind(1, s.Int(0))
+                .Bind(2, s.Int(1))
+                .Bind(3, s.Text(2))
+                .Bind(4, s.Int(3))
+                .Bind(5, s.Text(4));
+            insert.Bind(6, s.Text(5)).Bind(7, s.Text(6));
+            insert.Run();
+            moved = true;
+        }
+        // Numbers keep rising past every entry a block took, even when the journal file was replaced.
+        int64_t next = 0;
+        {
+            auto seq = _journal->Prepare("SELECT seq FROM sqlite_sequence WHERE name = 'journal'");
+            if (seq.Step()) next = seq.Int(0);
+        }
+        if (next < consumed) {
+            _journal->Execute("DELETE FROM sqlite_sequence WHERE name = 'journal'");
+            auto raise = _journal->Prepare("INSERT INTO sqlite_sequence (name, seq) VALUES ('journal', ?1)");
+            raise.Bind(1, consumed);
+            raise.Run();
+        }
+        _journal->Execute("COMMIT");
+    }
+    if (moved) _writer->Execute("DELETE FROM journal");
+    _forgetUpTo = consumed;
+}
+
+std::vector<JournalEntry> SqliteStore::JournalAfter(int64_t consumed, size_t limit) {
+    // Its own connection: reading the journal never waits for an append's commit.
+    std::lock_guard<std::mutex> lock(_journalReaderMutex);
+    auto s = _journalReader->Prepare(
+        "SELECT seq, type, user_id, time, data, signature, public_key FROM journal WHERE seq > ?1 ORDER BY "
+        "seq "
+        "LIMIT ?2");
+    s.Bind(1, consumed).Bind(2, static_cast<int64_t>(std::min<size_t>(limit, INT64_MAX)));
+    std::vector<JournalEntry> entries;
+    while (s.Step()) {
+        JournalEntry entry;
+        entry.seq = s.Int(0);
+        entry.type = static_cast<int32_t>(s.Int(1));
+        entry.userId = s.Text(2);
+        entry.time = s.Int(3);
+        entry.data = s.Text(4);
+        entry.signature = s.Text(5);
+        entry.publicKey = s.Text(6);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void SqliteStore::ForgetJournalUpTo(int64_t seq) {
+    // Removed with the next append's commit: a block commit never waits for the journal file.
+    int64_t known = _forgetUpTo.load();
+    while (known < seq && !_forgetUpTo.compare_exchange_weak(known, seq)) {
+    }
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -408,21 +514,28 @@ void SqliteStore::ReleaseReader(std::shared_ptr<SqliteConnection> connection) {
 }
 
 void SqliteStore::AppendJournal(const std::vector<const JournalEntry*>& entries) {
-    std::lock_guard<std::mutex> lock(_writerMutex);
-    _writer->Execute("BEGIN IMMEDIATE");
+    std::lock_guard<std::mutex> lock(_journalMutex);
+    _journal->Execute("BEGIN IMMEDIATE");
     try {
+        const int64_t forget = _forgetUpTo.load();
+        if (forget > _forgotten) {
+            auto s = _journal->Prepare("DELETE FROM journal WHERE seq <= ?1");
+            s.Bind(1, forget);
+            s.Run();
+        }
         for (const JournalEntry* entry : entries) {
-            auto s = _writer->Prepare(
+            auto s = _journal->Prepare(
                 "INSERT INTO journal (type, user_id, time, data, signature, public_key) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
             s.Bind(1, entry->type).Bind(2, entry->userId).Bind(3, entry->time).Bind(4, entry->data);
             s.Bind(5, entry->signature).Bind(6, entry->publicKey);
             s.Run();
         }
-        _writer->Execute("COMMIT");
+        _journal->Execute("COMMIT");
+        _forgotten = std::max(_forgotten, forget);
     } catch (...) {
         try {
-            _writer->Execute("ROLLBACK");
+            _journal->Execute("ROLLBACK");
         } catch (const std::exception& error) {
             Engine::Debug::LogError(std::string("journal rollback failed: ") + error.what());
         }
@@ -431,8 +544,15 @@ void SqliteStore::AppendJournal(const std::vector<const JournalEntry*>& entries)
 }
 
 size_t SqliteStore::PendingCount() {
-    std::lock_guard<std::mutex> lock(_writerMutex);
-    auto s = _writer->Prepare("SELECT COUNT(*) FROM journal");
+    int64_t consumed = 0;
+    {
+        std::lock_guard<std::mutex> lock(_writerMutex);
+        auto s = _writer->Prepare("SELECT seq FROM journal_consumed WHERE id = 1");
+        if (s.Step()) consumed = s.Int(0);
+    }
+    std::lock_guard<std::mutex> lock(_journalReaderMutex);
+    auto s = _journalReader->Prepare("SELECT COUNT(*) FROM journal WHERE seq > ?1");
+    s.Bind(1, consumed);
     return s.Step() ? static_cast<size_t>(s.Int(0)) : 0;
 }
 
@@ -455,7 +575,8 @@ void SqliteStore::RecordAttestation(const Attestation& attestation) {
 
 std::vector<Attestation> SqliteStore::Attestations() {
     std::lock_guard<std::mutex> lock(_writerMutex);
-    auto s = _writer->Prepare("SELECT user_id, hash, result_hash, matches, time FROM attestations ORDER BY id");
+    auto s =
+        _writer->Prepare("SELECT user_id, hash, result_hash, matches, time FROM attestations ORDER BY id");
     std::vector<Attestation> list;
     while (s.Step()) list.push_back({s.Text(0), s.Text(1), s.Text(2), s.Int(3) != 0, s.Int(4)});
     return list;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,8 +16,10 @@ namespace PawmarkServer {
 
 class SqliteConnection;
 
-// The embedded store: one SQLite file in WAL mode. One writer connection (journal appends and
-// blocks, each commit fully synced) and a pool of reader connections for the direct reads.
+// The embedded store: SQLite files in WAL mode. The game state and blocks have one writer connection
+// (the block maker) and a pool of reader connections for the direct reads; the pending journal is a
+// file of its own ("<db>.pending") with its own writer, so appends and blocks never wait for each
+// other. Every commit is fully synced.
 class SqliteStore final : public Store {
 public:
     explicit SqliteStore(const std::string& path);
@@ -33,10 +37,19 @@ private:
     friend class SqliteTransaction;
     std::shared_ptr<SqliteConnection> AcquireReader();
     void ReleaseReader(std::shared_ptr<SqliteConnection> connection);
+    void OpenJournal();
+    std::vector<JournalEntry> JournalAfter(int64_t consumed, size_t limit);
+    void ForgetJournalUpTo(int64_t seq);
 
     std::string _path;
     std::mutex _writerMutex;
     std::shared_ptr<SqliteConnection> _writer;
+    std::mutex _journalMutex;
+    std::shared_ptr<SqliteConnection> _journal;
+    std::mutex _journalReaderMutex;
+    std::shared_ptr<SqliteConnection> _journalReader;
+    std::atomic<int64_t> _forgetUpTo{0};  // entries a committed block took
+    int64_t _forgotten = 0;               // removed from the journal file up to here (journal lock)
     std::mutex _readersMutex;
     std::vector<std::shared_ptr<SqliteConnection>> _idleReaders;
 };

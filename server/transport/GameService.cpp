@@ -111,10 +111,13 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
         case NetworkProtocolType::GET_MAIL_LIST: {
             const std::string* userId = TextMember(request, NetworkConstants::JSON_KEY_USERID);
             if (userId == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
-            if (operation == NetworkProtocolType::GET_AUCTION_CAT_LIST)
-                return Ok(_reads.PetShopList(), *userId);
-            if (operation == NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST)
-                return Ok(_reads.BreedList(), *userId);
+            if (operation != NetworkProtocolType::GET_MAIL_LIST) {
+                Reply reply;
+                reply.body = operation == NetworkProtocolType::GET_AUCTION_CAT_LIST ? _reads.PetShopListText()
+                                                                                    : _reads.BreedListText();
+                reply.userId = *userId;
+                return reply;
+            }
             return Ok(_reads.MailList(*userId), *userId);
         }
         case NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO: {

@@ -1,0 +1,138 @@
+// The pending journal in its own file, the nonce memory and the freshness members, without a server.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "server/common/DateText.h"
+#include "server/ledger/ReplayGuard.h"
+#include "server/rules/OperationShape.h"
+#include "server/store/SqliteStore.h"
+#include "tests/server/ServerHarness.h"
+
+namespace PawmarkServerTest {
+namespace {
+
+using PawmarkServer::JournalEntry;
+using PawmarkServer::ReplayGuard;
+using PawmarkServer::SqliteStore;
+
+JournalEntry Entry(const std::string& userId, const std::string& data) {
+    JournalEntry entry;
+    entry.type = 9;
+    entry.userId = userId;
+    entry.time = 100;
+    entry.data = data;
+    entry.signature = "sig";
+    return entry;
+}
+
+std::vector<std::string> PendingData(SqliteStore& store) {
+    auto tx = store.BeginRead();
+    std::vector<std::string> data;
+    for (const auto& entry : tx->PendingJournal(100)) data.push_back(entry.data);
+    return data;
+}
+
+TEST(Journal, ABlockTakesEntriesInItsOwnCommitAndAReopenedStoreKeepsTheRest) {
+    TempDir temp;
+    const std::string path = temp.Path() + "/ledger.db";
+    {
+        SqliteStore store(path);
+        const auto a = Entry("ab12", "a"), b = Entry("ab12", "b"), c = Entry("ab12", "c");
+        store.AppendJournal({&a, &b});
+        store.AppendJournal({&c});
+        {
+            auto tx = store.BeginWrite();
+            const auto pending = tx->PendingJournal(2);
+            ASSERT_EQ(pending.size(), 2u);
+            tx->DeleteJournalUpTo(pending.back().seq);
+            // Not committed yet: the journal still offers everything.
+            EXPECT_EQ(PendingData(store), (std::vector<std::string>{"a", "b", "c"}));
+            tx->Commit();
+        }
+        EXPECT_EQ(store.PendingCount(), 1u);
+        // A block abandoned before its commit takes nothing.
+        auto abandoned = store.BeginWrite();
+        abandoned->DeleteJournalUpTo(abandoned->PendingJournal(1).back().seq);
+    }
+    SqliteStore reopened(path);
+    EXPECT_EQ(PendingData(reopened), (std::vector<std::string>{"c"}));
+    // New entries number on past the ones taken, so none of them counts as taken already.
+    const auto d = Entry("ab12", "d");
+    reopened.AppendJournal({&d});
+    EXPECT_EQ(PendingData(reopened), (std::vector<std::string>{"c", "d"}));
+}
+
+TEST(Journal, EntriesOfTheStateDatabaseMoveToTheJournalFile) {
+    TempDir temp;
+    const std::string path = temp.Path() + "/ledger.db";
+    { SqliteStore store(path); }
+    // A journal row as an earlier version kept it, next to the game state.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO journal (seq, type, user_id, time, data, signature, public_key) "
+                           "VALUES (7, 9, 'ab12', 100, 'old', 'sig', '')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    for (int open = 0; open < 2; ++open) {
+        SqliteStore store(path);
+        EXPECT_EQ(PendingData(store), (std::vector<std::string>{"old"})) << open;
+    }
+}
+
+TEST(Replays, NoncesAreSingleUsePerAccountWithinTheWindow) {
+    ReplayGuard guard(600);
+    const int64_t now = 1'000'000;
+    const std::string nonce = "AAAAAAAAAAAAAAAAAAAAAA==";
+    EXPECT_EQ(guard.Admit("ab12", nonce, now, now), ReplayGuard::Verdict::Fresh);
+    EXPECT_EQ(guard.Admit("ab12", nonce, now, now + 1), ReplayGuard::Verdict::Replayed);
+    EXPECT_EQ(guard.Admit("cd34", nonce, now, now), ReplayGuard::Verdict::Fresh);
+    // The account name and the nonce cannot trade characters to meet another pair.
+    EXPECT_EQ(guard.Admit("ab1", "2" + nonce.substr(1), now, now), ReplayGuard::Verdict::Fresh);
+    EXPECT_EQ(guard.Admit("ab12", "B" + nonce.substr(1), now - 600, now), ReplayGuard::Verdict::Fresh);
+    EXPECT_EQ(guard.Admit("ab12", "C" + nonce.substr(1), now - 601, now), ReplayGuard::Verdict::Stale);
+    EXPECT_EQ(guard.Admit("ab12", "D" + nonce.substr(1), now + 601, now), ReplayGuard::Verdict::Stale);
+    // Once its time has left the window a nonce is forgotten: it would be stale anyway.
+    EXPECT_EQ(guard.Admit("ef56", "E" + nonce.substr(1), now + 700, now + 1300), ReplayGuard::Verdict::Fresh);
+    EXPECT_EQ(guard.Size(now), 5u);
+    EXPECT_EQ(guard.Size(now + 1300), 1u);
+    guard.Remember("ab12", "F" + nonce.substr(1), now + 1300, now + 1300);
+    guard.Remember("ab12", "G" + nonce.substr(1), now, now + 1300);  // too old to keep
+    EXPECT_EQ(guard.Size(now + 1300), 2u);
+    EXPECT_EQ(guard.Admit("ab12", "F" + nonce.substr(1), now + 1300, now + 1300),
+              ReplayGuard::Verdict::Replayed);
+}
+
+TEST(Replays, FreshnessMembersMustBeOfTheirForm) {
+    using PawmarkServer::OperationShape;
+    struct Case {
+        std::string data;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {R"({"count":1,"nonce":"AAAAAAAAAAAAAAAAAAAAAA==","time":"2026-12-25 05:00:00"})", true},
+        {R"({"count":1,"time":"2026-12-25 05:00:00"})", false},
+        {R"({"count":1,"nonce":"AAAAAAAAAAAAAAAAAAAAAA=="})", false},
+        {R"({"nonce":"AAAAAAAAAAAAAAAAAAAAA===","time":"2026-12-25 05:00:00"})", false},
+        {R"({"nonce":"AAAAAAAAAAAAAAAAAAAA!A==","time":"2026-12-25 05:00:00"})", false},
+        {R"({"nonce":"AAAAAAAAAAAAAAAAAAAAAA==","time":"2026-12-25T05:00:00"})", false},
+        {R"({"nonce":"AAAAAAAAAAAAAAAAAAAAAA==","time":"2026-02-30 05:00:00"})", false},
+        {R"({"nonce":7,"time":"2026-12-25 05:00:00"})", false},
+    };
+    for (const auto& test : cases) {
+        const auto freshness = OperationShape::Freshness(*JsonValue::Parse(test.data));
+        EXPECT_EQ(freshness.has_value(), test.valid) << test.data;
+    }
+    const auto read = OperationShape::Freshness(*JsonValue::Parse(cases[0].data));
+    EXPECT_EQ(read->time, *PawmarkServer::ParseDateText("2026-12-25 05:00:00"));
+    EXPECT_EQ(PawmarkServer::FormatDateText(read->time), "2026-12-25 05:00:00");
+    // The purchase is single-use by its store receipt, account creation by its user id.
+    EXPECT_TRUE(OperationShape::NeedsFreshness(NetworkProtocolType::BUY_SNACK));
+    EXPECT_FALSE(OperationShape::NeedsFreshness(NetworkProtocolType::CASH_VERIFY));
+    EXPECT_FALSE(OperationShape::NeedsFreshness(NetworkProtocolType::CREATE_ACCOUNT));
+    EXPECT_FALSE(OperationShape::NeedsFreshness(NetworkProtocolType::LOGIN));
+}
+
+}  // namespace
+}  // namespace PawmarkServerTest
