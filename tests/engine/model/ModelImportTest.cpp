@@ -93,6 +93,22 @@ TEST_F(ModelImportTest, EveryFileFormImportsTheSameTree) {
         EXPECT_EQ(model->clips()->clips().size(), 1u) << c.file;
     }
     EXPECT_TRUE(std::filesystem::exists(Resource("C/SkinnedBar.bin"))) << "the side-by-side form really is";
+
+    // An image in a file beside the model.
+    ModelTest::GltfFixture beside(TwoByTwoPng());
+    beside.model.images[0].bufferView = -1;
+    beside.model.images[0].mimeType.clear();
+    beside.model.images[0].uri = "Fur.png";
+    std::filesystem::create_directories(Resource("D"));
+    ASSERT_TRUE(beside.Write(Resource("D/SkinnedBar.gltf"), false, false));
+    auto png = TwoByTwoPng();
+    std::ofstream(Resource("D/Fur.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
+    auto model = Engine::GltfImporter::ImportFile(Resource("D/SkinnedBar.gltf"));
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->textures()[0]) << "the image file was read";
+    EXPECT_EQ(model->textures()[0]->GetPixel(1, 1), Engine::Color32(0, 255, 0, 255));
+    EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
