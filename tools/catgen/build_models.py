@@ -199,7 +199,9 @@ def mesh_arrays(ob, els, joint_index, eye_frame=None, eye_joint=None):
 
 def write_model(path, fur, coat_arrays, eyes, bones):
     w = gltf.GlbWriter()
-    root = w.node("Cat_Fur_%02d" % fur.index)
+    # The scene's roots are the parts and the skeleton: the engine puts them under one object
+    # named after the model.
+    root = None
     joint_names = [b["name"] for b in bones]
     mat_body = w.material("body")
     eye_tex = w.image("eye_01", textures.eye_png(1))

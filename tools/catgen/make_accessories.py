@@ -5,7 +5,7 @@
 Each accessory is designed where it belongs on the short-fur cat, in model space, and then moved
 into the frame that the game gives it: the anchor bone's frame, offset and turned by the short
 fur's placement row of "Contents/accessory_info". The other furs' rows move it out by their
-thicker or thinner coat. The file holds one node named after the model with one child "body".
+thicker or thinner coat. The file holds one node, the mesh part "body".
 """
 
 import json
@@ -42,11 +42,11 @@ def ribbon():
 
 
 def bell_collar():
-    ring = S.torus(0.152, 0.014, 0, [0, 0.372, 0.014], [1, 0, 0], [0, 1, 0.45], seg=32, sides=6)
+    ring = S.torus(0.185, 0.014, 0, [0, 0.372, 0.0], [1, 0, 0], [0, 1, 0.55], seg=32, sides=6)
     ring.pos[:, 2] *= 0.98
-    bell = S.ellipsoid([0.032, 0.03, 0.032], 1, [0, 0.322, 0.158], seg=12, rings=8)
-    slit = S.ellipsoid([0.02, 0.005, 0.006], 3, [0, 0.312, 0.187], seg=8, rings=4)
-    loop = S.torus(0.009, 0.0035, 1, [0, 0.353, 0.152], [1, 0, 0], [0, 0, 1], seg=10, sides=4)
+    bell = S.ellipsoid([0.032, 0.03, 0.032], 1, [0, 0.3, 0.182], seg=12, rings=8)
+    slit = S.ellipsoid([0.02, 0.005, 0.006], 3, [0, 0.29, 0.211], seg=8, rings=4)
+    loop = S.torus(0.009, 0.0035, 1, [0, 0.331, 0.176], [1, 0, 0], [0, 0, 1], seg=10, sides=4)
     return S.merge(ring, bell, slit, loop)
 
 
@@ -79,7 +79,7 @@ def flower_pin():
 
 
 def scarf():
-    ring = S.torus(0.148, 0.03, 0, [0, 0.375, 0.014], [1, 0, 0], [0, 1, 0.45], seg=30, sides=8, squash=0.75)
+    ring = S.torus(0.16, 0.03, 0, [0, 0.375, 0.014], [1, 0, 0], [0, 1, 0.45], seg=30, sides=8, squash=0.75)
     tail = S.tube([(0.024, 0.0), (0.03, 0.05), (0.032, 0.1), (0.028, 0.115)], 1, [0.06, 0.23, 0.165],
                   [1, 0, 0.2], [0.15, 1, 0.25], seg=10)
     tail.pos = tail.pos + (tail.pos - [0.06, 0.23, 0.165]) * [0, 0, -0.55]
@@ -201,8 +201,8 @@ def main():
         tex = w.image(row["image"], textures.accessory_png(index))
         mat = w.material("body", texture=tex)
         m = w.mesh("body", mesh.pos, mesh.normals(), mesh.uv, mesh.tri, mat)
-        top = w.node(row["modeling"])
-        w.node("body", mesh=m, parent=top)
+        # One root node, the part "body"; the engine puts it under an object named after the model.
+        w.node("body", mesh=m)
         path = os.path.join(out_dir, row["modeling"] + ".glb")
         w.write(path)
         print("catgen: %s: %d triangles, %d bytes" % (path, len(mesh.tri), os.path.getsize(path)))
