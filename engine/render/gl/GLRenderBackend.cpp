@@ -60,6 +60,7 @@ struct GpuTexture {
     GLuint framebuffer = 0;
     uint64_t version = 0;
     int width = 0, height = 0;
+    bool r8 = false;
 };
 
 struct GpuProgram {
@@ -463,22 +464,21 @@ GLuint GLRenderBackend::Impl::UseTexture(const Texture& texture) {
     bool r8 = t2->format() == TextureFormat::R8;
     int w = std::max(1, t2->width()), h = std::max(1, t2->height());
     const void* data = t2->rawData().empty() ? nullptr : t2->rawData().data();
-    if (g.width == w && g.height == h && data)
+    if (g.width == w && g.height == h && g.r8 == r8 && data)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, data);
     else
         glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, w, h, 0, r8 ? GL_RED : GL_RGBA,
                      GL_UNSIGNED_BYTE, data);
-    // A coverage texture reads the same in every channel, so any shader can sample it.
-    GLint swizzle = r8 ? GL_RED : GL_NONE;
-    if (r8) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle);
-    }
+    // A coverage texture reads the same in every channel, so any shader can sample it; set every
+    // time because a texture may change its format.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, r8 ? GL_RED : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, r8 ? GL_RED : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, r8 ? GL_RED : GL_ALPHA);
     ApplySampler(*t2);
     if (t2->filterMode() == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
     g.width = w;
     g.height = h;
+    g.r8 = r8;
     g.version = t2->version();
     return g.texture;
 }

@@ -78,6 +78,15 @@ TEST_F(OverlayRenderTest, ClippingSoftEdgesCoverageAndOrder) {
     EXPECT_TRUE(PictureCompare::Near({255, 255, 0, 255}, 4)(at(5, 5))) << "the later source on top";
     EXPECT_TRUE(PictureCompare::Near({255, 255, 255, 255}, 4)(at(15, 15)));
     EXPECT_EQ(headless->backend().stats().overlayBatches, 5u);
+
+    // The same texture turned into RGBA of the same size samples as colour again.
+    coverage->Reinitialize(1, 1, TextureFormat::RGBA32);
+    coverage->SetPixel(0, 0, {0, 0, 255, 255});
+    coverage->Apply();
+    Overlay::AddSource("test", [&](std::vector<OverlayBatch>& out) {
+        out.push_back(Quad({0, 56, 96, 40}, {255, 255, 255, 255}, coverage));
+    });
+    EXPECT_TRUE(PictureCompare::Near({0, 0, 255, 255}, 4)(Render()->GetPixel(5, 90)));
 }
 
 }  // namespace
