@@ -68,9 +68,9 @@ void BM_UIFrame300WidgetsGL(benchmark::State& state) {
         headless->WritePng(picture);
     for (auto _ : state) {
         headless->RenderFrame();
-        benchmark::DoNotOptimize(headless->Capture());
+        headless->Finish();
     }
-    // Capture waits for the drawing to finish, so the time is the whole frame's.
+    // Finish waits for the drawing, so the time is the whole frame's.
     const Engine::RenderStats stats = headless->backend().stats();
     state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     state.counters["overlayBatches"] = static_cast<double>(stats.overlayBatches);
