@@ -211,6 +211,25 @@ TEST_F(MaterialRenderTest, BrokenShadersAndMeshesAreLoggedAndSkipped) {
     }
 }
 
+// One headless frame written as PNG at a size of its own, after which the fixture's screen draws
+// as before.
+TEST_F(MaterialRenderTest, RenderToPngWritesTheFrame) {
+    MakeCamera({0, 0, -5}, {0, 0.5f, 1, 1});
+    MakeObject(Mesh::CreateCube(1.0f), MakeMaterial("Unlit/Color", {1, 0, 0, 1}));
+    std::string file = dir() + "/shot.png";
+    ASSERT_TRUE(HeadlessRenderer::RenderToPng(40, 60, file));
+    auto shot = Texture2D::LoadFromFile(file);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 40);
+    EXPECT_EQ(shot->height(), 60);
+    EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 8)(shot->GetPixel(20, 30)));
+    EXPECT_TRUE(PictureCompare::Near({0, 128, 255, 255}, 8)(shot->GetPixel(1, 1)));
+    EXPECT_FALSE(HeadlessRenderer::RenderToPng(40, 60, dir() + "/no/such/folder/shot.png"));
+    auto picture = Render();
+    EXPECT_EQ(picture->width(), 96);
+    EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 8)(picture->GetPixel(48, 48)));
+}
+
 // GPU copies are made at first use and freed once their asset is gone.
 TEST_F(MaterialRenderTest, GpuCopiesAreFreedWithTheirAssets) {
     MakeCamera();
