@@ -148,15 +148,23 @@ void UIRenderer::Build(std::vector<Engine::OverlayBatch>& out) {
 
 namespace {
 
-// The batch key of an item: its texture and the clip of its panels on screen.
-UIBatcher::Key KeyFor(std::shared_ptr<Engine::Texture> texture, bool alphaOnly,
-                      const UIRenderer::Clip& clip) {
+// The batch key of an item: its texture and the clip of its panels on screen. A widget that lies
+// wholly inside the clip, clear of its soft edge, draws unclipped: the clip would change none of its
+// pixels, and unclipped pixels are cheaper for a software rasteriser.
+UIBatcher::Key KeyFor(std::shared_ptr<Engine::Texture> texture, bool alphaOnly, const UIRenderer::Clip& clip,
+                      Rect bounds) {
     UIBatcher::Key key;
     key.texture = std::move(texture);
     key.alphaOnly = alphaOnly;
-    key.clipped = clip.clipped;
-    key.clipRect = clip.rect;
-    key.clipSoftness = clip.softness;
+    const bool inside = bounds.xMin() >= clip.rect.xMin() + clip.softness.x &&
+                        bounds.xMax() <= clip.rect.xMax() - clip.softness.x &&
+                        bounds.yMin() >= clip.rect.yMin() + clip.softness.y &&
+                        bounds.yMax() <= clip.rect.yMax() - clip.softness.y;
+    if (clip.clipped && !inside) {
+        key.clipped = true;
+        key.clipRect = clip.rect;
+        key.clipSoftness = clip.softness;
+    }
     return key;
 }
 
@@ -249,7 +257,8 @@ void UIRenderer::DrawSprite(const UIDrawItem& item, const UISprite& sprite, cons
     const Engine::Color32 color = ToColor32(item.color);
     for (size_t i = 0; i < geometry.positions.size(); ++i)
         vertices.push_back({place.Map(geometry.positions[i]), geometry.uvs[i], color});
-    batcher.Add(KeyFor(texture, false, *place.clip), vertices, geometry.indices, Bounds(vertices));
+    const Rect bounds = Bounds(vertices);
+    batcher.Add(KeyFor(texture, false, *place.clip, bounds), vertices, geometry.indices, bounds);
 }
 
 void UIRenderer::DrawTexture(const UIDrawItem& item, const UITexture& widget, const Placement& place,
@@ -263,7 +272,8 @@ void UIRenderer::DrawTexture(const UIDrawItem& item, const UITexture& widget, co
     const Engine::Color32 color = ToColor32(item.color);
     for (size_t i = 0; i < geometry.positions.size(); ++i)
         vertices.push_back({place.Map(geometry.positions[i]), geometry.uvs[i], color});
-    batcher.Add(KeyFor(texture, false, *place.clip), vertices, geometry.indices, Bounds(vertices));
+    const Rect bounds = Bounds(vertices);
+    batcher.Add(KeyFor(texture, false, *place.clip, bounds), vertices, geometry.indices, bounds);
 }
 
 void UIRenderer::DrawLabel(const UIDrawItem& item, UILabel& label, const Placement& place,
@@ -330,7 +340,8 @@ void UIRenderer::DrawLabel(const UIDrawItem& item, UILabel& label, const Placeme
         for (const UIGlyphQuad& q : quads)
             if (q.page == page) emit(q, {0, 0}, textColor);
         if (vertices.empty()) continue;
-        batcher.Add(KeyFor(GlyphPage(page), true, *place.clip), vertices, indices, Bounds(vertices));
+        const Rect bounds = Bounds(vertices);
+        batcher.Add(KeyFor(GlyphPage(page), true, *place.clip, bounds), vertices, indices, bounds);
     }
 }
 

@@ -182,8 +182,11 @@ TEST_F(SpriteDrawingTest, ThreeHundredWidgetsInAFewBatches) {
     for (auto& b : batches)
         printf("batch tex %p alpha %d verts %zu clip %d %g %g %g %g\n", (void*)b.texture.get(), b.alphaOnly,
                b.vertices.size(), b.clipped, b.clipRect.x, b.clipRect.y, b.clipRect.width, b.clipRect.height);
-    EXPECT_EQ(batches.size(), 2u);
+    ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(Widgets::UIRenderer::installed()->lastBatchCount(), batches.size());
+    // Every card lies inside the list's clip, clear of its soft edge: nothing needs clipping.
+    EXPECT_FALSE(batches[0].clipped);
+    EXPECT_FALSE(batches[1].clipped);
 }
 
 using LabelDrawingTest = DrawingFixture;
