@@ -246,3 +246,16 @@ TEST_F(MaterialRenderTest, GpuCopiesAreFreedWithTheirAssets) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a current context the backend is refused with a log line instead of failing in GL.
+TEST(GLRenderBackendTest, NoCurrentContextGivesNull) {
+    {
+        auto screen = Engine::HeadlessRenderer::Create(8, 8);
+        ASSERT_TRUE(screen) << "headless GL works at all";
+    }  // its context is released here
+    EXPECT_FALSE(Engine::GLRenderBackend::Create());
+}
+
+}  // namespace
