@@ -6,7 +6,6 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/BuildInfo.h"
@@ -18,22 +17,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/model/ModelRegistration.h"
-#include "engine/particles/ParticleRegistration.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/RenderRegistration.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/render/gl/HeadlessRenderer.h"
 #include "engine/text/TextBackend.h"
 #include "engine/text/ft/FreeTypeTextBackend.h"
 #include "engine/video/VideoBackend.h"
-#include "engine/video/VideoRegistration.h"
 #include "engine/video/av/AvVideoBackend.h"
+#include "game/app/ClientRegistration.h"
 #include "game/purchase/SandboxStoreSettings.h"
-#include "game/scene/SceneComponents.h"
 #include "widgets/UIRenderer.h"
-#include "widgets/WidgetsRegistration.h"
 
 namespace Pawmark::App {
 
@@ -61,16 +55,6 @@ std::string IconFile() {
         if (Engine::Files::Exists(file)) return file;
     }
     return {};
-}
-
-// What templates and scenes may name, in every mode: components, asset loaders, shaders.
-void RegisterEngineParts() {
-    Engine::RenderRegistration::RegisterAll();
-    Engine::ModelRegistration::RegisterAll();
-    Engine::AnimationRegistration::RegisterAll();
-    Engine::ParticleRegistration::RegisterAll();
-    Engine::VideoRegistration::RegisterAll();
-    Widgets::WidgetsRegistration::RegisterAll();
 }
 
 // Where something is drawn: real fonts for the interface (so labels measure as they are drawn) and
@@ -112,8 +96,7 @@ int PawmarkClient::Run() {
         return 1;
     }
     settings.InstallWebBackend();
-    RegisterEngineParts();
-    Scene::SceneComponents::Register();
+    ClientRegistration::RegisterAll();
     Engine::Debug::Log(Engine::BuildInfo::VersionLine("pawmark") + ": resources from " +
                        Engine::Resources::Root() + ", data in " + dataDir);
 

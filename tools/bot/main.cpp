@@ -18,9 +18,9 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "game/app/ClientRegistration.h"
 #include "game/purchase/SandboxStoreSettings.h"
 #include "game/scene/ClientSettings.h"
-#include "game/scene/SceneComponents.h"
 #include "tools/bot/BotLineSource.h"
 #include "tools/bot/BotReport.h"
 #include "tools/bot/BotRunner.h"
@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
         return Fail("cannot read a store key from " + settings.storeKeyFile);
     }
     settings.InstallWebBackend();
-    Pawmark::Scene::SceneComponents::Register();
+    // The same scenes as the game's client: engine parts, cats and scene components.
+    Pawmark::App::ClientRegistration::RegisterAll();
 
     PawmarkBot::BotReport report(std::cout);
     Engine::GameObject* botObject = Engine::GameObject::Create("PawmarkBot");

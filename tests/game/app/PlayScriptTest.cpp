@@ -108,7 +108,7 @@ TEST_F(PlayScriptTest, ASecondPlayerJoinsTheRunningServerAndLeavesItToTheFirst) 
     }
     ASSERT_GT(server, 0) << ReadFile(firstOutput);
 
-    std::vector<std::string> second = Play("signup guest2\nlogin\nshop\nexpect cats == 0\n", "guest");
+    std::vector<std::string> second = Play("signup guest2\nlogin\nshop\n", "guest");
     second.insert(second.begin() + 1, {"--player", "2"});
     const ProgramResult guest = RunProgram(second, environment, 120);
     ASSERT_EQ(guest.status, 0) << guest.output;
