@@ -86,11 +86,14 @@ void main() {
 )";
 
 // Inverted hull: the back faces, pushed out along the normal, drawn in one colour behind the model.
+// The hull also moves away from the camera by _OutlineDepthOffset so that it shows at the
+// silhouette but not through folds and tufts where the surface nearly touches itself.
 const char* kOutlineVertex = R"(
 void main() {
     vec3 world, normal;
     EngineWorldPositionNormal(world, normal);  // one skinning for both
-    gl_Position = uViewProjection * vec4(world + normal * _OutlineWidth, 1.0);
+    world += normal * _OutlineWidth + normalize(world - uCameraPosition) * _OutlineDepthOffset;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
@@ -151,7 +154,8 @@ void BuiltinShaders::RegisterAll() {
         {"Engine/Toon",
          {Tex("_MainTex"), Col("_Color", white), Col("_ShadowColor", {0.72f, 0.62f, 0.78f, 1.0f}),
           Num("_RampThreshold", 0.05f), Num("_RampSmooth", 0.04f), Num("_RampBands", 3.0f),
-          Col("_OutlineColor", {0.16f, 0.1f, 0.08f, 1.0f}), Num("_OutlineWidth", 0.015f)},
+          Col("_OutlineColor", {0.16f, 0.1f, 0.08f, 1.0f}), Num("_OutlineWidth", 0.015f),
+          Num("_OutlineDepthOffset", 0.02f)},
          {Pass("Forward", kLitVertex, kToonFragment),
           Pass("Outline", kOutlineVertex, kOutlineFragment, CullMode::Front)},
          ShaderDesc::kGeometryQueue});
