@@ -1,7 +1,6 @@
 #include "widgets/UIRenderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/base/Debug.h"
@@ -62,7 +61,8 @@ void UIRenderer::Install(std::shared_ptr<Engine::TextBackend> text) {
     Engine::RenderRegistration::RegisterAll();
     auto renderer = std::make_shared<UIRenderer>(text);
     Installed() = renderer;
-    if (text->hasFonts()) UITextMetrics::SetCurrent(std::make_shared<FontTextMetrics>(text));
+    // Without fonts the labels keep (or go back to) the fixed-advance measures.
+    UITextMetrics::SetCurrent(text->hasFonts() ? std::make_shared<FontTextMetrics>(text) : nullptr);
     Engine::Overlay::AddSource(
         kSourceName,
         [weak = std::weak_ptr<UIRenderer>(renderer)](std::vector<Engine::OverlayBatch>& out) {
