@@ -24,7 +24,7 @@ script=""
 build_dir=""
 extra=()
 
-usage() { sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; }
 die() {
   echo "play.sh: $*" >&2
   exit 2
