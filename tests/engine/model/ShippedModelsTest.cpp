@@ -12,8 +12,7 @@
 #include "engine/model/ModelAsset.h"
 #include "engine/model/ModelRegistration.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/engine/core/EngineTestFixture.h"
 
@@ -83,26 +82,32 @@ TEST_F(ShippedModelsTest, CatModelsImportAndPlayTheirController) {
     EXPECT_GT(models, 0);
 }
 
-TEST_F(ShippedModelsTest, AccessoriesImportAsRigidMeshes) {
+// Every model the game ships (cats, accessories, the room) instantiates without a logged problem,
+// with something to draw in every mesh part and a material for it.
+TEST_F(ShippedModelsTest, EveryShippedModelInstantiatesCleanly) {
     namespace fs = std::filesystem;
-    fs::path folder = fs::path(Engine::Resources::Root()) / "Prefabs/Accessory";
-    if (!fs::exists(folder)) GTEST_SKIP() << "no accessories yet";
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() != ".glb") continue;
-        std::string path = "Prefabs/Accessory/" + entry.path().stem().string();
+    fs::path root(Engine::Resources::Root());
+    int models = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string ext = entry.path().extension().string();
+        if (ext != ".glb" && ext != ".gltf") continue;
+        ++models;
+        std::string path = fs::relative(entry.path(), root).replace_extension().generic_string();
         errors.clear();
-        Engine::GameObject* accessory = Engine::Instantiate(path);
-        ASSERT_TRUE(accessory) << path;
+        Engine::GameObject* model = Engine::Instantiate(path);
+        ASSERT_TRUE(model) << path;
         EXPECT_TRUE(errors.empty()) << path << ": " << errors.front();
-        auto filters = accessory->GetComponentsInChildren<Engine::MeshFilter>();
-        ASSERT_FALSE(filters.empty()) << path;
-        for (auto* f : filters) {
-            EXPECT_GT(f->sharedMesh()->triangleCount(), 0u) << path;
-            auto* renderer = f->GetComponent<Engine::MeshRenderer>();
-            ASSERT_TRUE(renderer) << path;
-            EXPECT_TRUE(renderer->sharedMaterial()) << path;
+        auto renderers = model->GetComponentsInChildren<Engine::Renderer>();
+        EXPECT_FALSE(renderers.empty()) << path;
+        for (auto* r : renderers) {
+            ASSERT_TRUE(r->meshToDraw()) << path;
+            EXPECT_GT(r->meshToDraw()->triangleCount(), 0u) << path;
+            EXPECT_FALSE(r->sharedMaterials().empty()) << path;
+            for (const auto& m : r->sharedMaterials()) EXPECT_TRUE(m) << path;
         }
+        Engine::GameObject::Destroy(model);
     }
+    if (models == 0) GTEST_SKIP() << "no models shipped yet";
 }
 
 }  // namespace
