@@ -105,6 +105,8 @@ const UIRenderer::RootMap& UIRenderer::MapFor(const UIRoot& root) {
     map.jy = root.WorldToScreen(o + Engine::Vector3(0, 1, 0)) - map.origin;
     map.jz = root.WorldToScreen(o + Engine::Vector3(0, 0, 1)) - map.origin;
     map.origin = map.origin - map.jx * o.x - map.jy * o.y - map.jz * o.z;
+    map.designPixel =
+        std::max(1e-6f, (map.Map(root.transform().TransformPoint({0, 1, 0})) - map.Map(o)).magnitude());
     return _roots.emplace(&root, map).first->second;
 }
 
@@ -279,7 +281,12 @@ void UIRenderer::DrawTexture(const UIDrawItem& item, const UITexture& widget, co
 void UIRenderer::DrawLabel(const UIDrawItem& item, UILabel& label, const Placement& place,
                            UIBatcher& batcher) {
     if (!_text->hasFonts()) return;
-    const float rasterScale = place.ey.magnitude();
+    // Glyphs are rasterised at the size they appear, with the label's own scale against its root
+    // rounded to quarter octaves: a label that a tween grows or shrinks then reuses a few sizes of
+    // glyphs instead of filling the atlas with one size per frame.
+    const float relative = place.ey.magnitude() / place.root->designPixel;
+    const float steps = std::round(std::log2(std::clamp(relative, 0.125f, 8.0f)) * 4.0f) / 4.0f;
+    const float rasterScale = place.root->designPixel * std::exp2(steps);
     const std::vector<UIGlyphQuad> quads = UITextGeometry::Build(label, *_text, rasterScale);
     if (quads.empty()) return;
 

@@ -82,6 +82,8 @@ private:
     struct RootMap {
         Engine::Vector2 origin;
         Engine::Vector2 jx, jy, jz;
+        // Screen pixels per design unit of the root itself.
+        float designPixel = 1.0f;
         Engine::Vector2 Map(Engine::Vector3 w) const { return origin + jx * w.x + jy * w.y + jz * w.z; }
     };
     const RootMap& MapFor(const UIRoot& root);

@@ -285,6 +285,39 @@ TEST_F(LabelDrawingTest, WrappedLinesAreDrawnWhereTheLayoutPutThem) {
     }
 }
 
+TEST_F(LabelDrawingTest, AGrowingLabelReusesAFewGlyphSizes) {
+    Engine::GameObject* popup = Engine::GameObject::Create("Popup", rootObject);
+    MakeLabel(popup, "고양이 간식 1,250", 400, 50);
+    Frames(1);
+    Batches();
+    const auto version = [&] { return text->atlas().pages()[0].version; };
+    const uint32_t atFullSize = version();
+    const auto drawAt = [&](float scale) {
+        popup->transform().SetLocalScale({scale, scale, 1});
+        Frames(1);
+        ASSERT_EQ(Batches().size(), 1u);
+    };
+    // A scale tween's last frames: close to full size, drawn from the full-size glyphs.
+    for (float scale : {0.98f, 0.95f, 0.93f, 1.0f}) {
+        drawAt(scale);
+        EXPECT_EQ(version(), atFullSize) << scale;
+    }
+    // A little smaller: one more size of glyphs, shared by the frames around it.
+    drawAt(0.88f);
+    const uint32_t atSmaller = version();
+    EXPECT_GT(atSmaller, atFullSize);
+    for (float scale : {0.86f, 0.84f, 0.80f}) {
+        drawAt(scale);
+        EXPECT_EQ(version(), atSmaller) << scale;
+    }
+    // Half the size is another glyph size.
+    popup->transform().SetLocalScale({0.5f, 0.5f, 1});
+    Frames(1);
+    const Rect half = VertexBounds(Batches()[0]);
+    EXPECT_GT(version(), atSmaller);
+    EXPECT_LT(half.width, 210.0f);
+}
+
 // The real fonts without stroking, as a backend that cannot draw outline glyphs.
 class NoStrokeBackend : public Engine::TextBackend {
 public:
