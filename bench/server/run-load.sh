@@ -26,9 +26,9 @@ for _ in $(seq 200); do [ -s "$data/port" ] && break; sleep 0.05; done
 port=$(cat "$data/port")
 common=(--port "$port" --ca "$data/tls/ca.pem" --server-pid "$pid")
 
-echo "== signed requests per server core (64 clients, closed loop, $seconds s)"
-"$loadgen" "${common[@]}" --clients 64 --seconds "$seconds" --measure-verify || true
-echo "== 256 keep-alive clients (closed loop, $seconds s)"
+echo "== signed requests per server core (64 clients, signed snack purchases, closed loop, $seconds s)"
+"$loadgen" "${common[@]}" --clients 64 --seconds "$seconds" --mix snack --measure-verify || true
+echo "== 256 keep-alive clients (the game mix, closed loop, $seconds s)"
 "$loadgen" "${common[@]}" --clients 256 --seconds "$seconds" || true
 echo "== 256 clients, open loop at ${RATE:-5000} actions/s ($seconds s)"
 "$loadgen" "${common[@]}" --clients 256 --seconds "$seconds" --rate "${RATE:-5000}" || true

@@ -20,11 +20,16 @@ void Chain::Load(std::vector<BlockRow> blocks) {
     auto lock = WriteLock();
     _blocks = std::move(blocks);
     _byHash.clear();
-    for (size_t i = 0; i < _blocks.size(); ++i) _byHash[_blocks[i].hash] = i;
+    _sent.clear();
+    for (size_t i = 0; i < _blocks.size(); ++i) {
+        _byHash[_blocks[i].hash] = i;
+        _sent.push_back(SentForm(_blocks[i]));
+    }
 }
 
 void Chain::Append(BlockRow block) {
     _byHash[block.hash] = _blocks.size();
+    _sent.push_back(SentForm(block));
     _blocks.push_back(std::move(block));
 }
 

@@ -33,11 +33,14 @@ public:
 
     // The block text as sent in "block_list": the hashed object plus its "hash".
     static std::string SentForm(const BlockRow& block);
+    // The same, made once when the block was added (caller holds the lock).
+    const std::string& SentAt(size_t position) const { return _sent[position]; }
 
 private:
     std::mutex _gate;
     std::shared_mutex _mutex;
     std::vector<BlockRow> _blocks;
+    std::vector<std::string> _sent;
     std::unordered_map<std::string, size_t> _byHash;
 };
 

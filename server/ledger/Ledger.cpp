@@ -298,7 +298,7 @@ std::string Ledger::HeartbeatReply(const std::string& lastBlockHash,
         const size_t end = std::min(size, *position + 1 + static_cast<size_t>(_config.maxBlocksPerHeartbeat));
         for (size_t i = *position + 1; i < end; ++i) {
             if (!blocks.empty()) blocks += ',';
-            blocks += Chain::SentForm(_chain.At(i));
+            blocks += _chain.SentAt(i);
             lastSent = _chain.At(i).hash;
         }
     }

@@ -1,11 +1,11 @@
 #include "server/transport/HttpsServer.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -32,6 +32,8 @@ public:
                          error);
         _tls.use_certificate_chain_file(certPath, error);
         if (!error) _tls.use_private_key_file(keyPath, asio::ssl::context::pem, error);
+        // An idle connection gives its TLS record buffers back until it is used again.
+        SSL_CTX_set_mode(_tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
         _valid = !error;
         if (error) Engine::Debug::LogError("tls: " + error.message());
     }
@@ -57,11 +59,17 @@ public:
 
     bool Serve() {
         if (!_acceptor.is_open() || !_valid) return false;
-        Accept();
+        // One I/O context per thread, connections dealt out in turn: a connection's steps stay on one
+        // thread, so no request wakes threads it does not need.
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : cores;
+        for (unsigned i = 0; i < count; ++i) {
+            _workers.push_back(std::make_unique<asio::io_context>(1));
+            _keepRunning.emplace_back(asio::make_work_guard(*_workers.back()));
+        }
+        Accept();
         std::vector<std::thread> threads;
-        for (unsigned i = 1; i < count; ++i) threads.emplace_back([this] { _io.run(); });
+        for (auto& worker : _workers) threads.emplace_back([&worker] { worker->run(); });
         _io.run();
         for (auto& thread : threads) thread.join();
         _log.Flush();
@@ -79,36 +87,37 @@ public:
 
 private:
     void Accept() {
-        _acceptor.async_accept(
-            asio::make_strand(_io), [this](const boost::system::error_code& error, tcp::socket socket) {
-                if (_shared.stopping) return;
-                if (error) {
-                    // Out of descriptors, for example: say so now and then, wait a moment, go on.
-                    LogNowAndThen("accept failed: " + error.message());
-                    _acceptRetry.expires_after(std::chrono::milliseconds(50));
-                    _acceptRetry.async_wait([this](const boost::system::error_code&) {
-                        if (!_shared.stopping) Accept();
-                    });
-                    return;
-                }
-                if (_shared.openConnections.load() >= _config.maxConnections) {
-                    // Past the cap: closed at once, before any TLS work, so the crowd costs nearly nothing.
-                    boost::system::error_code ignored;
-                    socket.close(ignored);
-                    LogNowAndThen("connection refused: " + std::to_string(_config.maxConnections) + " open");
-                } else {
-                    boost::system::error_code ignored;
-                    socket.set_option(tcp::no_delay(true), ignored);
-                    std::make_shared<HttpsSession>(std::move(socket), _tls, _shared)->Start();
-                }
-                Accept();
-            });
+        asio::io_context& worker = *_workers[_nextWorker++ % _workers.size()];
+        _acceptor.async_accept(worker, [this](const boost::system::error_code& error, tcp::socket socket) {
+            if (_shared.stopping) return;
+            if (error) {
+                // Out of descriptors, for example: say so now and then, wait a moment, go on.
+                LogNowAndThen("accept failed: " + error.message());
+                _acceptRetry.expires_after(std::chrono::milliseconds(50));
+                _acceptRetry.async_wait([this](const boost::system::error_code&) {
+                    if (!_shared.stopping) Accept();
+                });
+                return;
+            }
+            if (_shared.openConnections.load() >= _config.maxConnections) {
+                // Past the cap: closed at once, before any TLS work, so the crowd costs nearly nothing.
+                boost::system::error_code ignored;
+                socket.close(ignored);
+                LogNowAndThen("connection refused: " + std::to_string(_config.maxConnections) + " open");
+            } else {
+                boost::system::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                std::make_shared<HttpsSession>(std::move(socket), _tls, _shared)->Start();
+            }
+            Accept();
+        });
     }
 
     // Requests already being answered finish (their journal entries are written either way); idle and
     // half-read connections are simply dropped.
     void WaitForRequestsThenStop() {
         if (_shared.requestsInFlight.load() == 0) {
+            for (auto& worker : _workers) worker->stop();
             _io.stop();
             return;
         }
@@ -129,8 +138,13 @@ private:
     SessionShared _shared;
     asio::ssl::context _tls;
     bool _valid = false;
-    asio::io_context _io;
+    // The accepting context (acceptor and timers); the workers serve the connections. Workers are
+    // destroyed first, with the connections they hold, while the accepting context still lives.
+    asio::io_context _io{1};
     tcp::acceptor _acceptor{_io};
+    std::vector<std::unique_ptr<asio::io_context>> _workers;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> _keepRunning;
+    size_t _nextWorker = 0;
     asio::steady_timer _acceptRetry{_io};
     asio::steady_timer _stopWait{_io};
     std::chrono::steady_clock::time_point _lastNotice{};

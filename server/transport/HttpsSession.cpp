@@ -78,7 +78,7 @@ HttpsSession::~HttpsSession() {
 }
 
 void HttpsSession::Start() {
-    // Start on the connection's strand, where every later step runs.
+    // Start on the connection's own I/O thread, where every later step runs.
     asio::dispatch(_stream.get_executor(), [self = shared_from_this()] {
         beast::get_lowest_layer(self->_stream)
             .expires_after(std::chrono::milliseconds(self->_shared.config.requestTimeoutMs));
@@ -164,7 +164,7 @@ void HttpsSession::Dispatch(const Request& request) {
                      kParameterError, {}, false, "POST");
     }
     ++_shared.requestsInFlight;
-    // The reply may come from the journal writer's thread: back to this connection's strand.
+    // The reply may come from the journal writer's thread: back to this connection's I/O thread.
     _shared.service.Handle(
         route->second, request.body(), [self = shared_from_this()](GameService::Reply reply) {
             asio::dispatch(self->_stream.get_executor(), [self, reply = std::move(reply)]() mutable {
@@ -205,6 +205,9 @@ void HttpsSession::Reply(int status, std::string body, const char* contentType, 
 
 void HttpsSession::OnWritten(const boost::system::error_code& error, bool close) {
     if (error || close) return Close();
+    // Nothing of the reply is kept while the connection waits for its next request.
+    _response = {};
+    if (_buffer.size() == 0) _buffer.shrink_to_fit();
     ReadHeader();
 }
 

@@ -134,9 +134,9 @@ void LoadClient::Heartbeat(Clock::time_point intended) {
     }
 }
 
-void LoadClient::Action(Clock::time_point intended) {
+void LoadClient::Action(Clock::time_point intended, bool snacksOnly) {
     // Weights of a player's day: mostly care and purchases, some market and breeding.
-    const uint64_t pick = _random() % 100;
+    const uint64_t pick = snacksOnly ? 40 : _random() % 100;
     std::string reply;
     auto signedPost = [&](const char* kind, NetworkProtocolType operation, const Engine::JsonValue& data) {
         ++_samples.signedRequests;
@@ -217,12 +217,12 @@ void LoadClient::Run(const Pacing& pacing) {
             continue;
         }
         if (!openLoop) {
-            Action(now);
+            Action(now, pacing.snacksOnly);
             continue;
         }
         if (now >= nextAction) {
             if (now - nextAction > std::chrono::milliseconds(1)) ++_samples.lateStarts;
-            Action(nextAction);
+            Action(nextAction, pacing.snacksOnly);
             nextAction += actionEvery;
             continue;
         }

@@ -36,6 +36,8 @@ struct Pacing {
     // rate, latency counted from the intended send time, so a slow server cannot hide its queue.
     double actionsPerSecond = 0;
     double heartbeatSeconds = 1;
+    // Only signed snack purchases between the heartbeats: the server's cost of a signed request alone.
+    bool snacksOnly = false;
 };
 
 // One simulated player on its own keep-alive HTTPS connection, built by the client's own request
@@ -63,7 +65,7 @@ private:
     // A signed game request with a fresh nonce and time, as the client sends it.
     std::string Signed(Operation operation, const Engine::JsonValue& data);
     void Heartbeat(Clock::time_point intended);
-    void Action(Clock::time_point intended);
+    void Action(Clock::time_point intended, bool snacksOnly);
     void TakeLogin(const std::string& reply);
     int32_t AnyCat();
 

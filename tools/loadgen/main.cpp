@@ -37,20 +37,22 @@ struct Options {
     int serverPid = 0;   // the server on this machine, for its CPU time and memory
     size_t idle = 0;     // idle connections held open during the run
     bool measureVerify = false;
+    bool snacksOnly = false;
 };
 
 void Usage() {
     std::cout
         << "usage: pawmark-loadgen --ca FILE [--host localhost] [--port 8443] [--clients 8] [--seconds 10]\n"
            "                       [--prefix ID] [--rate ACTIONS_PER_S] [--server-pid PID] [--idle N]\n"
-           "                       [--measure-verify]\n"
+           "                       [--measure-verify] [--mix game|snack]\n"
            "Each client makes an account (prefix + number; a random prefix unless given), then sends a\n"
            "heartbeat each second and a mix of logins, feeding, snack and box purchases, pet-shop offers,\n"
            "lists and buys, breeding and mail on one keep-alive connection. --rate sends the mix at that\n"
            "fixed total rate and counts latency from each intended send time; without it each client sends\n"
            "its next request when the last reply came. --server-pid adds the server's CPU time per request\n"
            "and its memory; --idle opens that many idle connections first; --measure-verify measures the\n"
-           "Ed25519 verifications one core of this machine makes per second. Players need gems: start the\n"
+           "Ed25519 verifications one core of this machine makes per second; --mix snack sends only signed\n"
+           "snack purchases between the heartbeats. Players need gems: start the\n"
            "server with a large --start-gem for long runs.\n";
 }
 
@@ -158,6 +160,13 @@ int main(int argc, char** argv) {
             options.serverPid = std::atoi(argv[++i]);
         } else if (arg == "--idle" && hasValue) {
             options.idle = static_cast<size_t>(std::max(0, std::atoi(argv[++i])));
+        } else if (arg == "--mix" && hasValue) {
+            const std::string mix = argv[++i];
+            if (mix != "game" && mix != "snack") {
+                Usage();
+                return 2;
+            }
+            options.snacksOnly = mix == "snack";
         } else if (arg == "--measure-verify") {
             options.measureVerify = true;
         } else {
@@ -211,6 +220,7 @@ int main(int argc, char** argv) {
     PawmarkLoad::Pacing pacing;
     pacing.seconds = options.seconds;
     pacing.actionsPerSecond = options.rate / static_cast<double>(options.clients);
+    pacing.snacksOnly = options.snacksOnly;
     const double cpuBefore = options.serverPid > 0 ? ProcessCpuSeconds(options.serverPid) : -1;
     const auto start = std::chrono::steady_clock::now();
     for (auto& client : clients) threads.emplace_back([&client, &pacing] { client->Run(pacing); });
@@ -235,9 +245,9 @@ int main(int argc, char** argv) {
         lateStarts += samples.lateStarts;
         if (client->StartGems() < 1000) ++lowOnGems;
     }
-    std::printf("%d clients, %.1f s, %s, %llu errors, %llu unanswered\n", options.clients, elapsed,
-                options.rate > 0 ? "open loop" : "closed loop", static_cast<unsigned long long>(errors),
-                static_cast<unsigned long long>(unanswered));
+    std::printf("%d clients, %.1f s, %s, %s mix, %llu errors, %llu unanswered\n", options.clients, elapsed,
+                options.rate > 0 ? "open loop" : "closed loop", options.snacksOnly ? "snack" : "game",
+                static_cast<unsigned long long>(errors), static_cast<unsigned long long>(unanswered));
     Report("all", all, elapsed);
     for (auto& [kind, values] : byKind) Report(kind, std::move(values), elapsed);
     std::printf("signed     %9llu requests %10.1f req/s\n", static_cast<unsigned long long>(signedRequests),
