@@ -3,9 +3,16 @@
 #include <string>
 
 #include "engine/core/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/gl/HeadlessRenderer.h"
 #include "tests/engine/render/PictureCompare.h"
 #include "tests/widgets/DrawingTestFixture.h"
+#include "widgets/UITexture.h"
 
 namespace WidgetsTest {
 namespace {
@@ -155,6 +162,40 @@ TEST_F(WidgetsRenderTest, ScreenWithSlicedFrameKoreanAndEnglishLabelsClippingAnd
 
     std::string why;
     EXPECT_TRUE(PictureCompare::MatchesReference(*picture, "widgets_screen", why)) << why;
+}
+
+TEST_F(WidgetsRenderTest, ATextureShowsARenderTextureTheRightWayUp) {
+    // A camera draws a red quad over the top half of its view (blue below) into a render texture.
+    auto target = std::make_shared<Engine::RenderTexture>(64, 64);
+    auto* eye = Engine::GameObject::Create("Thumbnail camera");
+    eye->transform().SetPosition({0, 0, -5});
+    auto* thumbnail = eye->AddComponent<Engine::Camera>();
+    thumbnail->SetOrthographic(true);
+    thumbnail->SetOrthographicSize(1.0f);
+    thumbnail->SetBackgroundColor({0, 0, 1, 1});
+    thumbnail->SetTargetTexture(target);
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->SetVertices({{-1, 0, 0}, {-1, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});  // both faces
+    mesh->RecalculateBounds();
+    auto* quad = Engine::GameObject::Create("Quad");
+    quad->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh);
+    auto material = std::make_shared<Engine::Material>(Engine::Shader::Find("Unlit/Color"));
+    material->SetColor("_Color", {1, 0, 0, 1});
+    quad->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
+    // The interface shows it in a 128 x 128 texture widget.
+    auto* photo = Engine::GameObject::Create("Photo", rootObject)->AddComponent<Widgets::UITexture>();
+    photo->SetDimensions(128, 128);
+    photo->SetMainTexture(target, 64, 64);
+
+    const auto picture = Render();
+    ASSERT_TRUE(picture);
+    PictureCompare::Save(*picture, "widgets_render_texture");
+    const auto red = PictureCompare::Near({255, 0, 0, 255}, 40);
+    const auto blue = PictureCompare::Near({0, 0, 255, 255}, 40);
+    EXPECT_GT(PictureCompare::Fraction(*picture, red, ScreenBox(0, 32, 120, 56)), 0.95f) << "top half red";
+    EXPECT_GT(PictureCompare::Fraction(*picture, blue, ScreenBox(0, -32, 120, 56)), 0.95f)
+        << "bottom half blue";
 }
 
 }  // namespace
