@@ -1,10 +1,12 @@
 // How request bodies parse as they grow: an object with many members must cost time in proportion to
-// its size, or one 64 KiB body could hold a core for long.
+// its size, or one 64 KiB body could hold a core for long. The engine's parser alone, then the server's
+// request reader in front of it.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "engine/base/JsonValue.h"
+#include "server/common/RequestJson.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/base/JsonValue.h"
 #include "server/common/DateText.h"
 #include "server/common/Protocol.h"
+#include "server/common/RequestJson.h"
 #include "server/config/ServerConfig.h"
 #include "server/crypto/Signing.h"
 #include "server/rules/Economy.h"
@@ -214,7 +215,7 @@ bool Ledger::MakeBlock() {
         op.publicKey = entry.publicKey;
         auto addData = Engine::JsonValue::MakeObject();
         NetworkErrorCode code = NO_ERROR_CODE;
-        const auto parsed = Engine::JsonValue::Parse(entry.data);
+        const auto parsed = RequestJson::Parse(entry.data);
         tx->Savepoint();
         if (!parsed || !OperationShape::Matches(op.type, *parsed) || !IsLedgerOperation(op.type)) {
             code = NetworkErrorCode::PARAMETER_ERROR;

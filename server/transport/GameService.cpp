@@ -3,6 +3,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/JsonValue.h"
 #include "server/common/DateText.h"
+#include "server/common/RequestJson.h"
 #include "server/config/ServerConfig.h"
 #include "server/crypto/Signing.h"
 #include "server/ledger/Ledger.h"
@@ -66,7 +67,7 @@ GameService::GameService(Store& store, Ledger& ledger, DirectReads& reads, const
 void GameService::Handle(NetworkProtocolType operation, const std::string& body, ReplyDone done) {
     if (Maintenance()) return done(Error(NetworkErrorCode::SERVER_CHECKING));
     if (body.size() > MAX_BODY_BYTES) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
-    const auto parsed = Engine::JsonValue::Parse(body);
+    const auto parsed = RequestJson::Parse(body);
     if (!parsed || !parsed->IsObject()) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
     const Engine::JsonValue& request = *parsed;
 
@@ -122,7 +123,7 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
         }
         case NetworkProtocolType::GET_NEAR_RELATION_CAT_INFO: {
             const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
-            const auto inner = data ? Engine::JsonValue::Parse(*data) : std::nullopt;
+            const auto inner = data ? RequestJson::Parse(*data) : std::nullopt;
             if (!inner || !OperationShape::Matches(operation, *inner))
                 return Error(NetworkErrorCode::PARAMETER_ERROR);
             return Ok(
@@ -140,7 +141,7 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
         case NetworkProtocolType::CHECK_BLOCK_HASH_RESULT: {
             const std::string* userId = TextMember(request, NetworkConstants::JSON_KEY_USERID);
             const std::string* data = TextMember(request, NetworkConstants::JSON_KEY_DATA);
-            const auto inner = data ? Engine::JsonValue::Parse(*data) : std::nullopt;
+            const auto inner = data ? RequestJson::Parse(*data) : std::nullopt;
             if (userId == nullptr || !inner || !OperationShape::Matches(operation, *inner)) {
                 return Error(NetworkErrorCode::PARAMETER_ERROR);
             }
@@ -170,7 +171,7 @@ void GameService::HandleCreateAccount(const Engine::JsonValue& request, ReplyDon
     if (!Signing::Verify(*publicKey, entry->data, entry->signature)) {
         return done(Error(NetworkErrorCode::KEY_ERROR));
     }
-    const auto inner = Engine::JsonValue::Parse(entry->data);
+    const auto inner = RequestJson::Parse(entry->data);
     if (!inner || !OperationShape::Matches(NetworkProtocolType::CREATE_ACCOUNT, *inner)) {
         return done(Error(NetworkErrorCode::PARAMETER_ERROR));
     }
@@ -200,7 +201,7 @@ void GameService::HandleSigned(NetworkProtocolType operation, const Engine::Json
     if (!Signing::Verify(publicKey, entry->data, entry->signature)) {
         return done(Error(NetworkErrorCode::KEY_ERROR, *userId));
     }
-    const auto inner = Engine::JsonValue::Parse(entry->data);
+    const auto inner = RequestJson::Parse(entry->data);
     if (!inner || !OperationShape::Matches(operation, *inner)) {
         return done(Error(NetworkErrorCode::PARAMETER_ERROR, *userId));
     }
