@@ -54,6 +54,10 @@ std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(int width, int he
         return nullptr;
     }
     std::unique_ptr<EglHeadlessContext> self(new EglHeadlessContext());
+    self->_previousDisplay = eglGetCurrentDisplay();
+    self->_previousContext = eglGetCurrentContext();
+    self->_previousDraw = eglGetCurrentSurface(EGL_DRAW);
+    self->_previousRead = eglGetCurrentSurface(EGL_READ);
     self->_display = display;
     self->_context = context;
     self->_width = std::max(1, width);
@@ -68,9 +72,21 @@ std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(int width, int he
 
 EglHeadlessContext::~EglHeadlessContext() {
     if (!_display) return;
+    // Afterwards the context current now stays current, or, when that is this one, the one that
+    // was current before it was made (if it still exists).
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLContext context = eglGetCurrentContext();
+    EGLSurface draw = eglGetCurrentSurface(EGL_DRAW), read = eglGetCurrentSurface(EGL_READ);
+    if (context == _context) {
+        display = _previousDisplay;
+        context = _previousContext;
+        draw = _previousDraw;
+        read = _previousRead;
+    }
     if (_context && MakeCurrent()) FreeFramebuffer();
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_context) eglDestroyContext(_display, _context);
+    if (context != EGL_NO_CONTEXT && display != EGL_NO_DISPLAY) eglMakeCurrent(display, draw, read, context);
     // The display stays initialised: it is one per process and other contexts may still use it.
 }
 

@@ -12,7 +12,8 @@ namespace Engine {
 class EglHeadlessContext {
 public:
     enum class Api { DesktopGL33, Gles30 };
-    // Null (and a log line) when EGL or the context cannot be had. The context is current afterwards.
+    // Null (and a log line) when EGL or the context cannot be had. The context is current afterwards;
+    // when it is destroyed, the context that was current before it is made current again.
     // Gles30 gives an OpenGL ES 3.0 context, to check that shaders also run there.
     static std::unique_ptr<EglHeadlessContext> Create(int width, int height, Api api = Api::DesktopGL33);
     ~EglHeadlessContext();
@@ -36,6 +37,12 @@ private:
 
     void* _display = nullptr;
     void* _context = nullptr;
+    // What was current when this context was made; made current again when this one goes, so a
+    // short-lived context (a thumbnail, a screenshot) leaves the longer-lived one usable.
+    void* _previousDisplay = nullptr;
+    void* _previousContext = nullptr;
+    void* _previousDraw = nullptr;
+    void* _previousRead = nullptr;
     unsigned int _framebuffer = 0;
     unsigned int _colorBuffer = 0;
     unsigned int _depthBuffer = 0;

@@ -225,6 +225,13 @@ TEST_F(MaterialRenderTest, RenderToPngWritesTheFrame) {
     EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 8)(shot->GetPixel(20, 30)));
     EXPECT_TRUE(PictureCompare::Near({0, 128, 255, 255}, 8)(shot->GetPixel(1, 1)));
     EXPECT_FALSE(HeadlessRenderer::RenderToPng(40, 60, dir() + "/no/such/folder/shot.png"));
+    // The fixture's context is current again: a camera renders through the backend directly.
+    auto target = std::make_shared<RenderTexture>(16, 16);
+    Camera* once = MakeCamera({0, 0, -5}, {1, 1, 0, 1}, "Once");
+    once->SetEnabled(false);
+    once->SetTargetTexture(target);
+    once->Render();
+    EXPECT_TRUE(PictureCompare::Near({255, 255, 0, 255}, 4)(target->ReadPixels()->GetPixel(1, 1)));
     auto picture = Render();
     EXPECT_EQ(picture->width(), 96);
     EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 8)(picture->GetPixel(48, 48)));
