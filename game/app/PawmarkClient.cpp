@@ -26,6 +26,7 @@
 #include "engine/video/VideoBackend.h"
 #include "engine/video/av/AvVideoBackend.h"
 #include "game/app/ClientRegistration.h"
+#include "game/app/FrameTimer.h"
 #include "game/purchase/SandboxStoreSettings.h"
 #include "widgets/UIRenderer.h"
 
@@ -110,8 +111,11 @@ int PawmarkClient::Run() {
             std::cerr << "pawmark: no headless OpenGL here (see " << dataDir << "/pawmark.log)\n";
             return 1;
         }
-        hooks.push_back(Engine::World::AddFrameHook(
-            Engine::World::Phase::EndOfFrame, [&headlessRenderer] { headlessRenderer->RenderFrame(); }));
+        hooks.push_back(Engine::World::AddFrameHook(Engine::World::Phase::EndOfFrame, [&headlessRenderer] {
+            // Waiting for each frame keeps the timing in the log honest; the last one is read anyway.
+            headlessRenderer->RenderFrame();
+            headlessRenderer->Finish();
+        }));
     } else if (!settings.headless) {
         Engine::SdlWindow::Options windowOptions;
         windowOptions.width = settings.windowWidth;
@@ -140,9 +144,14 @@ int PawmarkClient::Run() {
 
     std::signal(SIGINT, AskStop);
     std::signal(SIGTERM, AskStop);
-    hooks.push_back(Engine::World::AddFrameHook(Engine::World::Phase::Input, [] {
+    FrameTimer frameTimer;
+    hooks.push_back(Engine::World::AddFrameHook(Engine::World::Phase::Input, [&frameTimer] {
+        frameTimer.BeginFrame();
         if (stopAsked) Engine::Application::Quit();
     }));
+    // Added after the drawing hook, so the time includes drawing (and the window's swap).
+    hooks.push_back(Engine::World::AddFrameHook(Engine::World::Phase::EndOfFrame,
+                                                [&frameTimer] { frameTimer.EndFrame(); }));
 
     int status = 0;
     if (!Engine::SceneManager::LoadScene("TitleScene")) {
@@ -161,6 +170,7 @@ int PawmarkClient::Run() {
         Engine::World::Run(kFrameRate, _options.frames);
     }
 
+    Engine::Debug::Log("pawmark: " + frameTimer.Summary());
     // GPU objects go while their context is still current: the scene first, then the renderer.
     for (int hook : hooks) Engine::World::RemoveFrameHook(hook);
     Engine::World::Reset();
