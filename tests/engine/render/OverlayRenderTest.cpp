@@ -15,6 +15,66 @@ protected:
         Overlay::RemoveSource("test2");
         RenderFixture::TearDown();
     }
+    void DrawAndCheck() {
+        MakeCamera({0, 0, -5}, {0, 0, 0, 1});
+        MakeObject(Mesh::CreateCube(1.0f), MakeMaterial("Unlit/Color", {0, 0, 1, 1}));
+        auto coverage = std::make_shared<Texture2D>(1, 1, TextureFormat::R8);
+        coverage->SetPixel(0, 0, {128, 0, 0, 0});
+        coverage->Apply();
+        Overlay::AddSource(
+            "test2",
+            [](std::vector<OverlayBatch>& out) {
+                // Added first but ordered after "test": drawn last, on top.
+                out.push_back(Quad({0, 0, 10, 10}, {255, 255, 0, 255}));
+            },
+            5);
+        Overlay::AddSource(
+            "test",
+            [&](std::vector<OverlayBatch>& out) {
+                OverlayBatch hard = Quad({0, 0, 96, 48}, {255, 0, 0, 255});
+                hard.clipped = true;
+                hard.clipRect = {8, 8, 40, 32};
+                out.push_back(hard);
+                OverlayBatch soft = Quad({48, 0, 48, 48}, {255, 255, 255, 255});
+                soft.clipped = true;
+                soft.clipRect = {56, 8, 32, 32};
+                soft.clipSoftness = {8, 8};
+                out.push_back(soft);
+                OverlayBatch glyphs = Quad({0, 56, 96, 40}, {0, 255, 0, 255}, coverage);
+                glyphs.alphaOnly = true;
+                out.push_back(glyphs);
+                out.push_back(Quad({4, 4, 20, 20}, {255, 255, 255, 255}));  // white under yellow
+            },
+            0);
+        auto picture = Render();
+        PictureCompare::Save(*picture, "overlay");
+        auto at = [&](int x, int y) { return picture->GetPixel(x, y); };
+        EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 4)(at(30, 30)));
+        EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 4)(at(47, 39)))
+            << "hard clip: full colour up to the edge";
+        EXPECT_TRUE(PictureCompare::Near({0, 0, 0, 255}, 4)(at(52, 20))) << "clipped away";
+        EXPECT_TRUE(PictureCompare::Near({0, 0, 0, 255}, 4)(at(30, 42))) << "clipped away";
+        EXPECT_TRUE(PictureCompare::Near({0, 0, 0, 255}, 4)(at(30, 6))) << "clipped away";
+        EXPECT_TRUE(PictureCompare::Near({255, 255, 255, 255}, 6)(at(72, 24))) << "inside the soft edge";
+        Color32 fading = at(58, 24);  // 2 of 8 soft pixels in
+        EXPECT_GT(fading.r, 30);
+        EXPECT_LT(fading.r, 110);
+        // Half coverage of green over the blue cube's surroundings (black) at the top.
+        EXPECT_TRUE(PictureCompare::Near({0, 128, 0, 255}, 8)(at(5, 90)));
+        EXPECT_TRUE(PictureCompare::Near({255, 255, 0, 255}, 4)(at(5, 5))) << "the later source on top";
+        EXPECT_TRUE(PictureCompare::Near({255, 255, 255, 255}, 4)(at(15, 15)));
+        EXPECT_EQ(headless->backend().stats().overlayBatches, 5u);
+
+        // The same texture turned into RGBA of the same size samples as colour again.
+        coverage->Reinitialize(1, 1, TextureFormat::RGBA32);
+        coverage->SetPixel(0, 0, {0, 0, 255, 255});
+        coverage->Apply();
+        Overlay::AddSource("test", [&](std::vector<OverlayBatch>& out) {
+            out.push_back(Quad({0, 56, 96, 40}, {255, 255, 255, 255}, coverage));
+        });
+        EXPECT_TRUE(PictureCompare::Near({0, 0, 255, 255}, 4)(Render()->GetPixel(5, 90)));
+    }
+
     static OverlayBatch Quad(Rect r, Color32 colour, std::shared_ptr<Texture> texture = nullptr) {
         OverlayBatch b;
         b.texture = std::move(texture);
@@ -30,63 +90,17 @@ protected:
 // Batches draw over the cameras in source order; clipping cuts hard without softness and fades
 // over the soft width with it; a coverage atlas takes its colour from the vertices.
 TEST_F(OverlayRenderTest, ClippingSoftEdgesCoverageAndOrder) {
-    MakeCamera({0, 0, -5}, {0, 0, 0, 1});
-    MakeObject(Mesh::CreateCube(1.0f), MakeMaterial("Unlit/Color", {0, 0, 1, 1}));
-    auto coverage = std::make_shared<Texture2D>(1, 1, TextureFormat::R8);
-    coverage->SetPixel(0, 0, {128, 0, 0, 0});
-    coverage->Apply();
-    Overlay::AddSource(
-        "test2",
-        [](std::vector<OverlayBatch>& out) {
-            // Added first but ordered after "test": drawn last, on top.
-            out.push_back(Quad({0, 0, 10, 10}, {255, 255, 0, 255}));
-        },
-        5);
-    Overlay::AddSource(
-        "test",
-        [&](std::vector<OverlayBatch>& out) {
-            OverlayBatch hard = Quad({0, 0, 96, 48}, {255, 0, 0, 255});
-            hard.clipped = true;
-            hard.clipRect = {8, 8, 40, 32};
-            out.push_back(hard);
-            OverlayBatch soft = Quad({48, 0, 48, 48}, {255, 255, 255, 255});
-            soft.clipped = true;
-            soft.clipRect = {56, 8, 32, 32};
-            soft.clipSoftness = {8, 8};
-            out.push_back(soft);
-            OverlayBatch glyphs = Quad({0, 56, 96, 40}, {0, 255, 0, 255}, coverage);
-            glyphs.alphaOnly = true;
-            out.push_back(glyphs);
-            out.push_back(Quad({4, 4, 20, 20}, {255, 255, 255, 255}));  // white under yellow
-        },
-        0);
-    auto picture = Render();
-    PictureCompare::Save(*picture, "overlay");
-    auto at = [&](int x, int y) { return picture->GetPixel(x, y); };
-    EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 4)(at(30, 30)));
-    EXPECT_TRUE(PictureCompare::Near({255, 0, 0, 255}, 4)(at(47, 39)))
-        << "hard clip: full colour up to the edge";
-    EXPECT_TRUE(PictureCompare::Near({0, 0, 0, 255}, 4)(at(52, 20))) << "clipped away";
-    EXPECT_TRUE(PictureCompare::Near({0, 0, 0, 255}, 4)(at(30, 42))) << "clipped away";
-    EXPECT_TRUE(PictureCompare::Near({0, 0, 0, 255}, 4)(at(30, 6))) << "clipped away";
-    EXPECT_TRUE(PictureCompare::Near({255, 255, 255, 255}, 6)(at(72, 24))) << "inside the soft edge";
-    Color32 fading = at(58, 24);  // 2 of 8 soft pixels in
-    EXPECT_GT(fading.r, 30);
-    EXPECT_LT(fading.r, 110);
-    // Half coverage of green over the blue cube's surroundings (black) at the top.
-    EXPECT_TRUE(PictureCompare::Near({0, 128, 0, 255}, 8)(at(5, 90)));
-    EXPECT_TRUE(PictureCompare::Near({255, 255, 0, 255}, 4)(at(5, 5))) << "the later source on top";
-    EXPECT_TRUE(PictureCompare::Near({255, 255, 255, 255}, 4)(at(15, 15)));
-    EXPECT_EQ(headless->backend().stats().overlayBatches, 5u);
+    DrawAndCheck();
+}
 
-    // The same texture turned into RGBA of the same size samples as colour again.
-    coverage->Reinitialize(1, 1, TextureFormat::RGBA32);
-    coverage->SetPixel(0, 0, {0, 0, 255, 255});
-    coverage->Apply();
-    Overlay::AddSource("test", [&](std::vector<OverlayBatch>& out) {
-        out.push_back(Quad({0, 56, 96, 40}, {255, 255, 255, 255}, coverage));
-    });
-    EXPECT_TRUE(PictureCompare::Near({0, 0, 255, 255}, 4)(Render()->GetPixel(5, 90)));
+// The same overlay through an OpenGL ES 3.0 context.
+class OverlayRenderGlesTest : public OverlayRenderTest {
+protected:
+    void SetUp() override { SetUpScreen(96, 96, true); }
+};
+
+TEST_F(OverlayRenderGlesTest, ClippingSoftEdgesCoverageAndOrder) {
+    DrawAndCheck();
 }
 
 }  // namespace
