@@ -106,69 +106,84 @@ namespace {
 using namespace Engine;
 using RenderTest::PictureCompare;
 
-class SkinningBlendTest : public RenderTest::RenderFixture {};
+class SkinningBlendTest : public RenderTest::RenderFixture {
+protected:
+    void DrawAndCompare() {
+        MakeCamera({0, 0, -6});
+        auto mesh = Mesh::CreateSphere(1.0f, 32, 16);
+        std::vector<BoneWeight> weights(mesh->vertices().size());
+        for (size_t i = 0; i < weights.size(); ++i) {
+            Vector3 v = mesh->vertices()[i];
+            // Weights from the vertex's place, so neighbours blend smoothly: every vertex uses all four.
+            float w[4] = {1.2f + v.x, 1.2f - v.x, 1.2f + v.y, 1.2f - v.y};
+            float sum = w[0] + w[1] + w[2] + w[3];
+            weights[i].boneIndex = {0, 1, 2, 3};
+            weights[i].weight = {w[0] / sum, w[1] / sum, w[2] / sum, w[3] / sum};
+        }
+        mesh->SetBoneWeights(weights);
+        mesh->SetBindposes(std::vector<Matrix4x4>(4, Matrix4x4::identity()));
+        auto* root = GameObject::Create("Root");
+        std::vector<Ref<GameObject>> bones;
+        const Vector3 offsets[4] = {{0.8f, 0, 0}, {-0.3f, 0.2f, 0}, {0, 0.9f, 0.2f}, {0, -0.2f, 0}};
+        for (int b = 0; b < 4; ++b) {
+            auto* bone = GameObject::Create("Bone" + std::to_string(b), root);
+            bone->transform().SetLocalPosition(offsets[b]);
+            bone->transform().SetLocalRotation(Quaternion::Euler(0, 0, 25.0f * static_cast<float>(b)));
+            bone->transform().SetLocalScale(Vector3::one() * (1.0f + 0.15f * static_cast<float>(b)));
+            bones.push_back(bone);
+        }
+        auto* skinned = root->AddComponent<SkinnedMeshRenderer>();
+        skinned->SetSharedMesh(mesh);
+        skinned->SetBones(bones);
+        skinned->SetSharedMaterial(MakeMaterial("Unlit/Color", {1, 1, 1, 1}));
+        auto isShape = PictureCompare::Not({0, 0, 0, 255}, 30);
+        auto gpu = Render();
+
+        std::vector<Matrix4x4> palette;
+        skinned->ComputeBonePalette(palette);
+        std::vector<Vector3> moved;
+        for (size_t i = 0; i < mesh->vertices().size(); ++i) {
+            Vector3 p;
+            for (int k = 0; k < 4; ++k)
+                p = p + palette[weights[i].boneIndex[k]].MultiplyPoint3x4(mesh->vertices()[i]) *
+                            weights[i].weight[k];
+            moved.push_back(p);
+        }
+        auto cpuMesh = Mesh::CreateSphere(1.0f, 32, 16);
+        cpuMesh->SetVertices(moved);
+        skinned->SetEnabled(false);
+        MakeObject(cpuMesh, MakeMaterial("Unlit/Color", {1, 1, 1, 1}));
+        auto cpu = Render();
+
+        Rect a = PictureCompare::BoundingBox(*gpu, isShape), b = PictureCompare::BoundingBox(*cpu, isShape);
+        PictureCompare::Save(*gpu, "skinned_four_weights");
+        EXPECT_GT(a.width, 30);
+        EXPECT_NEAR(a.x, b.x, 1);
+        EXPECT_NEAR(a.y, b.y, 1);
+        EXPECT_NEAR(a.width, b.width, 1);
+        EXPECT_NEAR(a.height, b.height, 1);
+        int differing = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+                differing += isShape(gpu->GetPixel(x, y)) != isShape(cpu->GetPixel(x, y));
+        EXPECT_LT(differing, 20) << "pixels inside one picture and outside the other";
+    }
+};
 
 // Four weights per vertex blend four bones: the GPU draws the same shape as the mesh skinned on
 // the CPU with the renderer's own palette and drawn rigidly.
 TEST_F(SkinningBlendTest, FourWeightsMatchSkinningOnTheCpu) {
-    MakeCamera({0, 0, -6});
-    auto mesh = Mesh::CreateSphere(1.0f, 32, 16);
-    std::vector<BoneWeight> weights(mesh->vertices().size());
-    for (size_t i = 0; i < weights.size(); ++i) {
-        Vector3 v = mesh->vertices()[i];
-        // Weights from the vertex's place, so neighbours blend smoothly: every vertex uses all four.
-        float w[4] = {1.2f + v.x, 1.2f - v.x, 1.2f + v.y, 1.2f - v.y};
-        float sum = w[0] + w[1] + w[2] + w[3];
-        weights[i].boneIndex = {0, 1, 2, 3};
-        weights[i].weight = {w[0] / sum, w[1] / sum, w[2] / sum, w[3] / sum};
-    }
-    mesh->SetBoneWeights(weights);
-    mesh->SetBindposes(std::vector<Matrix4x4>(4, Matrix4x4::identity()));
-    auto* root = GameObject::Create("Root");
-    std::vector<Ref<GameObject>> bones;
-    const Vector3 offsets[4] = {{0.8f, 0, 0}, {-0.3f, 0.2f, 0}, {0, 0.9f, 0.2f}, {0, -0.2f, 0}};
-    for (int b = 0; b < 4; ++b) {
-        auto* bone = GameObject::Create("Bone" + std::to_string(b), root);
-        bone->transform().SetLocalPosition(offsets[b]);
-        bone->transform().SetLocalRotation(Quaternion::Euler(0, 0, 25.0f * static_cast<float>(b)));
-        bone->transform().SetLocalScale(Vector3::one() * (1.0f + 0.15f * static_cast<float>(b)));
-        bones.push_back(bone);
-    }
-    auto* skinned = root->AddComponent<SkinnedMeshRenderer>();
-    skinned->SetSharedMesh(mesh);
-    skinned->SetBones(bones);
-    skinned->SetSharedMaterial(MakeMaterial("Unlit/Color", {1, 1, 1, 1}));
-    auto isShape = PictureCompare::Not({0, 0, 0, 255}, 30);
-    auto gpu = Render();
+    DrawAndCompare();
+}
 
-    std::vector<Matrix4x4> palette;
-    skinned->ComputeBonePalette(palette);
-    std::vector<Vector3> moved;
-    for (size_t i = 0; i < mesh->vertices().size(); ++i) {
-        Vector3 p;
-        for (int k = 0; k < 4; ++k)
-            p = p +
-                palette[weights[i].boneIndex[k]].MultiplyPoint3x4(mesh->vertices()[i]) * weights[i].weight[k];
-        moved.push_back(p);
-    }
-    auto cpuMesh = Mesh::CreateSphere(1.0f, 32, 16);
-    cpuMesh->SetVertices(moved);
-    skinned->SetEnabled(false);
-    MakeObject(cpuMesh, MakeMaterial("Unlit/Color", {1, 1, 1, 1}));
-    auto cpu = Render();
+// The bone palette and the four weights the same way on an OpenGL ES 3.0 context.
+class SkinningBlendGlesTest : public SkinningBlendTest {
+protected:
+    void SetUp() override { SetUpScreen(96, 96, true); }
+};
 
-    Rect a = PictureCompare::BoundingBox(*gpu, isShape), b = PictureCompare::BoundingBox(*cpu, isShape);
-    PictureCompare::Save(*gpu, "skinned_four_weights");
-    EXPECT_GT(a.width, 30);
-    EXPECT_NEAR(a.x, b.x, 1);
-    EXPECT_NEAR(a.y, b.y, 1);
-    EXPECT_NEAR(a.width, b.width, 1);
-    EXPECT_NEAR(a.height, b.height, 1);
-    int differing = 0;
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 96; ++x)
-            differing += isShape(gpu->GetPixel(x, y)) != isShape(cpu->GetPixel(x, y));
-    EXPECT_LT(differing, 20) << "pixels inside one picture and outside the other";
+TEST_F(SkinningBlendGlesTest, FourWeightsMatchSkinningOnTheCpu) {
+    DrawAndCompare();
 }
 
 }  // namespace
