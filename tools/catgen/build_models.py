@@ -159,7 +159,7 @@ def mesh_arrays(ob, els, joint_index, eye_frame=None, eye_joint=None):
         vids = list(lt.vertices)
         if eye_frame is None:
             regs = [regions[i] for i in vids]
-            region = max(set(regs), key=regs.count)
+            region = max(sorted(set(regs)), key=regs.count)  # sorted: ties break the same way every run
             fnorm = from_bl(lt.normal)
             st = [A.uv_of(region, verts[i], fnorm) for i in vids]
             if region in A.WRAPS_S:
