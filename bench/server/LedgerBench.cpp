@@ -62,6 +62,8 @@ struct BenchLedger {
             entry.userId = player.id;
             entry.data = NetworkGenerator::GetSignedData(NetworkGenerator::MakeBuySnack(1));
             entry.signature = Signing::Sign(player.privateKey, entry.data);
+            // The key the request was verified with on arrival: the block checks it, not the signature.
+            entry.publicKey = player.publicKey;
             entry.time = NowSeconds();
             ledger->Submit(entry);
         }

@@ -3,7 +3,8 @@
 # the Ed25519 verify limit, requests per second with p50/p99 at 256 keep-alive clients, and memory with
 # 10,000 idle connections. Loopback only. Use a release build:
 #   bench/server/run-load.sh [BUILD_DIR] [SERVER_BINARY]
-# EXTRA_SERVER_FLAGS adds flags to the server (for example for an older binary that lacks some).
+# EXTRA_SERVER_FLAGS replaces the transport flags (for an older binary that lacks them), SKIP_IDLE=1
+# leaves out the idle connections, SECONDS_PER_STEP and RATE change the steps.
 set -euo pipefail
 build=${1:-build/server16-release}
 server=${2:-$build/bin/pawmark-server}
@@ -32,5 +33,7 @@ echo "== 256 keep-alive clients (the game mix, closed loop, $seconds s)"
 "$loadgen" "${common[@]}" --clients 256 --seconds "$seconds" || true
 echo "== 256 clients, open loop at ${RATE:-5000} actions/s ($seconds s)"
 "$loadgen" "${common[@]}" --clients 256 --seconds "$seconds" --rate "${RATE:-5000}" || true
-echo "== 10,000 idle connections"
-"$loadgen" "${common[@]}" --clients 4 --seconds 2 --idle 10000 || true
+if [ -z "${SKIP_IDLE:-}" ]; then
+  echo "== 10,000 idle connections"
+  "$loadgen" "${common[@]}" --clients 4 --seconds 2 --idle 10000 || true
+fi

@@ -208,6 +208,7 @@ bool Ledger::MakeBlock() {
     RuleContext ctx{*tx, _economy, _ruleRandom, _config, now};
     auto done = Engine::JsonValue::MakeArray();
     auto refused = Engine::JsonValue::MakeArray();
+    std::vector<std::string> keysChanged;
     for (const auto& entry : entries) {
         PendingOperation op;
         op.type = static_cast<NetworkProtocolType>(entry.type);
@@ -238,6 +239,10 @@ bool Ledger::MakeBlock() {
         }
         if (code == NO_ERROR_CODE) {
             tx->ReleaseSavepoint();
+            if (op.type == NetworkProtocolType::CREATE_ACCOUNT ||
+                op.type == NetworkProtocolType::UNREGISTRATION) {
+                keysChanged.push_back(entry.userId);
+            }
         } else {
             tx->RollbackToSavepoint();
         }
@@ -265,6 +270,8 @@ bool Ledger::MakeBlock() {
     {
         auto lock = _chain.WriteLock();
         tx->Commit();
+        // Forgotten before anyone can see the block, so a request made after it never meets an old key.
+        for (const auto& userId : keysChanged) _keys.Forget(userId);
         _chain.Append(block);
     }
     return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/ledger/Chain.h"
+#include "server/ledger/KeyCache.h"
 #include "server/ledger/ReplayGuard.h"
 #include "server/rules/GameRandom.h"
 #include "server/store/Records.h"
@@ -52,6 +53,8 @@ public:
     // The nonces of signed requests within the freshness window, filled at Open() from the chain and
     // the journal so that a restart forgets nothing.
     ReplayGuard& Replays() { return _replays; }
+    // Account keys for request-time verification; blocks forget the ids they create or delete.
+    KeyCache& Keys() { return _keys; }
 
 private:
     void BlockMakerLoop();
@@ -73,6 +76,7 @@ private:
     std::atomic<bool> _pending{false};
 
     ReplayGuard _replays;
+    KeyCache _keys;
 
     // Group commit of the journal: one writer thread writes everything queued so far in one commit.
     struct QueuedEntry {

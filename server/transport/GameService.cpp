@@ -191,16 +191,28 @@ void GameService::HandleSigned(NetworkProtocolType operation, const Engine::Json
     const std::string* userId = TextMember(request, NetworkConstants::JSON_KEY_USERID);
     if (userId == nullptr) return done(Error(NetworkErrorCode::PARAMETER_ERROR));
     if (!OperationShape::IsValidUserId(*userId)) return done(Error(NetworkErrorCode::NOT_EXISTS_USER));
-    std::string publicKey;
-    {
+    // The key of the account, from the cache or else the database; a cached key that does not verify
+    // is read again, in case a block changed it.
+    auto readKey = [&]() -> std::optional<std::string> {
+        const uint64_t readAt = _ledger.Keys().Version();
         auto tx = _store.BeginRead();
         const auto account = tx->GetAccount(*userId);
-        if (!account) return done(Error(NetworkErrorCode::NOT_EXISTS_USER, *userId));
-        publicKey = account->publicKey;
+        if (!account) return std::nullopt;
+        _ledger.Keys().Put(*userId, account->publicKey, readAt);
+        return account->publicKey;
+    };
+    auto publicKey = _ledger.Keys().Find(*userId);
+    bool fromCache = publicKey.has_value();
+    if (!publicKey) publicKey = readKey();
+    if (!publicKey) return done(Error(NetworkErrorCode::NOT_EXISTS_USER, *userId));
+    bool verified = Signing::Verify(*publicKey, entry->data, entry->signature);
+    if (!verified && fromCache) {
+        _ledger.Keys().Forget(*userId);
+        publicKey = readKey();
+        if (!publicKey) return done(Error(NetworkErrorCode::NOT_EXISTS_USER, *userId));
+        verified = Signing::Verify(*publicKey, entry->data, entry->signature);
     }
-    if (!Signing::Verify(publicKey, entry->data, entry->signature)) {
-        return done(Error(NetworkErrorCode::KEY_ERROR, *userId));
-    }
+    if (!verified) return done(Error(NetworkErrorCode::KEY_ERROR, *userId));
     const auto inner = RequestJson::Parse(entry->data);
     if (!inner || !OperationShape::Matches(operation, *inner)) {
         return done(Error(NetworkErrorCode::PARAMETER_ERROR, *userId));
@@ -227,7 +239,7 @@ void GameService::HandleSigned(NetworkProtocolType operation, const Engine::Json
     }
     entry->userId = *userId;
     // Verified once, here: the block maker checks that the account still has this key.
-    entry->publicKey = std::move(publicKey);
+    entry->publicKey = std::move(*publicKey);
     Submit(std::move(*entry), Ok(Engine::JsonValue::MakeObject(), *userId), done);
 }
 

@@ -1,8 +1,10 @@
-// The pending journal in its own file, the nonce memory and the freshness members, without a server.
+// The pending journal in its own file, the nonce memory, the freshness members and the key cache,
+// without a server.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "server/common/DateText.h"
+#include "server/ledger/KeyCache.h"
 #include "server/ledger/ReplayGuard.h"
 #include "server/rules/OperationShape.h"
 #include "server/store/SqliteStore.h"
@@ -132,6 +134,24 @@ TEST(Replays, FreshnessMembersMustBeOfTheirForm) {
     EXPECT_FALSE(OperationShape::NeedsFreshness(NetworkProtocolType::CASH_VERIFY));
     EXPECT_FALSE(OperationShape::NeedsFreshness(NetworkProtocolType::CREATE_ACCOUNT));
     EXPECT_FALSE(OperationShape::NeedsFreshness(NetworkProtocolType::LOGIN));
+}
+
+TEST(Keys, ALookupThatRacedABlockKeepsNoOldKey) {
+    PawmarkServer::KeyCache keys;
+    keys.Put("ab12", "old", keys.Version());
+    EXPECT_EQ(keys.Find("ab12"), "old");
+    // A request reads the database, then a block deletes the account before the request stores it.
+    const uint64_t readAt = keys.Version();
+    keys.Forget("ab12");
+    keys.Put("ab12", "old", readAt);
+    EXPECT_FALSE(keys.Find("ab12").has_value());
+    keys.Put("ab12", "new", keys.Version());
+    EXPECT_EQ(keys.Find("ab12"), "new");
+
+    PawmarkServer::KeyCache small(2);
+    for (const char* id : {"aaaa", "bbbb", "cccc"}) small.Put(id, id, small.Version());
+    EXPECT_EQ(small.Find("cccc"), "cccc");
+    EXPECT_FALSE(small.Find("aaaa").has_value());
 }
 
 }  // namespace
