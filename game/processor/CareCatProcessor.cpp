@@ -1,6 +1,8 @@
 #include "game/processor/CareCatProcessor.h"
 
+#include "engine/core/GameObject.h"
 #include "game/common/BasicConstants.h"
+#include "game/effect/EffectManager.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/DateTime.h"
 #include "game/helper/JsonHelper.h"
@@ -19,6 +21,9 @@ using Network::NetworkGenerator;
 using ProcessorNotices::FailReply;
 using ProcessorNotices::ShowTransactionError;
 using Resource::ResourceManager;
+
+// The scene object that carries the main cat's controller.
+constexpr std::string_view kMainCatObject = "MainObject";
 }  // namespace
 
 void CareCatProcessor::Awake() {
@@ -119,8 +124,11 @@ void CareCatProcessor::ParsingResultSuccessCatFeed(const JsonValue& transaction)
     const uint64_t snacks = player->GetPlayerSnack();
     player->SetPlayerSnack(snacks > 0 ? snacks - 1 : 0);
 
-    // The main cat shows its new mood.
+    // The main cat shows its new mood, with hearts.
     ProcessorNotices::SendToGameManager("LoadCatResource", static_cast<int>(_requestCatSerialIndex));
+    if (Engine::GameObject* mainCat = Engine::GameObject::Find(kMainCatObject))
+        if (Effect::EffectManager* effects = Effect::EffectManager::Instance())
+            effects->ShowHeartEffect(mainCat);
 
     ProcessorNotices::PlaySound(resource->GetCatAttrPersonalitySound(nature));
 }
@@ -172,6 +180,7 @@ void CareCatProcessor::ParsingResultSuccessBreedWaitingReduceTime(const JsonValu
     if (!JsonHelper::HasData(transaction) || !player) return;
     player->RemoveOwnedCatCrossBreedWatingScheule(_requestCatSerialIndex);
     player->SubPlayerGem(_requestPrice);
+    if (Effect::EffectManager* effects = Effect::EffectManager::Instance()) effects->ShowCooltimeEndEffect();
     ProcessorNotices::PlaySound("ef_0702.mp3");
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/common/BasicConstants.h"
 #include "game/common/NetworkErrorCode.h"
+#include "game/effect/EffectManager.h"
 #include "game/gamedata/CatRecordParser.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/JsonHelper.h"
@@ -253,8 +254,7 @@ void PetShopProcessor::ParsingResultSuccessPetShopCatBoxOpen(const JsonValue& tr
     if (!JsonHelper::HasData(transaction) || !player || !resource) return;
     player->SubPlayerGem(Gems(resource->GetShopLuckyBoxBuyValue(_requestBoxIndex)));
     AddBoxCat(transaction);
-    // No box effect plays in this build, so the effect's end comes at once.
-    OnLuckyBoxEndEffect();
+    PlayLuckyBoxEffect();
 }
 
 void PetShopProcessor::ParsingResultFailPetShopCatBoxOpen(const JsonValue& transaction) {
@@ -269,7 +269,7 @@ void PetShopProcessor::ParsingResultSuccessPetShopFreeCatBoxOpen(const JsonValue
     const int64_t minutes =
         resource->GetShopLuckyBoxTimerCatBoxMinute(Common::BasicConstants::FREE_BOX_INDEX);
     player->SetNextCatBoxOpenSchedule(ToCountdownSeconds(minutes * kSecondsPerMinute));
-    OnLuckyBoxEndEffect();
+    PlayLuckyBoxEffect();
 }
 
 void PetShopProcessor::ParsingResultFailPetShopFreeCatBoxOpen(const JsonValue& transaction) {
@@ -281,8 +281,14 @@ void PetShopProcessor::ParsingResultSuccessPetShopCatBoxSend(const JsonValue& tr
     ResourceManager* resource = ResourceManager::Instance();
     if (!JsonHelper::HasData(transaction) || !player || !resource) return;
     player->SubPlayerGem(Gems(resource->GetShopLuckyBoxBuyValue(_requestBoxIndex)));
-    // No gift effect plays in this build, so the effect's end comes at once.
-    OnGiftBoxEndEffect();
+    // The sender is told once the gift box effect has played.
+    Engine::Ref<PetShopProcessor> self(this);
+    if (Effect::EffectManager* effects = Effect::EffectManager::Instance())
+        effects->ShowGiftBoxEffect([self] {
+            if (PetShopProcessor* shop = self.Get()) shop->OnGiftBoxEndEffect();
+        });
+    else
+        OnGiftBoxEndEffect();
 }
 
 void PetShopProcessor::ParsingResultFailPetShopCatBoxSend(const JsonValue& transaction) {
@@ -306,6 +312,17 @@ void PetShopProcessor::NotifySuccessPetShopCatBoxSend(const JsonValue& transacti
 }
 
 void PetShopProcessor::NotifyFailPetShopCatBoxSend(const JsonValue&) {}
+
+void PetShopProcessor::PlayLuckyBoxEffect() {
+    // The box's cat is presented once the box effect has played.
+    Engine::Ref<PetShopProcessor> self(this);
+    if (Effect::EffectManager* effects = Effect::EffectManager::Instance())
+        effects->ShowLuckyBoxEffect([self] {
+            if (PetShopProcessor* shop = self.Get()) shop->OnLuckyBoxEndEffect();
+        });
+    else
+        OnLuckyBoxEndEffect();
+}
 
 void PetShopProcessor::OnLuckyBoxEndEffect() {
     // The buy-complete popup that presents the new cat arrives with the pet shop's popups; the cat is

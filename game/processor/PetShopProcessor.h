@@ -76,6 +76,8 @@ public:
 
     // Called when the box effects have finished playing.
     void OnLuckyBoxEndEffect();
+    // The lucky box effect, with OnLuckyBoxEndEffect at its end.
+    void PlayLuckyBoxEffect();
     void OnGiftBoxEndEffect();
 
     int32_t RequestCatSerial() const { return _requestCatSerial; }

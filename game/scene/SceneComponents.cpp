@@ -1,6 +1,7 @@
 #include "game/scene/SceneComponents.h"
 
 #include "engine/core/TypeInfo.h"
+#include "engine/model/ModelRegistration.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/interface/NetworkTimeOutNotice.h"
@@ -27,6 +28,8 @@
 namespace Pawmark::Scene {
 
 void SceneComponents::Register() {
+    // The main scene holds its room and bowl as models (and with them the rendering components).
+    Engine::ModelRegistration::RegisterAll();
     Engine::RegisterComponent<Widgets::UIRoot>();
     Engine::RegisterComponent<TitleScene>();
     Engine::RegisterComponent<TitleManager>();

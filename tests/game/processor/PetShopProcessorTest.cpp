@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/particles/ParticleRegistration.h"
+#include "game/effect/EffectManager.h"
 #include "game/processor/MailProcessor.h"
 #include "game/processor/PetShopProcessor.h"
 #include "tests/game/processor/CareCatMarketTestWorld.h"
@@ -16,11 +18,21 @@ class PetShopProcessorTest : public Testing::CareCatMarketTestWorld {
 protected:
     void SetUp() override {
         CareCatMarketTestWorld::SetUp();
+        // The box effects are particle templates: they end (and call back) when their particles stop.
+        Engine::ParticleRegistration::RegisterAll();
+        Effect::EffectManager::ResetInstanceState();
         shop = Create<PetShopProcessor>();
     }
 
     // Another player's cat on sale.
-    void AddUserOffer(int32_t serial, uint64_t price) { player->SetPetShopUserCat(serial, 2, "seller77", 1, price); }
+    void AddUserOffer(int32_t serial, uint64_t price) {
+        player->SetPetShopUserCat(serial, 2, "seller77", 1, price);
+    }
+
+    void TearDown() override {
+        CareCatMarketTestWorld::TearDown();
+        Effect::EffectManager::ResetInstanceState();
+    }
 
     PetShopProcessor* shop = nullptr;
 };
@@ -113,12 +125,17 @@ TEST_F(PetShopProcessorTest, MarketReplySplitsTheOffersByOwnerAndReplacesBothLis
     player->SetPetShopMyCat(90, 1, kUserId, 1, 5);
     AddUserOffer(91, 5);
     shop->RequestGetPetShopCatList();
-    Reply(LastSentTo("/get_auction_cat_list"), 200, R"({"result":{"cat_info":{"cat_list":[
+    Reply(LastSentTo("/get_auction_cat_list"), 200,
+          R"({"result":{"cat_info":{"cat_list":[
         {"cat_serial_index":41,"generation":2,"genes":"1|2|3|4|5|6|7|8|9|10|11|12|13","owner_user_id":"seller77",
-         "last_feed_time":")" + TimeText(-60) + R"(","satiety":12,"cooltime_index":2,"price":4000000000,
-         "expired_date":")" + TimeText(3600) + R"(","children":[55]},
-        {"cat_serial_index":42,"generation":1,"genes":"","owner_user_id":")" + std::string(kUserId) + R"(",
-         "satiety":3,"cooltime_index":1,"price":20,"expired_date":")" + TimeText(60) + R"("}]}}})");
+         "last_feed_time":")" +
+              TimeText(-60) + R"(","satiety":12,"cooltime_index":2,"price":4000000000,
+         "expired_date":")" +
+              TimeText(3600) + R"(","children":[55]},
+        {"cat_serial_index":42,"generation":1,"genes":"","owner_user_id":")" +
+              std::string(kUserId) + R"(",
+         "satiety":3,"cooltime_index":1,"price":20,"expired_date":")" +
+              TimeText(60) + R"("}]}}})");
     ASSERT_EQ(player->GetPetShopUserCatList().size(), 1u);
     ASSERT_EQ(player->GetPetShopMyCatList().size(), 1u);
     const GameData::OwnedCat* offer = player->GetPetShopUserCatWithSerial(41);
@@ -161,7 +178,8 @@ TEST_F(PetShopProcessorTest, RegistrationMovesTheCatIntoTheOffersForItsDaysAndPr
     shop->ParsingResultSuccessPetShopAddAuction(Transaction(3));
     EXPECT_EQ(player->GetPlayerGem(), 40u);
     EXPECT_EQ(player->GetPetShopMyCatList().size(), 1u);
-    EXPECT_EQ(gameManager->calls, (std::vector<std::string>{"LoadFirstAvailableCat", "LoadFirstAvailableCat"}));
+    EXPECT_EQ(gameManager->calls,
+              (std::vector<std::string>{"LoadFirstAvailableCat", "LoadFirstAvailableCat"}));
 }
 
 TEST_F(PetShopProcessorTest, CancellationBringsTheCatBackWithoutTheFee) {
@@ -238,12 +256,15 @@ TEST_F(PetShopProcessorTest, PaidBoxTakesItsPriceAndAddsTheCatItHolds) {
     shop->RequestCatBoxOpen(1);
     shop->ParsingResultSuccessPetShopCatBoxOpen(Transaction(11, R"({"cat_info":{"cat_serial_index":70,
         "generation":0,"owner_user_id":"tester01","cooltime_index":1,"genes":"3|1|1|1|1|1|1|1|1|1|1|1|2",
-        "satiety":24,"last_feed_time":")" + TimeText(0) + R"(","growth_done_time":")" + TimeText(600) + R"("}})"));
+        "satiety":24,"last_feed_time":")" + TimeText(0) + R"(","growth_done_time":")" +
+                                                                    TimeText(600) + R"("}})"));
     const GameData::OwnedCat* cat = player->GetOwnedCatWithSerial(70);
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(cat->_satiety, 24);
     EXPECT_TRUE(cat->_growthScheule._active);
     EXPECT_EQ(player->GetPlayerGem(), 400u);
+    EXPECT_EQ(shop->NewCatSerialIndex(), 70) << "presented when the box effect has played";
+    Step(40);
     EXPECT_EQ(shop->NewCatSerialIndex(), 0) << "the box's cat has been presented";
 
     // A box that brought no cat still costs its price.
@@ -264,7 +285,8 @@ TEST_F(PetShopProcessorTest, FreeBoxRestartsItsTimerFromItsTableRowAndCostsNothi
     LoadTables({{"Contents/shop_luckybox", R"([{"index":1,"name":"premium box","buy_value":300,
                                               "timer_cat_box_minute":0}])"}});
     shop->ParsingResultSuccessPetShopFreeCatBoxOpen(Transaction(20));
-    EXPECT_EQ(player->GetNextCatBoxOpenSchedule().GetRemainTime(), 0) << "without its row the box is ready at once";
+    EXPECT_EQ(player->GetNextCatBoxOpenSchedule().GetRemainTime(), 0)
+        << "without its row the box is ready at once";
 }
 
 TEST_F(PetShopProcessorTest, GiftTakesTheBoxPriceAndTellsTheSender) {
@@ -272,6 +294,7 @@ TEST_F(PetShopProcessorTest, GiftTakesTheBoxPriceAndTellsTheSender) {
     shop->RequestCatBoxSend(1, "friend42");
     shop->ParsingResultSuccessPetShopCatBoxSend(Transaction(12, R"({"target_user_id":"friend42"})"));
     EXPECT_EQ(player->GetPlayerGem(), 50u);
+    Step(40);  // the gift box effect plays first
     EXPECT_EQ(NoticeText(), Language(5010));
 }
 

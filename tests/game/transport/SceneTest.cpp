@@ -96,7 +96,8 @@ TEST_F(SceneTest, MainSceneHoldsItsManagerAndProcessorsAndTakesTheBlockHash) {
     ASSERT_NE(GameManager::Instance(), nullptr);
     ASSERT_NE(Processor::HeartBeatProcessor::Instance(), nullptr);
     EXPECT_EQ(Processor::HeartBeatProcessor::Instance()->BlockHash(), "h-main");
-    EXPECT_EQ(GameManager::Instance()->CatController(), nullptr) << "the main cat arrives with its own screens";
+    ASSERT_NE(GameManager::Instance()->CatController(), nullptr) << "the main cat's object is found by name";
+    EXPECT_EQ(GameManager::Instance()->CatController()->name(), "MainObject");
     Step(11);
     EXPECT_TRUE(WaitingFor("/heart_beat"));
 }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/model/ModelRegistration.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Debug.h"
 #include "engine/base/JsonValue.h"
@@ -53,6 +54,8 @@ protected:
         Engine::Application::SetSystemLanguage(Engine::SystemLanguage::English);
         Engine::Application::SetPersistentDataPath((_dir / "data").string());
         Engine::Resources::SetRoot(ShippedResourceRoot().string());
+        // The main scene holds its room as a model.
+        Engine::ModelRegistration::RegisterAll();
         Engine::PlayerPrefs::SetFilePath((_dir / "prefs.json").string());
         Engine::PlayerPrefs::DeleteAll();
         Common::NetworkConstants::SetServerUrl("game.test");
