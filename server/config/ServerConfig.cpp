@@ -111,6 +111,9 @@ const std::vector<Setting>& Settings() {
          IntInRange(&ServerConfig::blockIntervalMs, 1, 3'600'000)},
         {"max_blocks_per_heartbeat", "most blocks one heartbeat reply carries (default 50)",
          IntInRange(&ServerConfig::maxBlocksPerHeartbeat, 1, 100000)},
+        {"max_heartbeat_bytes",
+         "bytes of blocks one heartbeat reply carries, at least one block (default 2097152)",
+         IntInRange(&ServerConfig::maxHeartbeatBytes, 256, 1 << 30)},
         {"hash_check_probability", "chance that a heartbeat reply orders a block hash check (default 0.05)",
          [](ServerConfig& c, const std::string& v) {
              double p = 0;

@@ -15,6 +15,7 @@ struct ServerConfig {
     std::string db;         // default: "sqlite:" + dataDir + "/ledger.db"
     int blockIntervalMs = 500;
     int maxBlocksPerHeartbeat = 50;
+    int maxHeartbeatBytes = 2 << 20;  // blocks of one heartbeat reply, at least one whatever its size
     double hashCheckProbability = 0.05;
     uint64_t startGem = 1000;
     uint64_t startFood = 3;

@@ -305,8 +305,13 @@ std::string Ledger::HeartbeatReply(const std::string& lastBlockHash,
     if (const auto position = _chain.Find(lastBlockHash)) {
         const size_t end = std::min(size, *position + 1 + static_cast<size_t>(_config.maxBlocksPerHeartbeat));
         for (size_t i = *position + 1; i < end; ++i) {
+            // A reply carries at least one block, then stops before it would pass its byte budget.
+            const std::string& sent = _chain.SentAt(i);
+            if (!blocks.empty() &&
+                blocks.size() + sent.size() > static_cast<size_t>(_config.maxHeartbeatBytes))
+                break;
             if (!blocks.empty()) blocks += ',';
-            blocks += _chain.SentAt(i);
+            blocks += sent;
             lastSent = _chain.At(i).hash;
         }
     }

@@ -163,6 +163,27 @@ TEST_F(AttackTest, ConnectionCapAndDeadlines) {
     EXPECT_EQ(after.Get("/healthz").status, 200);
 }
 
+TEST_F(AttackTest, HeartbeatRepliesStayWithinTheirByteBudget) {
+    StartServer({"--max-heartbeat-bytes", "300"});
+    const std::string start = client->CursorHash();
+    for (const char* prefix : {"page", "page", "page"}) MakeAccount(prefix);
+    // The budget is smaller than any block: each reply carries exactly one, the next in order.
+    std::string cursor = start;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 10 && seen.size() < 3; ++i) {
+        const Reply reply = client->Heartbeat(cursor);
+        ASSERT_EQ(reply.status, 200);
+        const auto& blocks = reply.json["block_list"].Elements();
+        ASSERT_EQ(blocks.size(), 1u) << reply.body.size();
+        EXPECT_EQ(blocks.front()["prev_hash"].AsString(), cursor);
+        cursor = reply.json["last_block_hash"].AsString();
+        EXPECT_EQ(blocks.front()["hash"].AsString(), cursor);
+        seen.push_back(cursor);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.back(), client->CursorHash());
+}
+
 class ReplayTest : public ServerFixture {
 protected:
     void SetUp() override { StartServer(); }
