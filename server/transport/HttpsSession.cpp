@@ -3,8 +3,8 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/error.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/write.hpp>
 #include <unordered_map>
 
 #include "server/config/ServerConfig.h"
@@ -178,15 +178,16 @@ void HttpsSession::Dispatch(const Request& request) {
 void HttpsSession::Reply(int status, std::string body, const char* contentType, int32_t errorCode,
                          const std::string& userId, bool close, const char* allow) {
     close = close || !_keepAlive || _shared.stopping;
-    _response = {};
-    _response.version(11);
-    _response.result(static_cast<unsigned>(status));
-    _response.set("STATUS", "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status));
-    _response.set(http::field::content_type, contentType);
-    if (allow != nullptr) _response.set(http::field::allow, allow);
-    _response.keep_alive(!close);
-    _response.body() = std::move(body);
-    _response.prepare_payload();
+    // The whole reply in one buffer, so a small one leaves in one TLS record and one system call.
+    const std::string statusLine = "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status);
+    _reply.clear();
+    _reply.reserve(body.size() + 160);
+    _reply.append(statusLine).append("\r\nSTATUS: ").append(statusLine);
+    _reply.append("\r\nContent-Type: ").append(contentType);
+    _reply.append("\r\nContent-Length: ").append(std::to_string(body.size()));
+    if (allow != nullptr) _reply.append("\r\nAllow: ").append(allow);
+    if (close) _reply.append("\r\nConnection: close");
+    _reply.append("\r\n\r\n").append(body);
 
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::steady_clock::now() - _requestStart)
@@ -198,7 +199,7 @@ void HttpsSession::Reply(int status, std::string body, const char* contentType, 
 
     beast::get_lowest_layer(_stream).expires_after(
         std::chrono::milliseconds(_shared.config.requestTimeoutMs));
-    http::async_write(_stream, _response,
+    asio::async_write(_stream, asio::buffer(_reply),
                       [self = shared_from_this(), close](const boost::system::error_code& error,
                                                          std::size_t) { self->OnWritten(error, close); });
 }
@@ -206,7 +207,7 @@ void HttpsSession::Reply(int status, std::string body, const char* contentType, 
 void HttpsSession::OnWritten(const boost::system::error_code& error, bool close) {
     if (error || close) return Close();
     // Nothing of the reply is kept while the connection waits for its next request.
-    _response = {};
+    std::string().swap(_reply);
     if (_buffer.size() == 0) _buffer.shrink_to_fit();
     ReadHeader();
 }

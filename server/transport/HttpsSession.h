@@ -64,7 +64,7 @@ private:
     boost::beast::ssl_stream<boost::beast::tcp_stream> _stream;
     boost::beast::flat_buffer _buffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> _parser;
-    boost::beast::http::response<boost::beast::http::string_body> _response;
+    std::string _reply;  // the reply being written: status line, headers and body
     SessionShared& _shared;
     bool _firstRequest = true;
     bool _keepAlive = true;
