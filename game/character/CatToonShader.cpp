@@ -33,10 +33,15 @@ void main() {
     vec3 albedo = baseTex.rgb * _DiffuseColor.rgb;
     // Patterns keep the base texture's shading detail (fur strokes) by taking its brightness.
     float detail = dot(baseTex.rgb, vec3(0.299, 0.587, 0.114));
-    float m1 = PatternMask(texture(_SubTex, vUV)) * _PatternColor.a;
-    albedo = mix(albedo, _PatternColor.rgb * detail, m1);
-    float m2 = PatternMask(texture(_SubTex2, vUV)) * _PatternColor2.a;
-    albedo = mix(albedo, _PatternColor2.rgb * detail, m2);
+    // Layers that are not painted cost no texture reads (most cats have one or none).
+    if (_PatternColor.a > 0.0) {
+        float m1 = PatternMask(texture(_SubTex, vUV)) * _PatternColor.a;
+        albedo = mix(albedo, _PatternColor.rgb * detail, m1);
+    }
+    if (_PatternColor2.a > 0.0) {
+        float m2 = PatternMask(texture(_SubTex2, vUV)) * _PatternColor2.a;
+        albedo = mix(albedo, _PatternColor2.rgb * detail, m2);
+    }
 
     vec3 n = normalize(vWorldNormal);
     float ndl = dot(n, -uLightDirection);
@@ -55,9 +60,13 @@ void main() {
 }
 )";
 
+// The hull is pushed out along the normal and a little away from the camera, so that it shows at the
+// silhouette but not through folds and fur tufts; one skinning serves both.
 const char* kOutlineVertex = R"(
 void main() {
-    vec3 world = EngineWorldPosition() + EngineWorldNormal() * _OutlineWidth;
+    vec3 world, normal;
+    EngineWorldPositionNormal(world, normal);
+    world += normal * _OutlineWidth + normalize(world - uCameraPosition) * _OutlineDepthOffset;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -98,7 +107,8 @@ void CatToonShader::Register() {
           Colour("_DiffuseColor", white), Colour("_PatternColor", {1, 1, 1, 0}),
           Colour("_PatternColor2", {1, 1, 1, 0}), Colour("_ShadowColor", {0.72f, 0.62f, 0.7f, 1}),
           Number("_RampThreshold", 0.0f), Number("_RampSmooth", 0.06f), Number("_RimStrength", 0.18f),
-          Colour("_OutlineColor", {0.2f, 0.12f, 0.1f, 1}), Number("_OutlineWidth", 0.006f)},
+          Colour("_OutlineColor", {0.2f, 0.12f, 0.1f, 1}), Number("_OutlineWidth", 0.006f),
+          Number("_OutlineDepthOffset", 0.01f)},
          {Pass("Forward", kVertex, kFragment, Engine::CullMode::Back),
           Pass("Outline", kOutlineVertex, kOutlineFragment, Engine::CullMode::Front)},
          Engine::ShaderDesc::kGeometryQueue});

@@ -180,7 +180,11 @@ def add(writer, root, name, mesh, material):
 
 def material(writer, name, texture=None, colour=(1, 1, 1, 1)):
     tex = writer.image(name, png.encode(texture)) if texture is not None else None
-    return writer.material(name, colour, tex)
+    index = writer.material(name, colour, tex)
+    # The room is drawn with the engine's plain lit shader: it fills most of the screen, and the
+    # cats' toon shader (three textures, rim, outline pass) would cost a software renderer dearly.
+    writer.doc["materials"][index]["extras"] = {"shader": "Standard"}
+    return index
 
 
 def build_room(path):
