@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
 /usr/bin/python3 -c "import cairo" 2>/dev/null || need+=(python3-cairo)
+/usr/bin/python3 -c "import numpy" 2>/dev/null || need+=(python3-numpy)
 fc-list | grep -q NanumSquareRound || need+=(fonts-nanum)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""

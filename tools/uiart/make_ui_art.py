@@ -712,6 +712,29 @@ def pack(sprites, width):
     return places, height
 
 
+def extrude_edges(surface, rects):
+    """Copies each sprite's outermost pixels into its padding, so that filtering at a stretched edge
+    blends with the sprite's own colour rather than with the transparent gap."""
+    import numpy as np
+
+    surface.flush()
+    h, stride = surface.get_height(), surface.get_stride()
+    data = np.ndarray((h, stride // 4, 4), dtype=np.uint8, buffer=surface.get_data())
+    for (x, y), w, hh in rects:
+        for p in range(1, PADDING + 1):
+            if y - p >= 0:
+                data[y - p, x:x + w] = data[y, x:x + w]
+            if y + hh - 1 + p < h:
+                data[y + hh - 1 + p, x:x + w] = data[y + hh - 1, x:x + w]
+        for p in range(1, PADDING + 1):
+            if x - p >= 0:
+                data[max(y - PADDING, 0):y + hh + PADDING, x - p] = data[max(y - PADDING, 0):y + hh + PADDING, x]
+            if x + w - 1 + p < data.shape[1]:
+                data[max(y - PADDING, 0):y + hh + PADDING, x + w - 1 + p] = \
+                    data[max(y - PADDING, 0):y + hh + PADDING, x + w - 1]
+    surface.mark_dirty()
+
+
 def write_atlas(name, sprites, width=512):
     places, height = pack(sprites, width)
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
@@ -729,6 +752,7 @@ def write_atlas(name, sprites, width=512):
                 {"borderLeft": borders[0], "borderRight": borders[1], "borderTop": borders[2], "borderBottom": borders[3]}
             )
         entries.append(entry)
+    extrude_edges(surface, [(places[n], w, h) for n, w, h, _, _ in sprites])
     out_dir = os.path.join(RESOURCES, "Atlases")
     os.makedirs(out_dir, exist_ok=True)
     surface.write_to_png(os.path.join(out_dir, name + ".png"))
