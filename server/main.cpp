@@ -18,6 +18,11 @@
 #include "engine/base/Debug.h"
 #include "server/config/ServerConfig.h"
 #include "server/ledger/Ledger.h"
+#include "server/ops/GaugeReader.h"
+#include "server/ops/LogLine.h"
+#include "server/ops/Metrics.h"
+#include "server/ops/MetricsServer.h"
+#include "server/ops/OpsCommands.h"
 #include "server/reads/DirectReads.h"
 #include "server/rules/TableEconomy.h"
 #include "server/store/Store.h"
@@ -38,6 +43,13 @@ bool MakeDirectories(const std::string& path) {
         if (i < path.size()) partial += path[i];
     }
     return true;
+}
+
+// Written beside and renamed, so a reader never sees half a number.
+void WritePortFile(const std::string& path, int port) {
+    const std::string temp = path + ".tmp";
+    { std::ofstream(temp) << port << "\n"; }
+    std::rename(temp.c_str(), path.c_str());
 }
 
 // Every connection is a descriptor: take all the process may have, so the connection cap binds first.
@@ -88,6 +100,28 @@ int Run(const ServerConfig& config) {
     }
     ledger.StartBlockMaker();
 
+    // The scrape endpoint is for the operator: when its port is taken the game is still served.
+    Metrics metrics;
+    https.SetMetrics(metrics);
+    const GaugeReader gauges(ledger, *store, [&https] { return https.OpenConnections(); });
+    std::unique_ptr<MetricsServer> metricsServer;
+    if (config.metricsPort >= 0) {
+        metricsServer = std::make_unique<MetricsServer>(config.metricsHost, config.metricsPort,
+                                                        [&] { return metrics.Render(gauges.Read()); });
+        const int metricsPort = metricsServer->Start();
+        if (metricsPort < 0) {
+            LogLine("metrics_unavailable", LogLine::Level::Error)
+                .Add("listen", config.metricsHost + ":" + std::to_string(config.metricsPort))
+                .Add("reason", metricsServer->Error())
+                .Write();
+            metricsServer.reset();
+        } else {
+            std::cout << "metrics on http://" << config.metricsHost << ":" << metricsPort << "/metrics"
+                      << std::endl;
+            if (!config.metricsPortFile.empty()) WritePortFile(config.metricsPortFile, metricsPort);
+        }
+    }
+
     std::thread signalThread([&] {
         bool maintenance = config.maintenance;
         while (true) {
@@ -106,17 +140,14 @@ int Run(const ServerConfig& config) {
     });
 
     std::cout << "listening on https://" << config.listenHost << ":" << port << std::endl;
-    if (!config.portFile.empty()) {
-        const std::string temp = config.portFile + ".tmp";
-        { std::ofstream(temp) << port << "\n"; }
-        std::rename(temp.c_str(), config.portFile.c_str());
-    }
+    if (!config.portFile.empty()) WritePortFile(config.portFile, port);
     const bool served = https.Serve();
     if (!served) {
         // Serving ended without a signal: wake the signal thread so it can finish.
         pthread_kill(signalThread.native_handle(), SIGTERM);
     }
     signalThread.join();
+    metricsServer.reset();
     ledger.StopBlockMaker();
     store.reset();
     Engine::Debug::Log("stopped");
@@ -131,9 +162,15 @@ int main(int argc, char** argv) {
         std::cout << Engine::BuildInfo::VersionLine("pawmark-server") << "\n";
         return 0;
     }
+    try {
+        if (const auto status = OpsCommands::Run(args, std::cout, std::cerr)) return *status;
+    } catch (const std::exception& error) {
+        std::cerr << "pawmark-server: " << error.what() << "\n";
+        return 1;
+    }
     const ConfigResult loaded = LoadServerConfig(args);
     if (loaded.showHelp) {
-        std::cout << ServerHelpText();
+        std::cout << ServerHelpText() << OpsCommands::HelpText();
         return 0;
     }
     if (!loaded.error.empty()) {

@@ -195,6 +195,24 @@ const std::vector<Setting>& Settings() {
              c.portFile = v;
              return true;
          }},
+        {"metrics_listen",
+         "HOST:PORT of the plain-HTTP GET /metrics endpoint (default 127.0.0.1:9464; \"none\" for none)",
+         [](ServerConfig& c, const std::string& v) {
+             if (v == "none") {
+                 c.metricsPort = -1;
+                 return true;
+             }
+             ServerConfig parsed;
+             if (!ParseListen(v, parsed)) return false;
+             c.metricsHost = parsed.listenHost;
+             c.metricsPort = parsed.listenPort;
+             return true;
+         }},
+        {"metrics_port_file", "write the bound /metrics port to this file once listening",
+         [](ServerConfig& c, const std::string& v) {
+             c.metricsPortFile = v;
+             return true;
+         }},
     };
     return settings;
 }

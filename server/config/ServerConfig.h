@@ -36,6 +36,10 @@ struct ServerConfig {
     std::string tlsKey;
     std::string logFile;
     std::string portFile;  // when set, the bound port is written there once listening
+    // The plain-HTTP scrape endpoint (GET /metrics); loopback unless set, metricsPort -1 when off.
+    std::string metricsHost = "127.0.0.1";
+    int metricsPort = 9464;
+    std::string metricsPortFile;  // when set, the bound scrape port is written there
 
     // Path of the SQLite file named by db ("sqlite:" prefix), or nothing for another scheme.
     std::optional<std::string> SqlitePath() const;

@@ -39,6 +39,7 @@ public:
     }
 
     bool Valid() const { return _valid; }
+    SessionShared& Shared() { return _shared; }
 
     int Bind() {
         boost::system::error_code error;
@@ -166,6 +167,14 @@ int HttpsServer::Bind() {
 
 bool HttpsServer::Serve() {
     return _impl->Serve();
+}
+
+void HttpsServer::SetMetrics(Metrics& metrics) {
+    _impl->Shared().metrics = &metrics;
+}
+
+int HttpsServer::OpenConnections() const {
+    return _impl->Shared().openConnections.load();
 }
 
 void HttpsServer::Stop() {

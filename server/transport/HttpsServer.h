@@ -6,6 +6,7 @@
 namespace PawmarkServer {
 
 class GameService;
+class Metrics;
 struct ServerConfig;
 
 // The HTTPS face of the server, event-driven: a small fixed pool of I/O threads serves every
@@ -27,6 +28,9 @@ public:
     // from Serve(). Safe from any thread, also before Serve().
     void Stop();
     bool IsValid() const;
+    // Counts every answered request from now on (set before Serve()).
+    void SetMetrics(Metrics& metrics);
+    int OpenConnections() const;
 
     class Impl;
 

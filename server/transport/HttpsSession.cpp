@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "server/config/ServerConfig.h"
+#include "server/ops/LogLine.h"
+#include "server/ops/Metrics.h"
 #include "server/transport/GameService.h"
 #include "server/transport/RequestLog.h"
 
@@ -189,13 +191,17 @@ void HttpsSession::Reply(int status, std::string body, const char* contentType, 
     if (close) _reply.append("\r\nConnection: close");
     _reply.append("\r\n\r\n").append(body);
 
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now() - _requestStart)
-                            .count();
-    _shared.log.Add("request " + _method + " " + _path +
-                    " user=" + (userId.empty() ? std::string("-") : LogSafe(userId)) +
-                    " status=" + std::to_string(status) + " error=" + std::to_string(errorCode) +
-                    " us=" + std::to_string(micros));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - _requestStart);
+    if (_shared.metrics != nullptr) _shared.metrics->CountRequest(_path, status, errorCode, elapsed);
+    _shared.log.Add(LogLine("request")
+                        .Add("method", _method)
+                        .Add("path", _path)
+                        .Add("user", userId.empty() ? std::string("-") : LogSafe(userId))
+                        .Add("status", status)
+                        .Add("error", errorCode)
+                        .Add("us", static_cast<int64_t>(elapsed.count()))
+                        .Text());
 
     beast::get_lowest_layer(_stream).expires_after(
         std::chrono::milliseconds(_shared.config.requestTimeoutMs));

@@ -20,6 +20,7 @@
 namespace PawmarkServer {
 
 class GameService;
+class Metrics;
 class RequestLog;
 struct ServerConfig;
 
@@ -32,6 +33,7 @@ struct SessionShared {
     std::atomic<int> openConnections{0};
     std::atomic<int> requestsInFlight{0};
     std::atomic<bool> stopping{false};
+    Metrics* metrics = nullptr;  // counts every answered request when set
 };
 
 // One TLS connection: handshake, then requests one after the other (HTTP/1.1 keep-alive), each read
