@@ -42,7 +42,7 @@ public:
 
     // Maintenance switched at run time (signal); the config value and the admin file also count.
     void SetMaintenance(bool on) { _maintenance.Set(on); }
-    bool Maintenance() const { return _maintenance.On(); }
+    bool Maintenance() { return _maintenance.On(); }
 
 private:
     // Unsigned requests (lists, near relations, heartbeat, hash results); nothing for a signed operation.

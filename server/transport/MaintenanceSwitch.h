@@ -1,15 +1,16 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <string>
-#include <thread>
 
 namespace PawmarkServer {
 
-// Maintenance mode as requests read it: one atomic flag. It is on while the setting or the run-time
-// toggle (signal) says so, or while the admin file exists. A watcher thread learns of the file from
-// the kernel (inotify on its folder) the moment it is made or removed, and looks again once a second
-// in case the folder itself went away, so no request pays for a file system call.
+// Maintenance mode as requests read it. It is on while the setting or the run-time toggle (signal)
+// says so, or while the admin file exists. The kernel tells of the file (inotify on its folder): a
+// request only drains that queue without waiting, and looks at the file itself only when something
+// in the folder was made, moved or removed, or once a second when the folder cannot be watched. So
+// a file made before a request is always seen by it, and no request pays for a path lookup.
 class MaintenanceSwitch {
 public:
     MaintenanceSwitch(bool configured, std::string flagPath);
@@ -17,19 +18,18 @@ public:
     MaintenanceSwitch(const MaintenanceSwitch&) = delete;
     MaintenanceSwitch& operator=(const MaintenanceSwitch&) = delete;
 
-    bool On() const {
-        return _toggled.load(std::memory_order_relaxed) || _fileSeen.load(std::memory_order_relaxed);
-    }
+    bool On();
     void Set(bool on) { _toggled = on; }
 
 private:
-    void WatchLoop();
+    void Look();
 
     std::atomic<bool> _toggled;
     std::atomic<bool> _fileSeen{false};
     std::string _flagPath;
-    int _stopFd = -1;  // an eventfd that ends the watcher
-    std::thread _watcher;
+    int _watch = -1;  // inotify descriptor, non-blocking; open as long as the switch lives
+    std::atomic<bool> _watching{false};
+    std::atomic<int64_t> _nextLook{0};  // steady-clock ticks of the next look without a watch
 };
 
 }  // namespace PawmarkServer
