@@ -10,6 +10,7 @@
 #include "server/common/RequestJson.h"
 #include "server/config/ServerConfig.h"
 #include "server/crypto/Signing.h"
+#include "server/ops/ChainVerifier.h"
 #include "server/rules/Economy.h"
 #include "server/rules/OperationShape.h"
 #include "server/rules/RuleBook.h"
@@ -83,14 +84,14 @@ void Ledger::RememberNonces(const std::vector<BlockRow>& blocks) {
 
 void Ledger::Open() {
     auto blocks = _store.LoadBlocks();
-    // A stored chain that no longer verifies is not served: better stopped than wrong.
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        const auto info = Engine::JsonValue::Parse(blocks[i].info);
-        const std::string prevHash = i == 0 ? std::string() : blocks[i - 1].hash;
-        if (!info || Signing::Hash(blocks[i].info) != blocks[i].hash ||
-            (*info)["prev_hash"].AsString() != prevHash || blocks[i].index != static_cast<int64_t>(i)) {
+    // A stored chain that no longer verifies is not served: better stopped than wrong. Links and hashes
+    // are checked here; the signatures of every transaction too by the offline verify command.
+    ChainVerifier verifier(false);
+    for (const auto& block : blocks) {
+        if (!verifier.Add(block)) {
+            const ChainReport& report = verifier.Report();
             throw std::runtime_error("the stored chain does not verify at block " +
-                                     std::to_string(blocks[i].index));
+                                     std::to_string(report.failedBlock) + ": " + report.problem);
         }
     }
     if (blocks.empty()) {
