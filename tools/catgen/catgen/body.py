@@ -145,10 +145,21 @@ def mat_to_quat(m):
     return q / np.linalg.norm(q)
 
 
+# Below this height a point belongs to the neck and chest even where the cheeks overhang it, so the
+# head's texture ends in one clean line under the chin instead of ragged triangles on the chest.
+HEAD_LOWEST = 0.425
+# Likewise the front legs start below the chest: their upper ends blend into it.
+LEG_HIGHEST = 0.22
+
+
 def region_of(p, els):
     """The body region of the element whose surface is nearest to p."""
     best = None
     for e in els:
+        if e["region"] == "head" and p[1] < HEAD_LOWEST:
+            continue
+        if e["region"] in ("leg_l", "leg_r") and p[1] > LEG_HIGHEST:
+            continue
         if e["kind"] == "ball":
             d = np.linalg.norm(p - e["center"]) / e["radius"] - 1.0
         else:
@@ -191,9 +202,9 @@ def relief(fur, p, n, region):
         elif region == "torso":
             front = max(0.0, n[2]) * min(1.0, max(0.0, (p[1] - 0.2) / 0.15))
             lon = math.atan2(p[0], p[2] - A.TORSO_AXIS_Z)
-            # Chest ruff.
-            d += 0.035 * front * max(0.0, math.cos(lon * 7.0 + p[1] * 30.0)) ** 2
-            d += 0.006 * (math.sin(p[1] * 60.0 + lon * 5.0) + 1.0)
+            # Chest ruff: a few soft tufts, broad enough to shade cleanly.
+            d += 0.018 * front * max(0.0, math.cos(lon * 5.0 + p[1] * 18.0)) ** 2
+            d += 0.006
         elif region == "tail":
             u, ang = A._tail_param(p)
             d += 0.02 * math.sin(math.pi * min(1.0, u * 1.2)) * (0.6 + 0.4 * math.sin(ang * 5.0 + u * 20.0))
