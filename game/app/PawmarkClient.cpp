@@ -154,8 +154,8 @@ int PawmarkClient::Run() {
                                                 [&frameTimer] { frameTimer.EndFrame(); }));
 
     int status = 0;
-    if (!Engine::SceneManager::LoadScene("TitleScene")) {
-        std::cerr << "pawmark: cannot load the title scene from " << Engine::Resources::Root() << "\n";
+    if (!Engine::SceneManager::LoadScene("SplashScene")) {
+        std::cerr << "pawmark: cannot load the splash scene from " << Engine::Resources::Root() << "\n";
         status = 1;
     } else if (headlessRenderer) {
         // Fixed steps, so that a screenshot of N frames shows the same moment of the game every time.

@@ -71,6 +71,32 @@ public:
     Engine::GameObject* NetworkErrorPopupObject() const { return _networkErrorPopup.Get(); }
     Engine::GameObject* BackgroundDimPopupObject() const { return _backgroundDimPopup.Get(); }
 
+    // The account screens of the title scene and the settings screen, one slot each.
+    void ShowLoginPopup() { ShowUI(_loginPopup, "Prefabs/Interface/Popup/LoginPopup"); }
+    void HideLoginPopup() { HideUI(_loginPopup); }
+    void ShowSignUpPopup() { ShowUI(_signUpPopup, "Prefabs/Interface/Popup/SignUpPopup"); }
+    void HideSignUpPopup() { HideUI(_signUpPopup); }
+    void ShowSignUpWarningPopup() {
+        ShowUI(_signUpWarningPopup, "Prefabs/Interface/Popup/SignUpWarningPopup");
+    }
+    void HideSignUpWarningPopup() { HideUI(_signUpWarningPopup); }
+    void ShowAgreeTermPopup() { ShowUI(_agreeTermPopup, "Prefabs/Interface/Popup/AgreeTermPopup"); }
+    void HideAgreeTermPopup() { HideUI(_agreeTermPopup); }
+    void ShowLogOutConfirmPopup() {
+        ShowUI(_logOutConfirmPopup, "Prefabs/Interface/Popup/LogOutConfirmPopup");
+    }
+    void HideLogOutConfirmPopup() { HideUI(_logOutConfirmPopup); }
+    void ShowSignOutConfirmPopup() {
+        ShowUI(_signOutConfirmPopup, "Prefabs/Interface/Popup/SignOutConfirmPopup");
+    }
+    void HideSignOutConfirmPopup() { HideUI(_signOutConfirmPopup); }
+    Engine::GameObject* LoginPopupObject() const { return _loginPopup.Get(); }
+    Engine::GameObject* SignUpPopupObject() const { return _signUpPopup.Get(); }
+    Engine::GameObject* SignUpWarningPopupObject() const { return _signUpWarningPopup.Get(); }
+    Engine::GameObject* AgreeTermPopupObject() const { return _agreeTermPopup.Get(); }
+    Engine::GameObject* LogOutConfirmPopupObject() const { return _logOutConfirmPopup.Get(); }
+    Engine::GameObject* SignOutConfirmPopupObject() const { return _signOutConfirmPopup.Get(); }
+
 protected:
     // Also installs the time-out notice, so that a request that got no reply shows the error popup.
     void Awake() override;
@@ -84,6 +110,12 @@ private:
     Engine::Ref<Engine::GameObject> _backgroundDimPopup;
     Engine::Ref<Engine::GameObject> _networkErrorPopup;
     Engine::Ref<Engine::GameObject> _spinner;
+    Engine::Ref<Engine::GameObject> _loginPopup;
+    Engine::Ref<Engine::GameObject> _signUpPopup;
+    Engine::Ref<Engine::GameObject> _signUpWarningPopup;
+    Engine::Ref<Engine::GameObject> _agreeTermPopup;
+    Engine::Ref<Engine::GameObject> _logOutConfirmPopup;
+    Engine::Ref<Engine::GameObject> _signOutConfirmPopup;
     std::set<int32_t> _spinnerKeySet;
 };
 

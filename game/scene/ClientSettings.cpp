@@ -14,8 +14,9 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/net/curl/CurlWebBackend.h"
-#include "game/purchase/SandboxStoreSettings.h"
 #include "game/common/NetworkConstants.h"
+#include "game/interface/account/WebPages.h"
+#include "game/purchase/SandboxStoreSettings.h"
 
 namespace Pawmark::Scene {
 
@@ -26,7 +27,9 @@ bool ParseInt(const std::string& text, int& value) {
     return !text.empty() && error == std::errc() && last == end;
 }
 
-bool ValidPort(int port) { return port >= 1 && port <= 65535; }
+bool ValidPort(int port) {
+    return port >= 1 && port <= 65535;
+}
 
 bool ReadText(const Engine::JsonValue& json, const char* name, std::string& out, std::string& error) {
     const Engine::JsonValue* member = json.Find(name);
@@ -39,12 +42,13 @@ bool ReadText(const Engine::JsonValue& json, const char* name, std::string& out,
     return true;
 }
 
-bool ReadInt(const Engine::JsonValue& json, const char* name, int& out, int min, int max, std::string& error) {
+bool ReadInt(const Engine::JsonValue& json, const char* name, int& out, int min, int max,
+             std::string& error) {
     const Engine::JsonValue* member = json.Find(name);
     if (!member || member->IsNone()) return true;
     if (!member->IsInt() || member->AsInt() < min || member->AsInt() > max) {
-        error = std::string("setting \"") + name + "\" must be a whole number from " + std::to_string(min) + " to " +
-                std::to_string(max);
+        error = std::string("setting \"") + name + "\" must be a whole number from " + std::to_string(min) +
+                " to " + std::to_string(max);
         return false;
     }
     out = member->AsInt();
@@ -82,7 +86,8 @@ bool ClientSettings::LoadFile(const std::string& path, std::string& error) {
     }
     const bool ok = ReadText(*json, "server_host", read.serverHost, error) &&
                     ReadInt(*json, "server_port", read.serverPort, 1, 65535, error) &&
-                    ReadText(*json, "ca_file", read.caFile, error) && ReadText(*json, "web_site", read.webSite, error) &&
+                    ReadText(*json, "ca_file", read.caFile, error) &&
+                    ReadText(*json, "web_site", read.webSite, error) &&
                     ReadText(*json, "resource_root", read.resourceRoot, error) &&
                     ReadText(*json, "data_dir", read.dataDirectory, error) &&
                     ReadInt(*json, "window_width", read.windowWidth, 1, 16384, error) &&
@@ -182,6 +187,7 @@ void ClientSettings::Apply() const {
     Engine::Screen::SetSize(windowWidth, windowHeight);
     // A key that cannot be read is logged by the loader; the game then runs without store purchases.
     if (!storeKeyFile.empty()) Purchase::SandboxStoreSettings::LoadStorePrivateKeyFile(storeKeyFile);
+    if (!webSite.empty()) Interface::WebPages::SetSite(webSite);
 }
 
 void ClientSettings::InstallWebBackend() const {

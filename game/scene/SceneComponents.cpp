@@ -2,9 +2,12 @@
 
 #include "engine/core/TypeInfo.h"
 #include "engine/model/ModelRegistration.h"
+#include "engine/video/VideoRegistration.h"
+#include "game/camera/CameraRegistration.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/interface/NetworkTimeOutNotice.h"
+#include "game/interface/account/AccountRegistration.h"
 #include "game/language/LanguageManager.h"
 #include "game/network/NetworkManager.h"
 #include "game/processor/CareCatProcessor.h"
@@ -20,6 +23,7 @@
 #include "game/resource/ResourceManager.h"
 #include "game/scene/GameManager.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/SplashScene.h"
 #include "game/scene/TitleManager.h"
 #include "game/scene/TitleScene.h"
 #include "game/sound/SoundManager.h"
@@ -31,6 +35,12 @@ void SceneComponents::Register() {
     // The main scene holds its room and bowl as models (and with them the rendering components).
     Engine::ModelRegistration::RegisterAll();
     Engine::RegisterComponent<Widgets::UIRoot>();
+    // The splash scene plays its clip; the title scene holds the account screens; both scenes fit
+    // their cameras to the screen.
+    Engine::VideoRegistration::RegisterAll();
+    Interface::AccountRegistration::RegisterAll();
+    CameraRegistration::RegisterAll();
+    Engine::RegisterComponent<SplashScene>();
     Engine::RegisterComponent<TitleScene>();
     Engine::RegisterComponent<TitleManager>();
     Engine::RegisterComponent<GameScene>();

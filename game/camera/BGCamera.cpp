@@ -1,0 +1,3 @@
+#include "game/camera/BGCamera.h"
+
+ENGINE_REGISTER_COMPONENT(Pawmark::BGCamera)
