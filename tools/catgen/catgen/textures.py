@@ -196,7 +196,11 @@ def mask_mackerel(f):
 
 def mask_tuxedo(f):
     p = f["p"]
-    chest = np.where(f["torso"], (1.0 - smooth(30, 55, np.abs(f["torso_lon"]))) * smooth(0.45, 0.38, p[..., 1]), 0.0)
+    # A bib from under the chin to between the front legs; it ends above the legs' tops so the
+    # legs (their own texture region) meet the chest where neither is white.
+    half = 14.0 + 40.0 * smooth(0.2, 0.42, p[..., 1])  # degrees round the body: a rounded shield
+    chest = np.where(f["torso"], (1.0 - smooth(half - 14, half, np.abs(f["torso_lon"])))
+                     * smooth(0.45, 0.38, p[..., 1]) * smooth(0.19, 0.25, p[..., 1]), 0.0)
     face = np.where(f["head"], np.maximum(muzzle(f), (1.0 - smooth(7, 12, np.abs(f["lon"]))) * smooth(10, -10, f["lat"])
                                           * smooth(-60, -35, f["lat"])), 0.0)
     face = np.maximum(face, np.where(f["head"], 1.0 - smooth(0.55, 0.8, np.hypot(f["lon"] / 40, (f["lat"] + 45) / 30)),
