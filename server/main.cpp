@@ -130,10 +130,10 @@ int Run(const ServerConfig& config) {
             if (received == SIGUSR1) {
                 maintenance = !maintenance;
                 service.SetMaintenance(maintenance);
-                Engine::Debug::Log(std::string("maintenance ") + (maintenance ? "on" : "off"));
+                LogLine("maintenance").Add("on", maintenance).Write();
                 continue;
             }
-            Engine::Debug::Log("shutting down");
+            LogLine("shutting_down").Add("signal", received).Write();
             https.Stop();
             return;
         }
@@ -150,7 +150,7 @@ int Run(const ServerConfig& config) {
     metricsServer.reset();
     ledger.StopBlockMaker();
     store.reset();
-    Engine::Debug::Log("stopped");
+    LogLine("stopped").Write();
     return served ? 0 : 1;
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "engine/base/Debug.h"
 #include "engine/base/JsonValue.h"
 #include "server/common/DateText.h"
 #include "server/common/Protocol.h"
@@ -11,6 +10,7 @@
 #include "server/config/ServerConfig.h"
 #include "server/crypto/Signing.h"
 #include "server/ops/ChainVerifier.h"
+#include "server/ops/LogLine.h"
 #include "server/rules/Economy.h"
 #include "server/rules/OperationShape.h"
 #include "server/rules/RuleBook.h"
@@ -103,7 +103,7 @@ void Ledger::Open() {
         auto tx = _store.BeginWrite();
         tx->AppendBlock(genesis);
         tx->Commit();
-        Engine::Debug::Log("ledger: genesis block " + genesis.hash);
+        LogLine("genesis_block").Add("hash", genesis.hash).Write();
         blocks.push_back(std::move(genesis));
     }
     RememberNonces(blocks);
@@ -142,7 +142,10 @@ void Ledger::BlockMakerLoop() {
                 if (_stopping) return;
             }
         } catch (const std::exception& error) {
-            Engine::Debug::LogError(std::string("ledger: block not made, will retry: ") + error.what());
+            LogLine("block_failed", LogLine::Level::Error)
+                .Add("retry", true)
+                .Add("reason", error.what())
+                .Write();
         }
     }
 }

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/base/Debug.h"
+#include "server/ops/LogLine.h"
 #include "server/store/SqliteConnection.h"
 
 namespace PawmarkServer {
@@ -149,7 +149,7 @@ public:
             try {
                 _connection->Execute("ROLLBACK");
             } catch (const std::exception& error) {
-                Engine::Debug::LogError(std::string("rollback failed: ") + error.what());
+                LogLine("rollback_failed", LogLine::Level::Error).Add("reason", error.what()).Write();
             }
         }
         if (!_writerLock.owns_lock()) _store.ReleaseReader(std::move(_connection));
@@ -537,7 +537,7 @@ void SqliteStore::AppendJournal(const std::vector<const JournalEntry*>& entries)
         try {
             _journal->Execute("ROLLBACK");
         } catch (const std::exception& error) {
-            Engine::Debug::LogError(std::string("journal rollback failed: ") + error.what());
+            LogLine("journal_rollback_failed", LogLine::Level::Error).Add("reason", error.what()).Write();
         }
         throw;
     }

@@ -1,12 +1,12 @@
 #include "server/transport/GameService.h"
 
-#include "engine/base/Debug.h"
 #include "engine/base/JsonValue.h"
 #include "server/common/DateText.h"
 #include "server/common/RequestJson.h"
 #include "server/config/ServerConfig.h"
 #include "server/crypto/Signing.h"
 #include "server/ledger/Ledger.h"
+#include "server/ops/LogLine.h"
 #include "server/reads/DirectReads.h"
 #include "server/rules/OperationShape.h"
 #include "server/store/Store.h"
@@ -85,23 +85,23 @@ void GameService::Handle(NetworkProtocolType operation, const std::string& body,
 }
 
 void GameService::Submit(JournalEntry entry, Reply ok, ReplyDone& done) {
-    _ledger.SubmitAsync(std::move(entry),
-                        [ok = std::move(ok), done = std::move(done)](std::exception_ptr error) {
-                            if (!error) return done(ok);
-                            std::string what = "unknown error";
-                            try {
-                                std::rethrow_exception(error);
-                            } catch (const std::exception& e) {
-                                what = e.what();
-                            } catch (...) {
-                            }
-                            Engine::Debug::LogError("journal append failed: " + what);
-                            // Not written, so not answered 200: the client may send it again with a new
-                            // nonce.
-                            Reply failed = Error(NetworkErrorCode::PARAMETER_ERROR, ok.userId);
-                            failed.status = 500;
-                            done(std::move(failed));
-                        });
+    _ledger.SubmitAsync(
+        std::move(entry), [ok = std::move(ok), done = std::move(done)](std::exception_ptr error) {
+            if (!error) return done(ok);
+            std::string what = "unknown error";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            LogLine("journal_append_failed", LogLine::Level::Error).Add("reason", what).Write();
+            // Not written, so not answered 200: the client may send it again with a new
+            // nonce.
+            Reply failed = Error(NetworkErrorCode::PARAMETER_ERROR, ok.userId);
+            failed.status = 500;
+            done(std::move(failed));
+        });
 }
 
 std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolType operation,
@@ -151,8 +151,11 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
             const bool matches = hash == result;
             _store.RecordAttestation({*userId, hash, result, matches, NowSeconds()});
             if (!matches) {
-                Engine::Debug::LogError("warning: block hash mismatch reported by user " + *userId +
-                                        " for block " + hash + ": " + result);
+                LogLine("hash_mismatch", LogLine::Level::Warning)
+                    .Add("user", *userId)
+                    .Add("block", hash)
+                    .Add("reported", result)
+                    .Write();
             }
             return Ok(Engine::JsonValue::MakeObject(), *userId);
         }

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Debug.h"
 #include "server/config/ServerConfig.h"
+#include "server/ops/LogLine.h"
 #include "server/transport/HttpsSession.h"
 #include "server/transport/RequestLog.h"
 
@@ -35,7 +35,7 @@ public:
         // An idle connection gives its TLS record buffers back until it is used again.
         SSL_CTX_set_mode(_tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
         _valid = !error;
-        if (error) Engine::Debug::LogError("tls: " + error.message());
+        if (error) LogLine("tls_unusable", LogLine::Level::Error).Add("reason", error.message()).Write();
     }
 
     bool Valid() const { return _valid; }
@@ -93,7 +93,7 @@ private:
             if (_shared.stopping) return;
             if (error) {
                 // Out of descriptors, for example: say so now and then, wait a moment, go on.
-                LogNowAndThen("accept failed: " + error.message());
+                LogNowAndThen(LogLine("accept_failed", LogLine::Level::Error).Add("reason", error.message()));
                 _acceptRetry.expires_after(std::chrono::milliseconds(50));
                 _acceptRetry.async_wait([this](const boost::system::error_code&) {
                     if (!_shared.stopping) Accept();
@@ -104,7 +104,8 @@ private:
                 // Past the cap: closed at once, before any TLS work, so the crowd costs nearly nothing.
                 boost::system::error_code ignored;
                 socket.close(ignored);
-                LogNowAndThen("connection refused: " + std::to_string(_config.maxConnections) + " open");
+                LogNowAndThen(LogLine("connection_refused", LogLine::Level::Warning)
+                                  .Add("open", _config.maxConnections));
             } else {
                 boost::system::error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
@@ -126,11 +127,11 @@ private:
         _stopWait.async_wait([this](const boost::system::error_code&) { WaitForRequestsThenStop(); });
     }
 
-    void LogNowAndThen(const std::string& line) {
+    void LogNowAndThen(const LogLine& line) {
         const auto now = std::chrono::steady_clock::now();
         if (now - _lastNotice < std::chrono::seconds(1)) return;
         _lastNotice = now;
-        Engine::Debug::LogError(line);
+        line.Write();
     }
 
     const ServerConfig& _config;

@@ -100,7 +100,7 @@ TEST_F(LedgerProtocolTest, HashOrdersAndAttestations) {
     EXPECT_EQ(result(checked, checked).status, 200);
     EXPECT_EQ(result(checked, "bad").status, 200);
     EXPECT_EQ(result("unknown", "unknown").ErrorCodeValue(), 1);
-    EXPECT_NE(server->LogText().find("hash mismatch reported by user " + player.id), std::string::npos);
+    EXPECT_NE(server->LogText().find("level=warning event=hash_mismatch user=" + player.id + " "), std::string::npos);
 
     client.reset();
     ASSERT_EQ(server->Stop(), 0);
