@@ -118,6 +118,12 @@ def coat_fields():
                 legs=legs, feet=feet, lon=lon, lat=lat, tail_u=tail_u, ear_a=ear_a, ear_b=ear_b, torso_lon=torso_lon)
 
 
+def leg_top_fade(p):
+    """1 on the lower legs, 0 where their tops meet the chest (another texture region), so a
+    pattern does not break off in ragged triangles at that seam."""
+    return smooth(0.21, 0.14, p[..., 1])
+
+
 def face_clear(f):
     """1 away from the eyes, nose and mouth; 0 on them, so patterns leave the face readable."""
     d_eye = np.minimum(np.hypot(f["lon"] - 24, (f["lat"] - 5) * 1.2), np.hypot(f["lon"] + 24, (f["lat"] - 5) * 1.2))
@@ -149,7 +155,7 @@ def _stripes(f, freq, sharp, warp_amp, seed, width=0.0):
     cheek = cheek * smooth(45, 70, np.abs(f["lon"])) * smooth(35, 10, f["lat"])
     back_head = smooth(width - sharp, width + sharp, band) * smooth(100, 140, np.abs(f["lon"]))
     head = np.maximum(np.maximum(fore, cheek), back_head) * face_clear(f)
-    legs = m * smooth(0.05, 0.12, p[..., 1]) * 0.9
+    legs = m * smooth(0.05, 0.12, p[..., 1]) * 0.9 * leg_top_fade(p)
     tail = smooth(width - sharp, width + sharp, np.sin((f["tail_u"] * 7.5 + warp * 0.2) * 2 * math.pi))
     tail = np.maximum(tail, smooth(0.86, 0.92, f["tail_u"]))
     return np.select([f["torso"], f["head"], f["legs"] | f["feet"], f["tail"], f["ears"]],
@@ -231,6 +237,7 @@ def mask_marble(f):
     head = np.maximum(head, smooth(0.25, 0.6, np.sin(np.radians(f["lon"]) * 7.0 + warp)) * smooth(25, 45, f["lat"]))
     tail = smooth(0.1, 0.5, np.sin((f["tail_u"] * 6.0 + warp * 0.3) * 2 * math.pi))
     legs = smooth(0.2, 0.6, np.sin((p[..., 1] * 12 + warp) * 2 * math.pi)) * smooth(0.05, 0.12, p[..., 1])
+    legs = legs * leg_top_fade(p)
     return np.select([f["torso"], f["head"], f["tail"], f["legs"] | f["feet"]],
                      [torso, head * face_clear(f), tail, legs], 0.0)
 
@@ -248,6 +255,7 @@ def mask_tiger(f):
     tail = smooth(0.0, 0.3, np.sin((f["tail_u"] * 6.0) * 2 * math.pi))
     tail = np.maximum(tail, smooth(0.88, 0.93, f["tail_u"]))
     legs = smooth(0.2, 0.5, np.sin((p[..., 1] * 10 + warp) * 2 * math.pi)) * smooth(0.04, 0.1, p[..., 1])
+    legs = legs * leg_top_fade(p)
     return np.select([f["torso"], f["head"], f["tail"], f["legs"] | f["feet"]], [torso, head, tail, legs], 0.0)
 
 
