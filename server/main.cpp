@@ -3,10 +3,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -25,6 +27,8 @@
 #include "server/ops/OpsCommands.h"
 #include "server/reads/DirectReads.h"
 #include "server/rules/TableEconomy.h"
+#include "server/startup/DataDirectoryLock.h"
+#include "server/startup/StartupChecks.h"
 #include "server/store/Store.h"
 #include "server/tls/TlsBootstrap.h"
 #include "server/transport/GameService.h"
@@ -46,10 +50,20 @@ bool MakeDirectories(const std::string& path) {
 }
 
 // Written beside and renamed, so a reader never sees half a number.
-void WritePortFile(const std::string& path, int port) {
+bool WritePortFile(const std::string& path, int port) {
     const std::string temp = path + ".tmp";
-    { std::ofstream(temp) << port << "\n"; }
-    std::rename(temp.c_str(), path.c_str());
+    {
+        std::ofstream out(temp);
+        out << port << "\n";
+        out.flush();
+        if (!out) return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+int Refuse(const std::string& problem) {
+    std::cerr << "pawmark-server: " << problem << "\n";
+    return 1;
 }
 
 // Every connection is a descriptor: take all the process may have, so the connection cap binds first.
@@ -61,11 +75,36 @@ void RaiseDescriptorLimit() {
 }
 
 int Run(const ServerConfig& config) {
+    // Every setting is checked before anything is created, so a mistake leaves no trace behind.
+    if (const std::string problem = StartupChecks::CheckSettings(config); !problem.empty())
+        return Refuse(problem);
+    // A new data directory has no holder to name, so a port in use is reported before it is made.
+    const bool freshDataDir = ::access(config.dataDir.c_str(), F_OK) != 0;
+    if (freshDataDir && config.listenPort != 0) {
+        if (const std::string problem = StartupChecks::ListenProblem(config.listenHost, config.listenPort);
+            !problem.empty()) {
+            return Refuse(problem);
+        }
+    }
     if (!MakeDirectories(config.dataDir)) {
-        std::cerr << "pawmark-server: cannot create data directory " << config.dataDir << "\n";
-        return 1;
+        return Refuse("cannot create the data directory " + config.dataDir + ": " + std::strerror(errno));
     }
     ::chmod(config.dataDir.c_str(), 0700);
+    // One server per data directory, taken before the certificates are made so that two servers
+    // started at once cannot each make a CA.
+    std::string lockError;
+    const std::unique_ptr<DataDirectoryLock> lock = DataDirectoryLock::Acquire(config.dataDir, lockError);
+    if (!lock) return Refuse(lockError);
+    if (const std::string problem = StartupChecks::CheckMadeCertificates(config.dataDir, config.replaceCa);
+        config.tlsCert.empty() && !problem.empty()) {
+        return Refuse(problem);
+    }
+    if (!freshDataDir && config.listenPort != 0) {
+        if (const std::string problem = StartupChecks::ListenProblem(config.listenHost, config.listenPort);
+            !problem.empty()) {
+            return Refuse(problem);
+        }
+    }
     if (!config.logFile.empty()) Engine::Debug::SetLogFile(config.logFile);
 
     // Signals go to one waiting thread; every other thread is started with them blocked.
@@ -94,9 +133,10 @@ int Run(const ServerConfig& config) {
     }
     const int port = https.Bind();
     if (port < 0) {
-        std::cerr << "pawmark-server: cannot listen on " << config.listenHost << ":" << config.listenPort
-                  << "\n";
-        return 1;
+        const std::string reason = StartupChecks::ListenProblem(config.listenHost, config.listenPort);
+        return Refuse(reason.empty()
+                          ? "cannot listen on " + config.listenHost + ":" + std::to_string(config.listenPort)
+                          : reason);
     }
     ledger.StartBlockMaker();
 
@@ -118,7 +158,9 @@ int Run(const ServerConfig& config) {
         } else {
             std::cout << "metrics on http://" << config.metricsHost << ":" << metricsPort << "/metrics"
                       << std::endl;
-            if (!config.metricsPortFile.empty()) WritePortFile(config.metricsPortFile, metricsPort);
+            if (!config.metricsPortFile.empty() && !WritePortFile(config.metricsPortFile, metricsPort)) {
+                std::cerr << "pawmark-server: cannot write " << config.metricsPortFile << "\n";
+            }
         }
     }
 
@@ -140,7 +182,10 @@ int Run(const ServerConfig& config) {
     });
 
     std::cout << "listening on https://" << config.listenHost << ":" << port << std::endl;
-    if (!config.portFile.empty()) WritePortFile(config.portFile, port);
+    if (!config.portFile.empty() && !WritePortFile(config.portFile, port)) {
+        std::cerr << "pawmark-server: cannot write the port file " << config.portFile << ": "
+                  << std::strerror(errno) << "\n";
+    }
     const bool served = https.Serve();
     if (!served) {
         // Serving ended without a signal: wake the signal thread so it can finish.

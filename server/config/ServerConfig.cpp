@@ -184,6 +184,10 @@ const std::vector<Setting>& Settings() {
              c.tlsKey = v;
              return true;
          }},
+        {"replace_ca",
+         "when <data>/tls/ca.pem is gone but the keys remain, make a new CA (every client then needs the new "
+         "ca.pem; default false: refuse to start)",
+         [](ServerConfig& c, const std::string& v) { return ParseBool(v, c.replaceCa); }},
         {"log_file",
          "also append the log to this file (default: <data>/pawmark-server.log; \"none\" for none)",
          [](ServerConfig& c, const std::string& v) {
@@ -215,6 +219,14 @@ const std::vector<Setting>& Settings() {
          }},
     };
     return settings;
+}
+
+// What a value that did not parse should have looked like, where the help text does not say it.
+std::string ExpectedForm(const std::string& name) {
+    if (name == "listen" || name == "metrics_listen")
+        return " (expected HOST:PORT with PORT 0-65535, such as 127.0.0.1:8443)";
+    if (name == "maintenance" || name == "replace_ca") return " (expected true or false)";
+    return {};
 }
 
 const Setting* FindSetting(const std::string& name) {
@@ -260,7 +272,7 @@ std::string ApplyFile(const std::string& path, ServerConfig& config) {
         if (setting == nullptr) return "unknown setting \"" + name + "\" in " + path;
         const auto valueText = ValueText(value);
         if (!valueText || !setting->apply(config, *valueText)) {
-            return "bad value for \"" + name + "\" in " + path;
+            return "bad value for \"" + name + "\" in " + path + ExpectedForm(name);
         }
     }
     return {};
@@ -329,7 +341,7 @@ ConfigResult LoadServerConfig(const std::vector<std::string>& args) {
             value = args[++i];
         }
         if (!setting->apply(config, *value)) {
-            result.error = "bad value for " + flag;
+            result.error = "bad value \"" + *value + "\" for " + flag + ExpectedForm(setting->name);
             return result;
         }
     }

@@ -34,6 +34,7 @@ struct ServerConfig {
     uint64_t seed = 0;               // 0: seeded from the system
     std::string tlsCert;
     std::string tlsKey;
+    bool replaceCa = false;  // a made CA whose file was deleted is replaced instead of reported
     std::string logFile;
     std::string portFile;  // when set, the bound port is written there once listening
     // The plain-HTTP scrape endpoint (GET /metrics); loopback unless set, metricsPort -1 when off.
