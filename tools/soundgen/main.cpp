@@ -6,21 +6,49 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/BuildInfo.h"
 #include "tools/soundgen/ClipCatalogue.h"
 #include "tools/soundgen/OggVorbisWriter.h"
+
+namespace {
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "pawmark-soundgen: %s\nusage: pawmark-soundgen [resource root] [--only Sound/...]\n",
+                 message.c_str());
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string root = PAWMARK_SOURCE_RESOURCE_ROOT;
     std::string only;
+    bool rootGiven = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+        const std::string arg = argv[i];
+        if (arg == "--only") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("--only needs a resource path");
             only = argv[++i];
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        } else if (arg == "--help" || arg == "-h") {
             std::printf("usage: %s [resource root] [--only Sound/...]\n", argv[0]);
             return 0;
+        } else if (arg == "--version") {
+            std::printf("%s\n", Engine::BuildInfo::VersionLine("pawmark-soundgen").c_str());
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            // A mistyped flag must not become the output folder.
+            return UsageError("unknown flag \"" + arg + "\"");
+        } else if (rootGiven) {
+            return UsageError("one resource root only (got \"" + root + "\" and \"" + arg + "\")");
+        } else if (arg.empty()) {
+            return UsageError("the resource root is an empty text");
         } else {
-            root = argv[i];
+            root = arg;
+            rootGiven = true;
         }
+    }
+    if (!std::filesystem::is_directory(root)) {
+        return UsageError("the resource root " + root + " is not a folder");
     }
 
     int failures = 0;
