@@ -54,6 +54,12 @@ Metrics::Metrics() {
     for (size_t i = 0; i < _operationCount; ++i) _operationNames[i] = table.names[i];
 }
 
+size_t Metrics::StripeOfThisThread() {
+    static std::atomic<size_t> next{0};
+    thread_local const size_t stripe = next.fetch_add(1, std::memory_order_relaxed) % kStripes;
+    return stripe;
+}
+
 void Metrics::CountRequest(std::string_view path, int status, int32_t errorCode,
                            std::chrono::microseconds elapsed) {
     if (const auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
@@ -65,7 +71,8 @@ void Metrics::CountRequest(std::string_view path, int status, int32_t errorCode,
         operation = found->second;
     }
     operation = std::min(operation, _operationCount - 1);
-    _requests[operation].fetch_add(1, std::memory_order_relaxed);
+    Stripe& stripe = _stripes[StripeOfThisThread()];
+    stripe.requests[operation].fetch_add(1, std::memory_order_relaxed);
     if (status != 200) {
         const size_t code = std::min(static_cast<size_t>(std::max(errorCode, 0)), kMaxCodes - 1);
         _errors[operation][code].fetch_add(1, std::memory_order_relaxed);
@@ -74,9 +81,9 @@ void Metrics::CountRequest(std::string_view path, int status, int32_t errorCode,
     const double seconds = static_cast<double>(micros) / 1e6;
     const size_t bucket = static_cast<size_t>(
         std::lower_bound(kLatencyBounds.begin(), kLatencyBounds.end(), seconds) - kLatencyBounds.begin());
-    _buckets[bucket].fetch_add(1, std::memory_order_relaxed);
-    _latencyMicros.fetch_add(micros, std::memory_order_relaxed);
-    _latencyCount.fetch_add(1, std::memory_order_relaxed);
+    stripe.buckets[bucket].fetch_add(1, std::memory_order_relaxed);
+    stripe.latencyMicros.fetch_add(micros, std::memory_order_relaxed);
+    stripe.latencyCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string Metrics::Render(const Gauges& gauges) const {
@@ -85,7 +92,9 @@ std::string Metrics::Render(const Gauges& gauges) const {
     Family(out, "pawmark_requests_total", "counter", "Requests answered, by operation.");
     for (size_t i = 0; i < _operationCount; ++i) {
         out.append("pawmark_requests_total{operation=\"").append(_operationNames[i]).append("\"} ");
-        out.append(std::to_string(_requests[i].load(std::memory_order_relaxed))).append("\n");
+        uint64_t requests = 0;
+        for (const Stripe& stripe : _stripes) requests += stripe.requests[i].load(std::memory_order_relaxed);
+        out.append(std::to_string(requests)).append("\n");
     }
     Family(out, "pawmark_request_errors_total", "counter",
            "Requests answered with an error status, by operation and error code.");
@@ -100,13 +109,17 @@ std::string Metrics::Render(const Gauges& gauges) const {
     }
     // A request enters its bucket before the count, and the count is read first: clamped to it, the
     // buckets of one scrape stay consistent while requests keep arriving.
-    const uint64_t count = _latencyCount.load(std::memory_order_relaxed);
-    const uint64_t micros = _latencyMicros.load(std::memory_order_relaxed);
+    uint64_t count = 0;
+    uint64_t micros = 0;
+    for (const Stripe& stripe : _stripes) {
+        count += stripe.latencyCount.load(std::memory_order_relaxed);
+        micros += stripe.latencyMicros.load(std::memory_order_relaxed);
+    }
     Family(out, "pawmark_request_duration_seconds", "histogram",
            "Time from a request's headers to its reply, in seconds.");
     uint64_t cumulative = 0;
     for (size_t i = 0; i <= kLatencyBounds.size(); ++i) {
-        cumulative += _buckets[i].load(std::memory_order_relaxed);
+        for (const Stripe& stripe : _stripes) cumulative += stripe.buckets[i].load(std::memory_order_relaxed);
         const std::string bound = i < kLatencyBounds.size() ? Number(kLatencyBounds[i]) : "+Inf";
         out.append("pawmark_request_duration_seconds_bucket{le=\"").append(bound).append("\"} ");
         out.append(std::to_string(i < kLatencyBounds.size() ? std::min(cumulative, count) : count));

@@ -40,14 +40,22 @@ public:
 private:
     static constexpr size_t kMaxOperations = 64;
     static constexpr size_t kMaxCodes = 64;  // error codes at or above this count as the last one
+    static constexpr size_t kStripes = 16;
+
+    // The counters every request touches, one set per stripe on cache lines of its own: each serving
+    // thread keeps to one stripe, so threads do not fight over the same lines. A scrape adds them up.
+    struct alignas(64) Stripe {
+        std::array<std::atomic<uint64_t>, kMaxOperations> requests{};
+        std::array<std::atomic<uint64_t>, kLatencyBounds.size() + 1> buckets{};
+        std::atomic<uint64_t> latencyMicros{0};
+        std::atomic<uint64_t> latencyCount{0};
+    };
+    static size_t StripeOfThisThread();
 
     size_t _operationCount = 0;
     std::array<std::string, kMaxOperations> _operationNames;
-    std::array<std::atomic<uint64_t>, kMaxOperations> _requests{};
-    std::array<std::array<std::atomic<uint64_t>, kMaxCodes>, kMaxOperations> _errors{};
-    std::array<std::atomic<uint64_t>, kLatencyBounds.size() + 1> _buckets{};
-    std::atomic<uint64_t> _latencyMicros{0};
-    std::atomic<uint64_t> _latencyCount{0};
+    std::array<Stripe, kStripes> _stripes{};
+    std::array<std::array<std::atomic<uint64_t>, kMaxCodes>, kMaxOperations> _errors{};  // rare: not striped
 };
 
 }  // namespace PawmarkServer

@@ -3,6 +3,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/empty_body.hpp>
@@ -130,8 +131,15 @@ private:
     void Accept() {
         _acceptor.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
             if (error == asio::error::operation_aborted || !_acceptor.is_open()) return;
-            if (!error && _open < kMaxOpen)
-                std::make_shared<ScrapeSession>(std::move(socket), _source, _open)->Start();
+            if (error) {
+                // Out of descriptors, for example: wait a moment instead of spinning.
+                _retry.expires_after(std::chrono::milliseconds(50));
+                _retry.async_wait([this](const boost::system::error_code& waited) {
+                    if (!waited) Accept();
+                });
+                return;
+            }
+            if (_open < kMaxOpen) std::make_shared<ScrapeSession>(std::move(socket), _source, _open)->Start();
             Accept();
         });
     }
@@ -142,6 +150,7 @@ private:
     int _open = 0;  // touched only on the server's one thread
     asio::io_context _io{1};
     tcp::acceptor _acceptor{_io};
+    asio::steady_timer _retry{_io};
     std::thread _thread;
 };
 
