@@ -296,22 +296,26 @@ def meatloaf_pose(t):
 
 
 def stretch_pose(t):
-    """Front legs reach forward and down, the back end stays up, the head lifts; then back."""
+    """The whole cat tips forward so its back end rises, the front legs reach forward and down,
+    the head lifts into a yawn; then back to sitting."""
     a = min(_between(t, 0.0, 0.7), 1.0 - _between(t, 1.9, 2.667))
     yawn = _between(t, 0.7, 1.2) * (1.0 - _between(t, 1.5, 1.9))
     return {
-        "move": (0.0, -0.015 * a, 0.02 * a),
-        "Bip01 Pelvis": (16 * a, 0, 0),
-        "Bip01 Spine": (16 * a, 0, 0),
-        "Bip01 Spine1": (12 * a, 0, 0),
-        "Bip01 Neck": (-18 * a, 0, 0),
-        "Bip01 Head": ((-20 - 16 * yawn) * a, 0, 0),
-        "Bip01 L Thigh": (-8 * a, 0, 0),
-        "Bip01 R Thigh": (-8 * a, 0, 0),
-        "Bip01 L UpperArm": (-95 * a, 0, 0),
-        "Bip01 R UpperArm": (-95 * a, 0, 0),
-        "Bip01 L Hand": (30 * a, 0, 0),
-        "Bip01 R Hand": (30 * a, 0, 0),
+        "move": (0.0, 0.012 * a, 0.01 * a),
+        "Bip01": (20 * a, 0, 0),
+        "Bip01 Pelvis": (4 * a, 0, 0),
+        "Bip01 Spine": (12 * a, 0, 0),
+        "Bip01 Spine1": (10 * a, 0, 0),
+        "Bip01 Neck": (-22 * a, 0, 0),
+        "Bip01 Head": ((-22 - 16 * yawn) * a, 0, 0),
+        "Bip01 L Thigh": (-24 * a, 0, 0),
+        "Bip01 R Thigh": (-24 * a, 0, 0),
+        "Bip01 L Foot": (4 * a, 0, 0),
+        "Bip01 R Foot": (4 * a, 0, 0),
+        "Bip01 L UpperArm": (-80 * a, 0, 0),
+        "Bip01 R UpperArm": (-80 * a, 0, 0),
+        "Bip01 L Hand": (34 * a, 0, 0),
+        "Bip01 R Hand": (34 * a, 0, 0),
         "Bip01 Tail": (-45 * a, 0, 0),
         "Bip01 Tail1": (-20 * a, 0, 0),
         "Bip01 L Ear": (-14 * yawn, 0, 0),
