@@ -15,6 +15,8 @@ class GameCamera : public Engine::Component {
 public:
     // The camera's x for the strip at that local x.
     static float CameraXFor(float stripX) { return stripX / -100.0f; }
+    // The strip to follow (set in the scene).
+    void SetMainScrollView(Widgets::UIScrollView* strip) { _mainScrollView = strip; }
 
     static void RegisterMembers(Engine::TypeInfo<GameCamera>& info);
 

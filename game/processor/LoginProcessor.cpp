@@ -138,11 +138,17 @@ void LoginProcessor::ParsingResultSuccessAuthCreate(const JsonValue& transaction
     if (Engine::GameObject* titleManager = Engine::GameObject::Find(kTitleManagerObjectName)) {
         titleManager->SendMessage("UpdateLoginUI");
     }
+    if (Interface::InterfaceManager* interface = Interface()) interface->HideSignUpPopup();
 }
 
 void LoginProcessor::ParsingResultFailAuthCreate(const JsonValue& transaction) {
     if (!JsonHelper::HasData(transaction)) return;
     Engine::Debug::Log("account creation refused: " + _createUserId);
+    // The id was taken: the open sign-up popup says so and stays open for another try.
+    if (Interface::InterfaceManager* interface = Interface()) {
+        if (Engine::GameObject* signUp = interface->SignUpPopupObject())
+            signUp->SendMessage("UpdateAlreadyExistsID");
+    }
 }
 
 // ---- login ----------------------------------------------------------------------------------------
@@ -175,6 +181,10 @@ void LoginProcessor::CompleteLogin(const JsonValue& reply, bool writeAccountFile
 
 void LoginProcessor::FailLogin(const JsonValue& reply) {
     // A wrong id or key is the login popup's own message, not an error popup.
+    if (Interface::InterfaceManager* interface = Interface()) {
+        if (Engine::GameObject* loginPopup = interface->LoginPopupObject())
+            loginPopup->SendMessage("UpdateFailLoginUI");
+    }
     if (JsonHelper::HasMember(reply, "error_code")) {
         const int32_t errorCode = JsonHelper::GetInt(reply, "error_code", 0);
         if (errorCode != static_cast<int32_t>(Common::NetworkErrorCode::KEY_ERROR) &&
