@@ -1,9 +1,14 @@
 #include "server/ops/Backup.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace PawmarkServer {
@@ -30,24 +35,22 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-}  // namespace
-
-Backup::Result Backup::CopyDatabase(const std::string& source, const std::string& target) {
-    Result result;
-    if (!Exists(source)) {
-        result.error = "no database at " + source;
-        return result;
-    }
-    const std::string temp = target + ".partial";
+// Copies source into a new file at temp (mode 0600 from the start); the error text, empty on success.
+std::string CopyInto(const std::string& source, const std::string& temp) {
+    std::string error;
+    if (!Exists(source)) return "no database at " + source;
     std::remove(temp.c_str());
+    const int created = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (created < 0) return "cannot create " + temp + ": " + std::strerror(errno);
+    ::close(created);
     {
-        Database from = Open(source, SQLITE_OPEN_READONLY, result.error);
-        if (!from) return result;
-        Database to = Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, result.error);
-        if (!to) return result;
+        Database from = Open(source, SQLITE_OPEN_READONLY, error);
+        if (!from) return error;
+        Database to = Open(temp, SQLITE_OPEN_READWRITE, error);
+        if (!to) return error;
         sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
         if (backup == nullptr) {
-            result.error = std::string("backup cannot start: ") + sqlite3_errmsg(to.get());
+            error = std::string("backup cannot start: ") + sqlite3_errmsg(to.get());
         } else {
             // All pages in one step: one read snapshot, so the copy is one consistent state even while
             // the server commits blocks (copying in pieces would restart at every commit).
@@ -57,38 +60,67 @@ Backup::Result Backup::CopyDatabase(const std::string& source, const std::string
                 if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
             } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
             sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE) result.error = std::string("backup failed: ") + sqlite3_errstr(rc);
+            if (rc != SQLITE_DONE) error = std::string("backup failed: ") + sqlite3_errstr(rc);
         }
         // The copy is an ordinary rollback-journal file, complete without a -wal beside it.
-        if (result.error.empty() &&
+        if (error.empty() &&
             sqlite3_exec(to.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            result.error = std::string("backup cannot be finished: ") + sqlite3_errmsg(to.get());
+            error = std::string("backup cannot be finished: ") + sqlite3_errmsg(to.get());
         }
     }
-    if (!result.error.empty()) {
-        std::remove(temp.c_str());
-        return result;
-    }
-    ::chmod(temp.c_str(), 0600);
+    if (!error.empty()) std::remove(temp.c_str());
+    return error;
+}
+
+bool SamePath(const std::string& left, const std::string& right) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(left, ignored) ==
+           std::filesystem::weakly_canonical(right, ignored);
+}
+
+}  // namespace
+
+Backup::Result Backup::CopyDatabase(const std::string& source, const std::string& target) {
+    if (SamePath(source, target)) return {false, "the copy would replace " + source};
+    const std::string temp = target + ".partial";
+    if (std::string error = CopyInto(source, temp); !error.empty()) return {false, std::move(error)};
     if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        result.error = "cannot move the copy to " + target;
         std::remove(temp.c_str());
-        return result;
+        return {false, "cannot move the copy to " + target};
     }
-    result.ok = true;
-    return result;
+    return {true, {}};
 }
 
 Backup::Result Backup::CopyLedger(const std::string& source, const std::string& target) {
-    if (target == source || target == source + ".pending")
+    const std::string journal = source + ".pending";
+    const std::string targetJournal = target + ".pending";
+    if (SamePath(source, target) || SamePath(journal, target) || SamePath(source, targetJournal) ||
+        SamePath(journal, targetJournal)) {
         return {false, "the copy would replace the ledger"};
-    if (Exists(source + ".pending")) {
-        Result journal = CopyDatabase(source + ".pending", target + ".pending");
-        if (!journal.ok) return journal;
-    } else {
-        std::remove((target + ".pending").c_str());
     }
-    return CopyDatabase(source, target);
+    // Both are copied under temporary names and only then put in place, so a failed backup leaves any
+    // earlier pair as it was.
+    const bool hasJournal = Exists(journal);
+    if (hasJournal) {
+        if (std::string error = CopyInto(journal, targetJournal + ".partial"); !error.empty())
+            return {false, error};
+    }
+    if (std::string error = CopyInto(source, target + ".partial"); !error.empty()) {
+        std::remove((targetJournal + ".partial").c_str());
+        return {false, error};
+    }
+    bool moved = std::rename((target + ".partial").c_str(), target.c_str()) == 0;
+    if (moved && hasJournal) {
+        moved = std::rename((targetJournal + ".partial").c_str(), targetJournal.c_str()) == 0;
+    } else if (moved) {
+        std::remove(targetJournal.c_str());  // an older journal copy does not belong to this ledger
+    }
+    if (!moved) {
+        std::remove((target + ".partial").c_str());
+        std::remove((targetJournal + ".partial").c_str());
+        return {false, "cannot move the copies to " + target};
+    }
+    return {true, {}};
 }
 
 }  // namespace PawmarkServer

@@ -19,9 +19,9 @@ public:
     static Result CopyDatabase(const std::string& source, const std::string& target);
 
     // Copies a ledger and its pending journal (source + ".pending", when present) to target and
-    // target + ".pending". The journal is copied first: entries leave it only after the block that
-    // took them has committed, so every answered request is in the copied journal or in a copied
-    // block; entries a copied block already took are skipped when the copy is opened.
+    // target + ".pending", both put in place only once both are whole. The journal is copied first: entries
+    // leave it only after the block that took them has committed, so every answered request is in the copied
+    // journal or in a copied block; entries a copied block already took are skipped when the copy is opened.
     static Result CopyLedger(const std::string& source, const std::string& target);
 };
 

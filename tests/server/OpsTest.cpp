@@ -380,6 +380,12 @@ TEST_F(OpsTest, BackupOfARunningServerKeepsItsChainAndItsAnsweredJournal) {
         scratch.Path());
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_NE(nowhere.output.find("backup ok=false problem="), std::string::npos) << nowhere.output;
+    // A copy over the ledger itself, however the path is spelt, would destroy what it copies.
+    const CommandResult over = RunServerCommand(
+        {"backup", "--data", server->DataDir(), "--to", server->DataDir() + "/../data/./ledger.db"},
+        scratch.Path());
+    EXPECT_EQ(over.status, 1);
+    EXPECT_NE(over.output.find("would replace the ledger"), std::string::npos) << over.output;
 }
 
 }  // namespace
