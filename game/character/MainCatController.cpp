@@ -83,6 +83,10 @@ bool MainCatController::LoadResource(int32_t serial) {
     if (!model->SetSubBoneCapsuleCollider("Bip01 Spine1", Engine::Vector3(0.0f, 0.05f, 0.03f), 0.25f, 0.1f,
                                           0))
         return false;
+    // The paws' touch areas: the model files cannot carry colliders, so they are added here; a model
+    // without paw bones simply has none.
+    for (const char* paw : {"Bip01 L Finger0", "Bip01 R Finger0"})
+        model->SetSubBoneCapsuleCollider(paw, Engine::Vector3::zero(), 0.05f, 0.12f, 1);
 
     // Satiety lost since the last feed: whole seconds (fraction dropped) over the table's step.
     // A last feed in the future (a clock set back) counts as negative loss, as the stored time says.

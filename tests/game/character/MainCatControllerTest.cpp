@@ -123,6 +123,19 @@ TEST_F(MainCatControllerTest, TapOnTheHeadPlaysAHeadReactionThenSits) {
     EXPECT_FALSE(_controller->PlayingAnimation());
 }
 
+TEST_F(MainCatControllerTest, TapOnAPawLiesDownForItsTime) {
+    GiveCat(20);
+    ASSERT_TRUE(_controller->LoadResource(kSerial));
+    Step();
+    const Engine::Vector2 paw = ScreenPointOf("Bip01 R Finger0");
+    Click(paw, paw);
+    ASSERT_TRUE(_controller->PlayingAnimation());
+    Step(60);
+    EXPECT_TRUE(_controller->PlayingAnimation()) << "6.667 s: still lying after 6 s";
+    Step(8);
+    EXPECT_FALSE(_controller->PlayingAnimation());
+}
+
 TEST_F(MainCatControllerTest, APressThatMovesTenPixelsIsNoTap) {
     GiveCat(20);
     ASSERT_TRUE(_controller->LoadResource(kSerial));
