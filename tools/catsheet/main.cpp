@@ -5,21 +5,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/base/BuildInfo.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/model/ModelRegistration.h"
-#include "engine/particles/ParticleRegistration.h"
-#include "engine/render/RenderRegistration.h"
 #include "engine/render/gl/HeadlessRenderer.h"
-#include "game/image/CatPresentation.h"
+#include "engine/text/TextBackend.h"
+#include "engine/text/ft/FreeTypeTextBackend.h"
+#include "game/app/ClientRegistration.h"
 #include "game/resource/ResourceManager.h"
-#include "game/scene/SceneComponents.h"
 #include "tools/catsheet/CatSheet.h"
 #include "tools/catsheet/MainScenePreview.h"
+#include "widgets/UIRenderer.h"
 
 namespace {
 
@@ -83,16 +81,14 @@ int main(int argc, char** argv) {
     Engine::Debug::SetQuiet(false);
     if (!root.empty()) Engine::Resources::SetRoot(root);
     Engine::Application::SetRunning(true);
-    Engine::RenderRegistration::RegisterAll();
-    Engine::ModelRegistration::RegisterAll();
-    Engine::AnimationRegistration::RegisterAll();
-    Engine::ParticleRegistration::RegisterAll();
-    Pawmark::Scene::SceneComponents::Register();
-    Pawmark::Image::CatPresentation::Register();
+    Pawmark::App::ClientRegistration::RegisterAll();
     Pawmark::Resource::ResourceManager::Instance();
 
     if (!mainScene.empty()) {
         auto screen = Engine::HeadlessRenderer::Create(540, 960);
+        // The interface over the room, drawn as the client draws it.
+        if (auto text = Engine::FreeTypeTextBackend::Create()) Engine::TextBackend::SetCurrent(text);
+        Widgets::UIRenderer::Install();
         bool shot = screen && Pawmark::Tools::MainScenePreview::Build();
         if (shot) {
             Pawmark::Tools::MainScenePreview::Step(90);
@@ -100,8 +96,10 @@ int main(int argc, char** argv) {
             shot = screen->WritePng(mainScene);
         }
         if (!shot) std::fprintf(stderr, "pawmark-catsheet: the main scene could not be drawn\n");
-        screen.reset();
         Engine::World::Reset();
+        Widgets::UIRenderer::Uninstall();
+        Engine::TextBackend::SetCurrent(nullptr);
+        screen.reset();
         return shot ? 0 : 1;
     }
     const bool ok = Pawmark::Tools::CatSheet::Render(Pawmark::Tools::CatSheet::StandardCells(), columns,
