@@ -1,5 +1,8 @@
 #include "game/network/NetworkGenerator.h"
 
+#include <cstdint>
+#include <random>
+
 #include "engine/base/JsonWriter.h"
 #include "game/common/NetworkConstants.h"
 #include "game/common/OperationTable.h"
@@ -16,6 +19,10 @@ using Common::NetworkProtocolType;
 using Engine::JsonValue;
 using Engine::JsonWriter;
 using Helper::JsonHelper;
+
+// The members that make signed data single-use.
+constexpr std::string_view kNonceKey = "nonce";
+constexpr std::string_view kTimeKey = "time";
 
 std::string_view Trim(std::string_view text) {
     const auto isBlank = [](char c) {
@@ -149,6 +156,63 @@ JsonValue NetworkGenerator::MergeResponseData(const JsonValue& data, NetworkProt
     JsonValue protocolMember = JsonValue::MakeObject();
     protocolMember.Set("protocol", static_cast<int32_t>(protocol));
     return JsonHelper::MergeData(&data, &protocolMember).value_or(protocolMember);
+}
+
+JsonValue NetworkGenerator::AddFreshness(const JsonValue& data, const std::string& nonce,
+                                         const std::string& time) {
+    // The text is extended, not written again, so every member keeps its exact bytes.
+    const std::string text = GetSignedData(data);
+    const auto inner = JsonValue::Parse(text);
+    if (!inner || !inner->IsObject() || text.empty() || text.back() != '}') return data;
+    std::string fresh = text.substr(0, text.size() - 1);
+    if (inner->Count() > 0) fresh += ',';
+    fresh += JsonValue(std::string(kNonceKey)).ToJson() + ':' + JsonValue(nonce).ToJson() + ',';
+    fresh += JsonValue(std::string(kTimeKey)).ToJson() + ':' + JsonValue(time).ToJson() + '}';
+    JsonValue result = data;
+    result.Set(NetworkConstants::JSON_KEY_DATA, fresh);
+    return result;
+}
+
+bool NetworkGenerator::IsSingleUse(NetworkProtocolType protocol) {
+    const auto number = static_cast<int32_t>(protocol);
+    return number >= static_cast<int32_t>(NetworkProtocolType::PETSHOP_ADD_AUCTION) &&
+           number <= static_cast<int32_t>(NetworkProtocolType::CAT_TIMER_BOX_OPEN) &&
+           protocol != NetworkProtocolType::CASH_VERIFY;
+}
+
+std::string NetworkGenerator::MakeNonce() {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::random_device random;
+    unsigned char bytes[18] = {};
+    for (size_t i = 0; i < 16; i += 4) {
+        const uint32_t word = random();
+        for (size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(word >> (8 * j));
+    }
+    std::string text;
+    for (size_t i = 0; i < 18; i += 3) {
+        const uint32_t chunk = (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        for (int shift = 18; shift >= 0; shift -= 6) text += kAlphabet[(chunk >> shift) & 63];
+    }
+    // 16 bytes are 22 characters and the padding of the last two missing bytes.
+    return text.substr(0, 22) + "==";
+}
+
+JsonValue NetworkGenerator::MakeFreshSignedGameRequest(NetworkProtocolType protocol, const JsonValue& data,
+                                                       const std::string& userId,
+                                                       const std::string& privateKey,
+                                                       const Helper::DateTime& serverNow) {
+    return MakeFreshSignedGameRequest(protocol, data, userId, privateKey, serverNow,
+                                      &Utils::PawmarkCrypto::CryptoGetSignature);
+}
+
+JsonValue NetworkGenerator::MakeFreshSignedGameRequest(NetworkProtocolType protocol, const JsonValue& data,
+                                                       const std::string& userId,
+                                                       const std::string& privateKey,
+                                                       const Helper::DateTime& serverNow,
+                                                       const Signer& signer) {
+    if (!IsSingleUse(protocol)) return MakeSignedGameRequest(protocol, data, userId, privateKey, signer);
+    return MakeSignedGameRequest(protocol, AddFreshness(data, MakeNonce(), serverNow.ToString()), userId,
+                                 privateKey, signer);
 }
 
 std::string NetworkGenerator::GetSignedData(const JsonValue& data) {

@@ -9,6 +9,7 @@
 #include "engine/base/JsonValue.h"
 #include "game/common/NetworkProtocolType.h"
 #include "game/common/OperationTable.h"
+#include "game/helper/DateTime.h"
 
 namespace Pawmark::Network {
 
@@ -70,6 +71,26 @@ public:
     static JsonValue MakeSignedGameRequest(NetworkProtocolType protocol, const JsonValue& data,
                                            const std::string& userId, const std::string& privateKey,
                                            const Signer& signer);
+
+    // Signed data made single-use: the inner object of data gains "nonce" and "time" after its own
+    // members, so the server can refuse a replayed or stale request. data without an object text is
+    // returned as it is.
+    static JsonValue AddFreshness(const JsonValue& data, const std::string& nonce, const std::string& time);
+    // 128 random bits in standard base64 (24 characters).
+    static std::string MakeNonce();
+    // The signed operations whose data must be single-use: those that change the ledger, but for the
+    // account creation (its key is new) and the purchase (the store's receipt is single-use by its
+    // transaction id). The signed reads (login, pedigree) change nothing when repeated.
+    static bool IsSingleUse(NetworkProtocolType protocol);
+    // MakeSignedGameRequest over data with a new nonce and serverNow as its "time" (the device time
+    // moved to server time by the offset the login gave) when the operation IsSingleUse; other data
+    // is signed as it came.
+    static JsonValue MakeFreshSignedGameRequest(NetworkProtocolType protocol, const JsonValue& data,
+                                                const std::string& userId, const std::string& privateKey,
+                                                const Helper::DateTime& serverNow);
+    static JsonValue MakeFreshSignedGameRequest(NetworkProtocolType protocol, const JsonValue& data,
+                                                const std::string& userId, const std::string& privateKey,
+                                                const Helper::DateTime& serverNow, const Signer& signer);
 
     // The operation table, reachable under the builders' names as well: what each operation sends and
     // which handlers its reply goes to.

@@ -52,8 +52,13 @@ void PlayerAccount::SendSigned(Engine::Component* sender, NetworkProtocolType pr
     NetworkManager* network = Transport(protocol);
     // Nothing is signed for a request that cannot go out.
     if (!network) return;
+    // Signed at the server's time as the login taught it: device time less the offset it measured.
+    Helper::TimeSpan offset;
+    if (GameData::PlayerManager* player = GameData::PlayerManager::Instance()) offset = player->TimeDelay();
     Post(*network, sender, protocol,
-         Network::NetworkGenerator::MakeSignedGameRequest(protocol, data, _userId, _privateKey), requester);
+         Network::NetworkGenerator::MakeFreshSignedGameRequest(protocol, data, _userId, _privateKey,
+                                                               Helper::DateTime::Now() - offset),
+         requester);
 }
 
 void PlayerAccount::Send(Engine::Component* sender, NetworkProtocolType protocol, JsonValue body,

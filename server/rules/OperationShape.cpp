@@ -42,6 +42,7 @@ std::optional<OperationShape::SignedFreshness> OperationShape::Freshness(const E
 }
 
 bool OperationShape::NeedsFreshness(NetworkProtocolType operation) {
+    // The same operations the client stamps (NetworkGenerator::IsSingleUse; a test holds them equal).
     return IsLedgerOperation(operation) && operation != NetworkProtocolType::CREATE_ACCOUNT &&
            operation != NetworkProtocolType::CASH_VERIFY;
 }

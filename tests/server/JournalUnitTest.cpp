@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "game/network/NetworkGenerator.h"
 #include "server/common/DateText.h"
 #include "server/ledger/KeyCache.h"
 #include "server/ledger/ReplayGuard.h"
@@ -95,9 +96,9 @@ TEST(Replays, NoncesAreSingleUsePerAccountWithinTheWindow) {
     EXPECT_EQ(guard.Admit("ab12", "B" + nonce.substr(1), now - 600, now), ReplayGuard::Verdict::Fresh);
     EXPECT_EQ(guard.Admit("ab12", "C" + nonce.substr(1), now - 601, now), ReplayGuard::Verdict::Stale);
     EXPECT_EQ(guard.Admit("ab12", "D" + nonce.substr(1), now + 601, now), ReplayGuard::Verdict::Stale);
+    EXPECT_EQ(guard.Size(now), 4u);
     // Once its time has left the window a nonce is forgotten: it would be stale anyway.
     EXPECT_EQ(guard.Admit("ef56", "E" + nonce.substr(1), now + 700, now + 1300), ReplayGuard::Verdict::Fresh);
-    EXPECT_EQ(guard.Size(now), 5u);
     EXPECT_EQ(guard.Size(now + 1300), 1u);
     guard.Remember("ab12", "F" + nonce.substr(1), now + 1300, now + 1300);
     guard.Remember("ab12", "G" + nonce.substr(1), now, now + 1300);  // too old to keep
@@ -129,11 +130,18 @@ TEST(Replays, FreshnessMembersMustBeOfTheirForm) {
     const auto read = OperationShape::Freshness(*JsonValue::Parse(cases[0].data));
     EXPECT_EQ(read->time, *PawmarkServer::ParseDateText("2026-12-25 05:00:00"));
     EXPECT_EQ(PawmarkServer::FormatDateText(read->time), "2026-12-25 05:00:00");
-    // The purchase is single-use by its store receipt, account creation by its user id.
+    // The purchase is single-use by its store receipt, account creation by its user id; and the
+    // server asks for fresh data exactly where the client adds it.
     EXPECT_TRUE(OperationShape::NeedsFreshness(NetworkProtocolType::BUY_SNACK));
     EXPECT_FALSE(OperationShape::NeedsFreshness(NetworkProtocolType::CASH_VERIFY));
     EXPECT_FALSE(OperationShape::NeedsFreshness(NetworkProtocolType::CREATE_ACCOUNT));
     EXPECT_FALSE(OperationShape::NeedsFreshness(NetworkProtocolType::LOGIN));
+    for (int32_t number = 0; number <= 28; ++number) {
+        const auto operation = NetworkProtocolType{number};
+        EXPECT_EQ(OperationShape::NeedsFreshness(operation),
+                  Pawmark::Network::NetworkGenerator::IsSingleUse(operation))
+            << number;
+    }
 }
 
 TEST(Keys, ALookupThatRacedABlockKeepsNoOldKey) {

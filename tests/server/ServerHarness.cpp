@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -43,28 +41,6 @@ void WriteFile(const std::string& path, const std::string& text) {
 std::string BinaryDir() {
     const char* dir = std::getenv("PAWMARK_BINARY_DIR");
     return dir != nullptr ? dir : ".";
-}
-
-// 128 random bits in standard base64, as the client's nonces.
-std::string NewNonce() {
-    static std::mutex mutex;
-    static std::mt19937_64 random{std::random_device{}()};
-    unsigned char bytes[16];
-    {
-        std::lock_guard lock(mutex);
-        for (auto& byte : bytes) byte = static_cast<unsigned char>(random());
-    }
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (size_t i = 0; i < 16; i += 3) {
-        const uint32_t chunk = (uint32_t{bytes[i]} << 16) | (i + 1 < 16 ? uint32_t{bytes[i + 1]} << 8 : 0) |
-                               (i + 2 < 16 ? uint32_t{bytes[i + 2]} : 0);
-        text += kAlphabet[(chunk >> 18) & 63];
-        text += kAlphabet[(chunk >> 12) & 63];
-        text += i + 1 < 16 ? kAlphabet[(chunk >> 6) & 63] : '=';
-        text += i + 2 < 16 ? kAlphabet[chunk & 63] : '=';
-    }
-    return text;
 }
 
 }  // namespace
@@ -347,12 +323,12 @@ Outcome GameClient::Apply(const Player& player, NetworkProtocolType operation, c
 }
 
 std::string FreshText(const std::string& data, const std::string& time) {
-    auto inner = JsonValue::Parse(data);
-    if (!inner || !inner->IsObject()) return data;
-    inner->Set(PawmarkServer::SIGNED_NONCE_KEY, NewNonce());
-    inner->Set(PawmarkServer::SIGNED_TIME_KEY,
-               time.empty() ? PawmarkServer::FormatDateText(PawmarkServer::NowSeconds()) : time);
-    return inner->ToJson();
+    auto wrapped = JsonValue::MakeObject();
+    wrapped.Set(NetworkConstants::JSON_KEY_DATA, data);
+    const std::string signedAt =
+        time.empty() ? PawmarkServer::FormatDateText(PawmarkServer::NowSeconds()) : time;
+    return NetworkGenerator::GetSignedData(
+        NetworkGenerator::AddFreshness(wrapped, NetworkGenerator::MakeNonce(), signedAt));
 }
 
 namespace {

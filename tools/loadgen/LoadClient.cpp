@@ -18,19 +18,6 @@ using Pawmark::Common::NetworkConstants;
 using Pawmark::Common::NetworkProtocolType;
 using Pawmark::Network::NetworkGenerator;
 
-// 128 random bits in standard base64.
-std::string Nonce(std::mt19937_64& random) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    unsigned char bytes[18] = {};
-    for (size_t i = 0; i < 16; ++i) bytes[i] = static_cast<unsigned char>(random());
-    std::string text;
-    for (size_t i = 0; i < 18; i += 3) {
-        const uint32_t chunk = (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        for (int shift = 18; shift >= 0; shift -= 6) text += kAlphabet[(chunk >> shift) & 63];
-    }
-    return text.substr(0, 22) + "==";
-}
-
 }  // namespace
 
 LoadClient::LoadClient(const std::string& host, int port, const std::string& caPath, std::string userId,
@@ -66,18 +53,12 @@ int LoadClient::Post(const std::string& kind, Operation operation, const std::st
 }
 
 std::string LoadClient::Signed(Operation operation, const Engine::JsonValue& data) {
-    std::string text = NetworkGenerator::GetSignedData(data);
-    // The client stamps every signed operation; the server insists only where the ledger changes.
-    if (auto inner = Engine::JsonValue::Parse(text); inner && inner->IsObject()) {
-        inner->Set(PawmarkServer::SIGNED_NONCE_KEY, Nonce(_random));
-        inner->Set(PawmarkServer::SIGNED_TIME_KEY,
-                   PawmarkServer::FormatDateText(PawmarkServer::NowSeconds()));
-        text = inner->ToJson();
-    }
-    auto wrapped = Engine::JsonValue::MakeObject();
-    wrapped.Set(NetworkConstants::JSON_KEY_DATA, text);
-    return NetworkGenerator::MakeSignedGameRequest(operation, wrapped, _userId, _privateKey,
-                                                   &PawmarkServer::Signing::Sign)
+    // As the client signs: a new nonce and the server's time (this machine's clock is the server's).
+    const auto serverNow =
+        Pawmark::Helper::DateTime::Parse(PawmarkServer::FormatDateText(PawmarkServer::NowSeconds()));
+    return NetworkGenerator::MakeFreshSignedGameRequest(operation, data, _userId, _privateKey,
+                                                        serverNow.value_or(Pawmark::Helper::DateTime()),
+                                                        &PawmarkServer::Signing::Sign)
         .ToJson();
 }
 

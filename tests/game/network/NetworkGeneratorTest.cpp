@@ -9,6 +9,7 @@
 #include "engine/base/JsonValue.h"
 #include "game/common/NetworkConstants.h"
 #include "game/crypto/PawmarkCrypto.h"
+#include "game/helper/DateTime.h"
 #include "game/helper/EnumHelper.h"
 #include "game/network/NetworkGenerator.h"
 
@@ -132,6 +133,54 @@ TEST(NetworkGeneratorTest, PurchaseCarriesVersionOnceAndSignsThePayload) {
     // Written once in the text as well.
     const std::string text = body.ToJson();
     EXPECT_EQ(text.find("version_info"), text.rfind("version_info"));
+}
+
+TEST(NetworkGeneratorTest, FreshSignedDataCarriesANewNonceAndTheServerTimeAfterItsMembers) {
+    RecordingSigner signer;
+    const auto now = *Pawmark::Helper::DateTime::Parse("2026-12-25 06:00:00");
+    const JsonValue data = NetworkGenerator::MakeCatActionData(7);
+    const JsonValue first = NetworkGenerator::MakeFreshSignedGameRequest(NetworkProtocolType::CAT_FEED, data,
+                                                                         "player1", "key", now, signer.Get());
+    const JsonValue second = NetworkGenerator::MakeFreshSignedGameRequest(
+        NetworkProtocolType::CAT_FEED, data, "player1", "key", now, signer.Get());
+    ASSERT_EQ(signer.calls.size(), 2u);
+    const std::string text = first[NetworkConstants::JSON_KEY_DATA].AsString();
+    const auto inner = JsonValue::Parse(text);
+    ASSERT_TRUE(inner.has_value()) << text;
+    EXPECT_THAT(MemberNames(*inner), ElementsAre("cat_serial_index", "nonce", "time"));
+    EXPECT_EQ((*inner)["cat_serial_index"].AsInt(), 7);
+    EXPECT_EQ((*inner)["time"].AsString(), "2026-12-25 06:00:00");
+    const std::string nonce = (*inner)["nonce"].AsString();
+    EXPECT_EQ(nonce.size(), 24u);
+    EXPECT_EQ(nonce.substr(22), "==");
+    EXPECT_NE(nonce,
+              (*JsonValue::Parse(second[NetworkConstants::JSON_KEY_DATA].AsString()))["nonce"].AsString());
+    // What is signed is the stamped text, the very one sent.
+    EXPECT_EQ(signer.calls[0].second, text);
+    EXPECT_EQ(first[NetworkConstants::JSON_KEY_SIGNATURE].AsString(), "sig(" + text + ")");
+    EXPECT_EQ(first["protocol"].AsInt(), static_cast<int32_t>(NetworkProtocolType::CAT_FEED));
+
+    // The members before keep their exact text, the largest price included; an empty object gets
+    // the two alone; text that is no object, and the store's receipt, are left as they are.
+    const JsonValue price =
+        NetworkGenerator::MakePetShopAddAuctionData(1, std::numeric_limits<uint64_t>::max(), 3);
+    const std::string priced =
+        NetworkGenerator::GetSignedData(NetworkGenerator::AddFreshness(price, nonce, "t"));
+    const std::string original = NetworkGenerator::GetSignedData(price);
+    EXPECT_EQ(priced,
+              original.substr(0, original.size() - 1) + ",\"nonce\":\"" + nonce + "\",\"time\":\"t\"}");
+    JsonValue empty = JsonValue::MakeObject();
+    empty.Set(NetworkConstants::JSON_KEY_DATA, "{}");
+    EXPECT_EQ(NetworkGenerator::GetSignedData(NetworkGenerator::AddFreshness(empty, "n", "t")),
+              "{\"nonce\":\"n\",\"time\":\"t\"}");
+    JsonValue notObject = JsonValue::MakeObject();
+    notObject.Set(NetworkConstants::JSON_KEY_DATA, "[1]");
+    EXPECT_EQ(NetworkGenerator::GetSignedData(NetworkGenerator::AddFreshness(notObject, "n", "t")), "[1]");
+    const std::string receipt = R"({"product_id":"gem_small","transaction_id":"t1"})";
+    const JsonValue purchase = NetworkGenerator::MakeFreshSignedGameRequest(
+        NetworkProtocolType::CASH_VERIFY, NetworkGenerator::MakePurchaseData(receipt), "player1", "key", now,
+        signer.Get());
+    EXPECT_EQ(purchase[NetworkConstants::JSON_KEY_DATA].AsString(), receipt);
 }
 
 TEST(NetworkGeneratorTest, UnsignedBodies) {

@@ -190,6 +190,16 @@ protected:
 
     static Engine::JsonValue BodyOf(const Engine::WebRequest& request) { return Json(request.body()); }
 
+    // The "data" text of a single-use signed request as its data builder wrote it: the text sent, less
+    // the "nonce" and "time" members that follow the builder's own (empty when they are missing; the
+    // network builder tests check their form).
+    static std::string BuiltDataOf(const Engine::WebRequest& request) {
+        const std::string text = BodyOf(request)["data"].AsString();
+        const auto at = text.find(",\"nonce\":");
+        if (at == std::string::npos || text.find(",\"time\":", at) == std::string::npos) return {};
+        return text.substr(0, at) + "}";
+    }
+
     // The operation fields a signed or data-only request carries in its "data" text.
     static Engine::JsonValue DataOf(const Engine::WebRequest& request) {
         return Json(BodyOf(request)["data"].AsString());

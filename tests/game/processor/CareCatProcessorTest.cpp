@@ -60,7 +60,7 @@ TEST_F(CareCatProcessorTest, EachOperationIsSignedPostedToItsPathAndHoldsItsSpin
         const JsonValue body = BodyOf(request);
         EXPECT_EQ(body["user_id"].AsString(), kUserId);
         EXPECT_EQ(body["protocol"].AsInt(), c.protocol);
-        EXPECT_EQ(body["data"].AsString(), c.data);
+        EXPECT_EQ(BuiltDataOf(request), c.data);
         EXPECT_TRUE(SignedByPlayer(request));
         EXPECT_TRUE(SpinnerHeld(c.protocol));
     }

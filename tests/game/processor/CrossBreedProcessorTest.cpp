@@ -66,7 +66,7 @@ TEST_F(CrossBreedProcessorTest, ListRequestsGoUnsignedAndTheOperationsSigned) {
     ASSERT_TRUE(add);
     EXPECT_TRUE(SignedByPlayer(*add));
     EXPECT_EQ(BodyOf(*add)["protocol"].AsInt(), 6);
-    EXPECT_EQ(BodyOf(*add)["data"].AsString(), R"({"cat_serial_index":3,"price":120,"reg_day":2})");
+    EXPECT_EQ(BuiltDataOf(*add), R"({"cat_serial_index":3,"price":120,"reg_day":2})");
     EXPECT_TRUE(SpinnerHeld(6));
 
     breed->RequestCrossBreedCancelAuction(3);
@@ -80,7 +80,7 @@ TEST_F(CrossBreedProcessorTest, ListRequestsGoUnsignedAndTheOperationsSigned) {
     auto breeding = LastSentTo("/cat_breed");
     ASSERT_TRUE(breeding);
     EXPECT_TRUE(SignedByPlayer(*breeding));
-    EXPECT_EQ(BodyOf(*breeding)["data"].AsString(), R"({"cat_serial_index":3,"target_cat_serial_index":40})");
+    EXPECT_EQ(BuiltDataOf(*breeding), R"({"cat_serial_index":3,"target_cat_serial_index":40})");
     EXPECT_TRUE(SpinnerHeld(8));
     EXPECT_EQ(breed->RequestCatSerial(), 3);
     EXPECT_EQ(breed->RequestTargetCatSerial(), 40);

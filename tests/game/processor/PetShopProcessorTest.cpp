@@ -83,7 +83,7 @@ TEST_F(PetShopProcessorTest, RequestsCarryTheirBodiesAndSpinnerKeys) {
         const JsonValue body = BodyOf(*request);
         EXPECT_EQ(body["user_id"].AsString(), kUserId);
         EXPECT_EQ(body["protocol"].AsInt(), e.protocol);
-        EXPECT_EQ(body["data"].AsString(), e.data);
+        EXPECT_EQ(BuiltDataOf(*request), e.data);
         EXPECT_TRUE(SignedByPlayer(*request));
         EXPECT_TRUE(SpinnerHeld(e.protocol));
     }
