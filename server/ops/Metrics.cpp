@@ -83,7 +83,8 @@ void Metrics::CountRequest(std::string_view path, int status, int32_t errorCode,
         std::lower_bound(kLatencyBounds.begin(), kLatencyBounds.end(), seconds) - kLatencyBounds.begin());
     stripe.buckets[bucket].fetch_add(1, std::memory_order_relaxed);
     stripe.latencyMicros.fetch_add(micros, std::memory_order_relaxed);
-    stripe.latencyCount.fetch_add(1, std::memory_order_relaxed);
+    // Release: a scrape that sees this count also sees the bucket above.
+    stripe.latencyCount.fetch_add(1, std::memory_order_release);
 }
 
 std::string Metrics::Render(const Gauges& gauges) const {
@@ -112,7 +113,7 @@ std::string Metrics::Render(const Gauges& gauges) const {
     uint64_t count = 0;
     uint64_t micros = 0;
     for (const Stripe& stripe : _stripes) {
-        count += stripe.latencyCount.load(std::memory_order_relaxed);
+        count += stripe.latencyCount.load(std::memory_order_acquire);
         micros += stripe.latencyMicros.load(std::memory_order_relaxed);
     }
     Family(out, "pawmark_request_duration_seconds", "histogram",
