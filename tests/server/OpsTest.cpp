@@ -261,6 +261,9 @@ TEST_F(OpsTest, VerifyReportsTheHeadOfAGoodChainAndTheBlockThatFailsInATamperedO
         }
     }
     ASSERT_GT(snackBlock, 0);
+    // It only reads, so it may run beside the live server.
+    const CommandResult live = RunServerCommand({"verify", "--data", server->DataDir()}, scratch.Path());
+    EXPECT_EQ(live.status, 0) << live.output;
     client.reset();
     ASSERT_EQ(server->Stop(), 0);
     const std::string ledger = server->DataDir() + "/ledger.db";
