@@ -7,15 +7,19 @@
 #include "engine/core/Camera.h"
 #include "engine/core/CapsuleCollider.h"
 #include "engine/core/Input.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/common/BasicConstants.h"
 #include "game/scene/GameManager.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/TitleScene.h"
+#include "game/utils/AspectUtil.h"
 #include "tests/game/transport/TransportTestWorld.h"
 #include "widgets/UICamera.h"
+#include "widgets/UIRoot.h"
 #include "widgets/UIWidget.h"
 
 namespace Pawmark::Scene {
@@ -84,6 +88,29 @@ TEST_F(StartUpTest, SplashWithoutItsClipGoesStraightOnToTheTitle) {
     Step(3);
     EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "TitleScene");
     std::filesystem::remove_all(root);
+}
+
+TEST_F(StartUpTest, TitleOnAWideScreenHasBarsAndItsButtonsAnswerWhereTheyAreDrawn) {
+    Engine::Screen::SetSize(1536, 2048);
+    Engine::PlayerPrefs::SetInt(Common::BasicConstants::PREF_KEY_AGREE_TERM, 1);
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("TitleScene"));
+    Step();
+    ASSERT_NE(Utils::AspectUtil::cam(), nullptr);
+    EXPECT_NEAR(Utils::AspectUtil::cam()->rect().width, 0.75f, 1e-4f);
+    EXPECT_NE(Utils::AspectUtil::backgroundCam(), nullptr);
+    EXPECT_EQ(Interface().AgreeTermPopupObject(), nullptr);
+
+    GameObject* root = GameObject::Find("UI Root");
+    GameObject* button = GameObject::Find("UI Root/LoginUI/ButtonGroup/SignUpButton");
+    ASSERT_NE(button, nullptr);
+    const Engine::Vector2 point =
+        root->GetComponent<Widgets::UIRoot>()->WorldToScreen(button->transform().position());
+    EXPECT_GT(point.x, 1536.0f * 0.125f);
+    EXPECT_LT(point.x, 1536.0f * 0.875f);
+    Widgets::UICamera::InjectTap(point);
+    Step();
+    EXPECT_NE(Interface().SignUpPopupObject(), nullptr);
+    Utils::AspectUtil::ResetState();
 }
 
 TEST_F(StartUpTest, SecondBackPressWithinTwoSecondsEndsTheGame) {
