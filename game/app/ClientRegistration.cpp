@@ -6,6 +6,7 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/video/VideoRegistration.h"
 #include "game/image/CatPresentation.h"
+#include "game/interface/tab/TabRegistration.h"
 #include "game/scene/SceneComponents.h"
 #include "widgets/WidgetsRegistration.h"
 
@@ -21,6 +22,7 @@ void ClientRegistration::RegisterAll() {
     // The cats' components and shader come after the engine's: imported models take the cat shader.
     Image::CatPresentation::Register();
     Scene::SceneComponents::Register();
+    Interface::TabRegistration::RegisterAll();
 }
 
 }  // namespace Pawmark::App

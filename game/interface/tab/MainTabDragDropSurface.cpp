@@ -1,0 +1,3 @@
+#include "game/interface/tab/MainTabDragDropSurface.h"
+
+ENGINE_REGISTER_COMPONENT(Pawmark::Interface::MainTabDragDropSurface)

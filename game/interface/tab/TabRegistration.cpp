@@ -1,0 +1,38 @@
+#include "game/interface/tab/TabRegistration.h"
+
+#include "engine/core/TypeInfo.h"
+#include "game/character/SpinObject.h"
+#include "game/interface/cell/CareCatCell.h"
+#include "game/interface/cell/MyCatCell.h"
+#include "game/interface/list/CareCatListDelegate.h"
+#include "game/interface/tab/CareTabUI.h"
+#include "game/interface/tab/DropDownItem.h"
+#include "game/interface/tab/MainTabControlUI.h"
+#include "game/interface/tab/MainTabDragDropItem.h"
+#include "game/interface/tab/MainTabDragDropSurface.h"
+#include "game/interface/tab/MyCatDragWindowPopup.h"
+#include "game/interface/tab/TabItem.h"
+#include "game/interface/tab/TabMover.h"
+#include "game/interface/tab/UIDropDownGroup.h"
+#include "game/utils/UITimer.h"
+
+namespace Pawmark::Interface {
+
+void TabRegistration::RegisterAll() {
+    Engine::RegisterComponent<MainTabControlUI>();
+    Engine::RegisterComponent<TabItem>();
+    Engine::RegisterComponent<TabMover>();
+    Engine::RegisterComponent<MyCatDragWindowPopup>();
+    Engine::RegisterComponent<UIDropDownGroup>();
+    Engine::RegisterComponent<DropDownItem>();
+    Engine::RegisterComponent<MainTabDragDropItem>();
+    Engine::RegisterComponent<MainTabDragDropSurface>();
+    Engine::RegisterComponent<CareTabUI>();
+    Engine::RegisterComponent<CareCatListDelegate>();
+    Engine::RegisterComponent<CareCatCell>();
+    Engine::RegisterComponent<MyCatCell>();
+    Engine::RegisterComponent<UITimer>();
+    Engine::RegisterComponent<Inputs::SpinObject>();
+}
+
+}  // namespace Pawmark::Interface

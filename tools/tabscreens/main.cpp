@@ -1,0 +1,151 @@
+// pawmark-tabscreens: draws the main scene's tab pages headless, with a handful of cats and no server,
+// and writes one PNG per screen: each tab page, the care drawer opened, and the drawer's list sorted.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationRegistration.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/model/ModelRegistration.h"
+#include "engine/particles/ParticleRegistration.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/render/gl/HeadlessRenderer.h"
+#include "engine/text/TextBackend.h"
+#include "engine/text/ft/FreeTypeTextBackend.h"
+#include "game/gamedata/PlayerManager.h"
+#include "game/image/CatPresentation.h"
+#include "game/interface/tab/MainTabControlUI.h"
+#include "game/interface/tab/MyCatDragWindowPopup.h"
+#include "game/interface/tab/TabMover.h"
+#include "game/interface/tab/TabRegistration.h"
+#include "game/resource/ResourceManager.h"
+#include "game/scene/SceneComponents.h"
+#include "tools/catsheet/MainScenePreview.h"
+#include "widgets/UIRenderer.h"
+#include "widgets/WidgetsRegistration.h"
+
+namespace {
+
+using Pawmark::Interface::MainTabControlUI;
+using Pawmark::Interface::MyCatDragWindowPopup;
+
+// Cats of the drawer besides the preview's own: serial, generation, grade, growing, on the market.
+struct ExtraCat {
+    int serial;
+    int gen;
+    int grade;
+    bool growing;
+    bool breeding;
+};
+const std::vector<ExtraCat> kExtraCats = {
+    {205, 3, 5, false, false}, {318, 2, 4, false, true}, {142, 1, 2, false, false},
+    {427, 4, 3, true, false},  {96, 2, 1, false, false}, {511, 5, 4, false, false},
+};
+
+void AddCats() {
+    Pawmark::GameData::PlayerManager* player = Pawmark::GameData::PlayerManager::Instance();
+    if (!player) return;
+    player->SetPlayerGem(1234567);
+    player->SetPlayerSnack(3);
+    const Pawmark::GameData::OwnedCat* first =
+        player->GetOwnedCatWithSerial(Pawmark::Tools::MainScenePreview::kSerial);
+    for (const ExtraCat& extra : kExtraCats) {
+        Pawmark::GameData::OwnedCat cat = first ? *first : Pawmark::GameData::OwnedCat();
+        cat._serial = extra.serial;
+        cat._gen = extra.gen;
+        cat._grade = extra.grade;
+        cat._acquireCount = extra.serial;
+        player->SetOwnedCat(cat);
+        if (extra.growing) player->SetOwnedCatGrowthScheule(extra.serial, 3 * 3600 + 125);
+        if (extra.breeding) player->SetOwnedCatCrossBreedState(extra.serial, true, 1500);
+    }
+    player->SetOwnedCatCrossBreedWatingScheule(Pawmark::Tools::MainScenePreview::kSerial, 2 * 3600 + 1800);
+}
+
+bool Shoot(Engine::HeadlessRenderer& screen, const std::string& folder, const std::string& name, int frames) {
+    Pawmark::Tools::MainScenePreview::Step(frames);
+    screen.RenderFrame();
+    const std::string file = folder + "/" + name + ".png";
+    const bool ok = screen.WritePng(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", file.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string folder = "docs/screens";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            folder = argv[++i];
+        } else if (arg == "--resource-root" && i + 1 < argc) {
+            Engine::Resources::SetRoot(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: pawmark-tabscreens [--out FOLDER] [--resource-root DIR]\n");
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+    std::filesystem::create_directories(folder);
+    Engine::Debug::SetQuiet(false);
+    Engine::Application::SetRunning(true);
+    Engine::RenderRegistration::RegisterAll();
+    Engine::ModelRegistration::RegisterAll();
+    Engine::AnimationRegistration::RegisterAll();
+    Engine::ParticleRegistration::RegisterAll();
+    Widgets::WidgetsRegistration::RegisterAll();
+    Pawmark::Image::CatPresentation::Register();
+    Pawmark::Scene::SceneComponents::Register();
+    Pawmark::Interface::TabRegistration::RegisterAll();
+    Pawmark::Resource::ResourceManager::Instance();
+
+    auto screen = Engine::HeadlessRenderer::Create(540, 960);
+    if (!screen) {
+        std::fprintf(stderr, "pawmark-tabscreens: no headless OpenGL here\n");
+        return 1;
+    }
+    if (auto text = Engine::FreeTypeTextBackend::Create()) Engine::TextBackend::SetCurrent(text);
+    Widgets::UIRenderer::Install();
+
+    bool ok = Pawmark::Tools::MainScenePreview::Build();
+    Engine::GameObject* tabObject = Engine::GameObject::Find("MainTabControlUI");
+    auto* tabs = tabObject ? tabObject->GetComponent<MainTabControlUI>() : nullptr;
+    Engine::GameObject* drawerObject = Engine::GameObject::Find("WindowPanel");
+    auto* drawer = drawerObject ? drawerObject->GetComponent<MyCatDragWindowPopup>() : nullptr;
+    if (!ok || !tabs || !drawer) {
+        std::fprintf(stderr, "pawmark-tabscreens: the main scene or its tabs did not load\n");
+        return 1;
+    }
+    AddCats();
+    tabs->UpdateAssets("1234567");
+    tabs->UpdateTabPage();
+    tabs->RefreshCareCatInfo();
+    ok = Shoot(*screen, folder, "main-care", 60) && ok;
+    drawer->OpenPopup();
+    ok = Shoot(*screen, folder, "main-drawer", 60) && ok;
+    drawer->DropDownSelectBoxCallback();
+    ok = Shoot(*screen, folder, "main-drawer-sortbox", 4) && ok;
+    drawer->DropDownSelectItem(4);
+    ok = Shoot(*screen, folder, "main-drawer-grade", 4) && ok;
+    drawer->ClosePopup();
+    Pawmark::Tools::MainScenePreview::Step(60);
+    for (int tab : {1, 3, 4}) {
+        // Moved as a swipe would, without the list fetch (there is no server here).
+        tabs->UpdateTabState(tab);
+        if (auto* mover = tabObject->GetComponentInChildren<Pawmark::Interface::TabMover>())
+            mover->MoveTab(tab);
+        const char* names[] = {"", "tab-petshop", "", "tab-crossbreed", "tab-mail"};
+        ok = Shoot(*screen, folder, names[tab], 90) && ok;
+    }
+    Widgets::UIRenderer::Uninstall();
+    Engine::TextBackend::SetCurrent(nullptr);
+    screen.reset();
+    Engine::World::Reset();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""Writes the main tabs' templates (the tab bar, the four pages, the care page and its cat drawer) and
+the care list's cell as template JSON under assets/Resources/Prefabs/Interface. Layout lives here so
+that positions are computed, not typed; run it after changing the layout and commit what it writes."""
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Resources")
+ATLAS = "Atlases/Common"
+TITLE_FONT = "Fonts/NanumSquareRoundBold"
+BODY_FONT = "Fonts/NanumGothic"
+BROWN = [81 / 255, 52 / 255, 44 / 255, 1]
+GREY = [220 / 255, 220 / 255, 220 / 255, 1]
+WHITE = [1, 1, 1, 1]
+CREAM = [1.0, 0.97, 0.9, 1]
+
+# Design space: 720 x 1280, origin at the centre, y up.
+HEADER_Y = 585
+TAB_BAR_Y = -575
+PAGE_WIDTH = 720
+CLIP_TOP = 530
+CLIP_BOTTOM = -510
+DRAWER_REST_Y = -420  # the drawer's top edge while closed
+DRAWER_HEIGHT = 940
+# References and event targets are paths from the template root.
+CARE = "TabPanel/Pages/CarePage"
+DRAWER = CARE + "/WindowPanel"
+
+
+def obj(name, pos=None, comps=None, children=None, active=True, template=None):
+    o = {"name": name}
+    if template:
+        o["template"] = template
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["transform"] = {"position": [pos[0], pos[1], 0]}
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def sprite(name, w, h, depth, sliced=False, color=None, raycast=False):
+    f = {"atlas": ATLAS, "spriteName": name, "width": w, "height": h, "depth": depth}
+    if sliced:
+        f["type"] = 1
+    if color:
+        f["color"] = color
+    if raycast:
+        f["raycastTarget"] = True
+    return {"type": "UISprite", "fields": f}
+
+
+def label(text, size, depth, w, h, color=None, font=BODY_FONT, outline=None, align=2, pivot=None):
+    f = {"text": text, "fontSize": size, "font": font, "width": w, "height": h, "depth": depth,
+         "color": color or BROWN, "alignment": align, "overflowMethod": 0}
+    if outline:
+        f.update({"effectStyle": 2, "effectColor": outline, "effectDistance": [2, 2]})
+    if pivot is not None:
+        f["pivot"] = pivot
+    return {"type": "UILabel", "fields": f}
+
+
+def button(target, component, method, argument=None):
+    d = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        d["argument"] = argument
+    return {"type": "UIButton", "fields": {"onClick": [d]}}
+
+
+def ref(path, type_name):
+    return {"path": path, "type": type_name}
+
+
+# ---- the care list's cell ----------------------------------------------------------------------------
+def care_cell():
+    w, h = 200, 296
+    return {
+        "name": "CareCatCell",
+        "components": [
+            {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
+            {"type": "CareCatCell", "fields": {
+                "_imageUT": ref("Thumb", "UITexture"),
+                "_hideImageUS": ref("Hidden", "UISprite"),
+                "_normalUS": ref("Normal", "UISprite"),
+                "_selectedUS": ref("Selected", "UISprite"),
+                "_serialNumberUL": ref("Serial", "UILabel"),
+                "_genUL": ref("Gen/Value", "UILabel"),
+                "_crossBreedSpeedUL": ref("Speed", "UILabel"),
+                "_crossBreedWaitingTimer": ref("Timer", "UITimer"),
+                "_crossBreedBlockUS": "BreedBlock",
+                "_growthBlockUS": "GrowthBlock",
+                "_classUS": ref("Class", "UISprite")}},
+        ],
+        "children": [
+            obj("Normal", comps=[sprite("Panel_Card", w, h, 1, sliced=True)]),
+            obj("Selected", comps=[sprite("Panel_CardSelected", w, h, 1, sliced=True)]),
+            obj("Thumb", (0, 28), comps=[{"type": "UITexture", "fields": {"width": 108, "height": 192, "depth": 3}}]),
+            obj("Hidden", (0, 28), comps=[sprite("Icn_Box", 96, 96, 4)]),
+            obj("Class", (-68, 118), comps=[sprite("Icn_Class_A", 48, 48, 6)]),
+            obj("Gen", (62, 118), comps=[sprite("Panel_SelectBox", 60, 36, 5, sliced=True)], children=[
+                obj("Value", comps=[label("1", 20, 6, 56, 30, font=TITLE_FONT)])]),
+            obj("Serial", (0, -80), comps=[label("CAT#0", 22, 6, 186, 30, font=TITLE_FONT)]),
+            obj("Speed", (0, -104), comps=[label("", 18, 6, 186, 24, color=[0.55, 0.4, 0.35, 1])]),
+            obj("Timer", (8, -128), active=False, comps=[label("00:00:00", 20, 8, 150, 26, color=[0.85, 0.42, 0.3, 1]), {"type": "UITimer", "fields": {"_label": ref("Timer", "UILabel")}}], children=[
+                obj("Icon", (-70, 0), comps=[sprite("Icn_Timer", 24, 24, 8)])]),
+            obj("BreedBlock", comps=[sprite("Mask_Expired", w, h, 9, sliced=True, color=[1, 1, 1, 0.85])], children=[
+                obj("Text", comps=[label("교배 등록 중", 24, 10, 180, 40, color=WHITE, font=TITLE_FONT, outline=BROWN)])]),
+            obj("GrowthBlock", comps=[sprite("Mask_Expired", w, h, 9, sliced=True, raycast=True),
+                                      button(".", "CareCatCell", "GrowthMaskClickCallback")], children=[
+                obj("Text", comps=[label("성장 완료!", 26, 10, 180, 40, color=WHITE, font=TITLE_FONT, outline=BROWN)])]),
+        ],
+    }
+
+
+# ---- the tab bar ---------------------------------------------------------------------------------------
+TABS = [(1, "펫샵", "Icn_Tab_PetShop", "PetShopPage"), (2, "메인", "Icn_Tab_Main", "CarePage"),
+        (3, "교배", "Icn_Tab_CrossBreed", "CrossBreedPage"), (4, "우편함", "Icn_Tab_Mail", "MailPage")]
+
+
+def tab_bar():
+    tabs = []
+    for i, (index, text, icon, page) in enumerate(TABS):
+        x = -270 + 180 * i
+        tabs.append(obj("Tab%d" % index, (x, 0), comps=[
+            sprite("Tab_Normal", 170, 118, 21, sliced=True, raycast=True),
+            {"type": "TabItem", "fields": {
+                "_tabIndex": index,
+                "_targetPage": "TabPanel/Pages/" + page,
+                "_selectedCell": "TabBar/Tabs/Tab%d/Selected" % index,
+                "_textUL": ref("TabBar/Tabs/Tab%d/Text" % index, "UILabel")}},
+            button("TabBar/Tabs/Tab%d" % index, "TabItem", "TabSelectCallback")], children=[
+            obj("Selected", comps=[sprite("Tab_Selected", 170, 118, 22, sliced=True)], children=[
+                obj("Bar", (0, 52), comps=[sprite("Tab_Highlight", 120, 14, 23, sliced=True)])]),
+            obj("Icon", (0, 14), comps=[sprite(icon, 66, 66, 24)]),
+            obj("Text", (0, -38), comps=[label(text, 24, 25, 160, 32, font=TITLE_FONT, outline=GREY)]),
+        ]))
+    return obj("TabBar", (0, TAB_BAR_Y), comps=[{"type": "UIPanel", "fields": {"depth": 20}}], children=[
+        obj("Back", comps=[sprite("Panel_TabBar", 740, 140, 20, sliced=True, color=GREY, raycast=True)]),
+        obj("Tabs", children=tabs)])
+
+
+def header():
+    return obj("Header", (0, HEADER_Y), comps=[{"type": "UIPanel", "fields": {"depth": 20}}], children=[
+        obj("Back", comps=[sprite("Panel_Header", 740, 120, 20, sliced=True, color=CREAM, raycast=True)]),
+        obj("Profile", (-316, 0), comps=[sprite("Icn_Profile", 60, 60, 22)]),
+        obj("UserName", (-280, 0), comps=[label("", 28, 22, 220, 40, font=TITLE_FONT, align=1, pivot=3)]),
+        obj("CopyButton", (-30, 0), comps=[sprite("Btn_Circle", 60, 60, 22), button(".", "MainTabControlUI", "ClipboardClickCallback")],
+            children=[obj("Icon", comps=[sprite("Icn_Copy", 38, 38, 23)])]),
+        obj("GemBox", (160, 0), comps=[sprite("Panel_Input", 200, 56, 21, sliced=True)], children=[
+            obj("Icon", (-92, 0), comps=[sprite("Icn_Gem", 56, 56, 23)]),
+            obj("Count", (8, 0), comps=[label("0", 26, 23, 140, 36, font=TITLE_FONT)])]),
+        obj("BuyGemButton", (262, 0), comps=[sprite("Btn_Circle", 56, 56, 22), button(".", "MainTabControlUI", "BuyGemClickCallback")],
+            children=[obj("Icon", comps=[sprite("Icn_Plus", 34, 34, 23)])]),
+        obj("SettingButton", (326, 0), comps=[sprite("Btn_Circle", 60, 60, 22), button(".", "MainTabControlUI", "SettingClickCallback")],
+            children=[obj("Icon", comps=[sprite("Icn_Setting", 40, 40, 23)])]),
+    ])
+
+
+def page_title(text):
+    return obj("Title", (0, 470), comps=[sprite("Panel_Header", 300, 66, 3, sliced=True)], children=[
+        obj("Text", comps=[label(text, 30, 4, 280, 44, color=WHITE, font=TITLE_FONT, outline=BROWN)])])
+
+
+def sort_box(prefix, owner, items):
+    """A sort box: the box with its label and arrows, and the drop-down list of its choices."""
+    entries = []
+    for i, (index, text) in enumerate(items):
+        item = prefix + "/SortBox/DropDown/Item%d" % index
+        entries.append(obj("Item%d" % index, (0, -44 - 52 * i), comps=[
+            {"type": "UIWidget", "fields": {"width": 200, "height": 50, "depth": 40, "raycastTarget": True}},
+            {"type": "DropDownItem", "fields": {"_dropdownIndex": index, "_selectUS": ref(item + "/Select", "UISprite"),
+                                                "_selectUL": ref(item + "/SelectText", "UILabel"), "_normalUL": ref(item + "/Text", "UILabel")}},
+            button(owner, "MyCatDragWindowPopup", "DropDownSelectItem", index)], children=[
+            obj("Select", comps=[sprite("Panel_SelectBox", 196, 46, 41, sliced=True, color=[1.0, 0.82, 0.6, 1])]),
+            obj("SelectText", comps=[label(text, 22, 42, 190, 30, font=TITLE_FONT)]),
+            obj("Text", comps=[label(text, 22, 42, 190, 30)])]))
+    return [
+        obj("SortBox", comps=[sprite("Panel_SelectBox", 210, 54, 30, sliced=True, raycast=True),
+                              button(owner, "MyCatDragWindowPopup", "DropDownSelectBoxCallback")], children=[
+            obj("Text", (-14, 0), comps=[label(items[0][1], 22, 31, 160, 32, font=TITLE_FONT)]),
+            obj("Up", (80, 0), comps=[dict(sprite("Icn_Arrow_Up", 28, 28, 31), enabled=False)]),
+            obj("Down", (80, 0), comps=[sprite("Icn_Arrow_Down", 28, 28, 31)]),
+            obj("DropDown", active=False, comps=[{"type": "UIPanel", "fields": {"depth": 40}}, {"type": "UIDropDownGroup"}], children=[
+                obj("Back", (0, -26 - 26 * len(items)), comps=[sprite("Panel_Card", 220, 52 * len(items) + 24, 39, sliced=True, raycast=True)])
+            ] + entries)]),
+    ]
+
+
+def drawer():
+    """The care page's drawer. Its window rests at local y 0 and opens to 870."""
+    sorts = [(1, "전체"), (2, "획득순"), (3, "세대순"), (4, "등급순"), (5, "교배 속도순"), (6, "남은 시간순")]
+    list_h = DRAWER_HEIGHT - 190
+    window = obj("Window", (0, 0), children=[
+        obj("Frame", (0, -DRAWER_HEIGHT / 2), comps=[sprite("Panel_Drawer", 716, DRAWER_HEIGHT, 10, sliced=True, raycast=True)]),
+        obj("Handle", (0, -34), comps=[
+            {"type": "UIWidget", "fields": {"width": 716, "height": 80, "depth": 11, "raycastTarget": True}},
+            {"type": "UIDragObject", "fields": {"target": DRAWER + "/Window", "dragMovement": [0, 1, 0],
+                                                "onRelease": [{"target": DRAWER, "component": "MyCatDragWindowPopup", "method": "OnReleaseCallback"}]}},
+            button(DRAWER, "MyCatDragWindowPopup", "TogglePopup")], children=[
+            obj("Grip", (0, 22), comps=[sprite("Drawer_Handle", 96, 14, 12, sliced=True)]),
+            obj("Arrow", (0, -4), comps=[sprite("Icn_Arrow_Up", 34, 34, 12)]),
+            obj("Title", (-220, -4), comps=[label("나의 고양이", 28, 12, 220, 40, font=TITLE_FONT)]),
+            obj("CurCat", (180, -4), comps=[label("0", 26, 12, 60, 36, font=TITLE_FONT, align=3, pivot=5),
+                                            {"type": "TweenAlpha", "enabled": False, "fields": {"from": 0, "to": 1}}]),
+            obj("MaxCat", (184, -4), comps=[label("마리", 24, 12, 80, 36, align=1, pivot=3),
+                                            {"type": "TweenAlpha", "enabled": False, "fields": {"from": 0, "to": 1}}]),
+            obj("Close", (316, -4), comps=[sprite("Btn_Close", 52, 52, 12, raycast=True),
+                                           {"type": "TweenAlpha", "enabled": False, "fields": {"from": 0, "to": 1}},
+                                           button(DRAWER, "MyCatDragWindowPopup", "CloseClickCallback")])]),
+        obj("Tools", (0, -118), children=[
+            obj("Sort", (-220, 0), children=sort_box(DRAWER + "/Window/Tools/Sort", DRAWER, sorts)),
+            obj("Order", (250, 0), comps=[sprite("Toggle_Off", 104, 52, 30, raycast=True),
+                                          {"type": "UIToggle", "fields": {"value": True, "activeSprite": ref(DRAWER + "/Window/Tools/Order/On", "UISprite"),
+                                                                          "onChange": [{"target": DRAWER, "component": "MyCatDragWindowPopup", "method": "OnToggleValueChanged"}]}}],
+                children=[obj("On", comps=[sprite("Toggle_On", 104, 52, 31)]),
+                          obj("Caption", (-110, 0), comps=[label("오름차순", 22, 31, 110, 30)])])]),
+        obj("List", (0, -160 - list_h / 2), comps=[
+            {"type": "UIPanel", "fields": {"depth": 14, "clipping": 1, "baseClipRegion": [0, 0, 690, list_h], "clipSoftness": [0, 12]}},
+            {"type": "UIScrollView", "fields": {"movement": 1, "dragEffect": 2, "restrictWithinPanel": True, "disableDragIfFits": True}},
+            {"type": "CareCatListDelegate"}], children=[
+            obj("Grid", (-230, list_h / 2 - 140), comps=[{"type": "UIReuseGrid", "fields": {
+                "cellTemplate": "Prefabs/Interface/Cell/CareCatCell", "cellWidth": 230, "cellHeight": 310, "columnCount": 3, "extraLines": 1}}])]),
+    ])
+    return obj("WindowPanel", (0, DRAWER_REST_Y - 0), comps=[
+        {"type": "MyCatDragWindowPopup", "fields": {
+            "_windowTrans": DRAWER + "/Window",
+            "_backgroundAlpha": ref(DRAWER + "/Dim", "TweenAlpha"),
+            "_curCatUL": ref(DRAWER + "/Window/Handle/CurCat", "UILabel"),
+            "_maxCatUL": ref(DRAWER + "/Window/Handle/MaxCat", "UILabel"),
+            "_closeUS": ref(DRAWER + "/Window/Handle/Close", "UISprite"),
+            "_btnArrowUS": ref(DRAWER + "/Window/Handle/Arrow", "UISprite"),
+            "_selectBoxUL": ref(DRAWER + "/Window/Tools/Sort/SortBox/Text", "UILabel"),
+            "_selectBoxUpArrowUS": ref(DRAWER + "/Window/Tools/Sort/SortBox/Up", "UISprite"),
+            "_selectBoxDownArrowUS": ref(DRAWER + "/Window/Tools/Sort/SortBox/Down", "UISprite"),
+            "_dropdownGroup": ref(DRAWER + "/Window/Tools/Sort/SortBox/DropDown", "UIDropDownGroup"),
+            "_careTabUI": ref(CARE, "CareTabUI")}}], children=[
+        obj("Dim", (0, -DRAWER_REST_Y + 10), comps=[
+            {"type": "UITexture", "fields": {"texture": "Prefabs/Interface/Textures/White", "width": 720, "height": 1060,
+                                             "depth": 9, "color": [0.12, 0.07, 0.05, 0]}},
+            {"type": "TweenAlpha", "enabled": False, "fields": {"from": 0, "to": 0.6}}]),
+        window])
+
+
+def care_page():
+    def satiety(name, sprite_name, color, active):
+        return obj(name, active=active, children=[
+            obj("Bar", comps=[sprite(sprite_name, 170, 30, 4, sliced=True, color=color)])])
+    return obj("CarePage", (PAGE_WIDTH, 0), comps=[
+        {"type": "UIWidget", "fields": {"width": PAGE_WIDTH, "height": CLIP_TOP - CLIP_BOTTOM}},
+        {"type": "CareTabUI", "fields": {
+            "_serialNumberUL": ref(CARE + "/Info/Serial", "UILabel"),
+            "_crossBreedTimer": ref(CARE + "/Info/BreedTimer/Value", "UITimer"),
+            "_remainSnackUS": CARE + "/Snack/Remain",
+            "_buySnackUS": CARE + "/Snack/Buy",
+            "_remainSnackUL": ref(CARE + "/Snack/Remain/Count", "UILabel"),
+            "_zeroSatietyUW": CARE + "/Info/Satiety/Zero",
+            "_redSatietyUW": CARE + "/Info/Satiety/Red",
+            "_orangeSatietyUW": CARE + "/Info/Satiety/Orange",
+            "_greenSatietyUW": CARE + "/Info/Satiety/Green",
+            "_careCatListDelegate": ref(CARE + "/WindowPanel/Window/List", "CareCatListDelegate")}}], children=[
+        obj("Info", (-200, 440), children=[
+            obj("Back", comps=[sprite("Panel_Card", 290, 136, 2, sliced=True, color=[1, 1, 1, 0.94])]),
+            obj("Serial", (0, 36), comps=[label("CAT#0", 28, 4, 260, 36, font=TITLE_FONT)]),
+            obj("Satiety", (16, 0), children=[
+                obj("Heart", (-112, 0), comps=[sprite("Icn_Heart", 38, 38, 5)]),
+                obj("Track", (10, 0), comps=[sprite("Panel_Input", 180, 34, 3, sliced=True)]),
+                satiety("Zero", "Panel_Input", [0.75, 0.72, 0.7, 1], True),
+                satiety("Red", "Btn_Pink", [0.95, 0.45, 0.42, 1], False),
+                satiety("Orange", "Btn_Orange", [1, 1, 1, 1], False),
+                satiety("Green", "Btn_Green", [1, 1, 1, 1], False)]),
+            obj("BreedTimer", (0, -38), comps=[{"type": "UIWidget", "fields": {"width": 250, "height": 40, "depth": 4, "raycastTarget": True}},
+                                               button(CARE, "CareTabUI", "BreedTimerClickCallback")], children=[
+                obj("Icon", (-100, 0), comps=[sprite("Icn_Timer", 34, 34, 5)]),
+                obj("Value", (10, 0), comps=[label("00:00:00", 24, 5, 180, 32), {"type": "UITimer", "fields": {"_label": ref(CARE + "/Info/BreedTimer/Value", "UILabel")}}])])]),
+        obj("Detail", (290, 440), comps=[sprite("Btn_Circle", 84, 84, 4), button(CARE, "CareTabUI", "DetailClickCallback")], children=[
+            obj("Icon", comps=[sprite("Icn_Pedigree", 52, 52, 5)])]),
+        obj("Snack", (280, -300), comps=[sprite("Btn_Circle", 110, 110, 4), button(CARE, "CareTabUI", "SnackButtonClickCallback")], children=[
+            obj("Icon", (0, 4), comps=[sprite("Icn_Snack", 70, 70, 5)]),
+            obj("Remain", (34, -38), active=False, children=[
+                obj("Back", comps=[sprite("Btn_Pink", 64, 42, 6, sliced=True)]),
+                obj("Count", comps=[label("0", 24, 7, 60, 32, color=WHITE, font=TITLE_FONT)])]),
+            obj("Buy", (34, -38), children=[obj("Plus", comps=[sprite("Icn_Plus", 40, 40, 6)])])]),
+        drawer()])
+
+
+def plain_page(name, x, title):
+    return obj(name, (x, 0), comps=[{"type": "UIWidget", "fields": {"width": PAGE_WIDTH, "height": CLIP_TOP - CLIP_BOTTOM}}], children=[
+        obj("Back", comps=[sprite("Panel_Window", 700, CLIP_TOP - CLIP_BOTTOM - 20, 1, sliced=True, color=CREAM, raycast=True),
+                           {"type": "UIDragScrollView", "fields": {"scrollView": ref("TabPanel", "UIScrollView")}}]),
+        page_title(title)])
+
+
+def main_tabs():
+    clip_h = CLIP_TOP - CLIP_BOTTOM
+    clip_y = (CLIP_TOP + CLIP_BOTTOM) / 2
+    pages = obj("Pages", comps=[
+        {"type": "UIGrid", "fields": {"arrangement": 0, "cellWidth": PAGE_WIDTH, "cellHeight": clip_h}},
+        {"type": "UICenterOnChild", "fields": {"springStrength": 8, "nextPageThreshold": 80}}], children=[
+        plain_page("PetShopPage", 0, "펫샵"),
+        care_page(),
+        plain_page("CrossBreedPage", PAGE_WIDTH * 2, "교배소"),
+        plain_page("MailPage", PAGE_WIDTH * 3, "우편함")])
+    strip = obj("TabPanel", (-PAGE_WIDTH, 0), comps=[
+        {"type": "UIPanel", "fields": {"depth": 5, "clipping": 1, "baseClipRegion": [0, clip_y, PAGE_WIDTH, clip_h],
+                                       "clipOffset": [PAGE_WIDTH, 0]}},
+        {"type": "UIScrollView", "fields": {"movement": 0, "dragEffect": 2, "restrictWithinPanel": True, "momentumAmount": 35}},
+        {"type": "TabMover", "fields": {"_uIGrid": ref("TabPanel/Pages", "UIGrid"), "_speed": 8}}], children=[pages])
+    return {
+        "name": "MainTabControlUI",
+        "components": [{"type": "MainTabControlUI", "fields": {
+            "_uICenterOnChild": ref("TabPanel/Pages", "UICenterOnChild"),
+            "_tabMover": ref("TabPanel", "TabMover"),
+            "_userNameUL": ref("Header/UserName", "UILabel"),
+            "_goldUL": ref("Header/GemBox/Count", "UILabel"),
+            "_tabGroupTrans": "TabBar/Tabs"}}],
+        "children": [strip, header(), tab_bar()],
+    }
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path + ".prefab.json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(full))
+
+
+def strip_none(value):
+    if isinstance(value, dict):
+        return {k: strip_none(v) for k, v in value.items() if not (k == "component" and v is None)}
+    if isinstance(value, list):
+        return [strip_none(v) for v in value]
+    return value
+
+
+if __name__ == "__main__":
+    write("Prefabs/Interface/Cell/CareCatCell", strip_none(care_cell()))
+    write("Prefabs/Interface/Main/MainTabControlUI", strip_none(main_tabs()))
+    sys.exit(0)
