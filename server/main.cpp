@@ -122,7 +122,11 @@ int Run(const ServerConfig& config) {
     const TlsFiles tls = EnsureTlsFiles(config.dataDir, config.tlsCert, config.tlsKey);
     if (!tls.caPath.empty()) std::cout << "CA certificate: " << tls.caPath << std::endl;
 
+    Metrics metrics;  // before the ledger: the block maker counts into it until it stops
     Ledger ledger(*store, economy, config);
+    ledger.SetBlockObserver([&metrics](size_t transactions, std::chrono::microseconds took) {
+        metrics.CountBlock(transactions, took);
+    });
     ledger.Open();
     DirectReads reads(*store, ledger);
     GameService service(*store, ledger, reads, config);
@@ -141,7 +145,6 @@ int Run(const ServerConfig& config) {
     ledger.StartBlockMaker();
 
     // The scrape endpoint is for the operator: when its port is taken the game is still served.
-    Metrics metrics;
     https.SetMetrics(metrics);
     const GaugeReader gauges(ledger, *store, [&https] { return https.OpenConnections(); });
     std::unique_ptr<MetricsServer> metricsServer;

@@ -208,6 +208,7 @@ bool Ledger::MakeBlock() {
         _pending = false;
         return false;
     }
+    const auto started = std::chrono::steady_clock::now();
     const int64_t now = NowSeconds();
     RuleContext ctx{*tx, _economy, _ruleRandom, _config, now};
     auto done = Engine::JsonValue::MakeArray();
@@ -277,6 +278,10 @@ bool Ledger::MakeBlock() {
         // Forgotten before anyone can see the block, so a request made after it never meets an old key.
         for (const auto& userId : keysChanged) _keys.Forget(userId);
         _chain.Append(block);
+    }
+    if (_blockObserver) {
+        _blockObserver(entries.size(), std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::steady_clock::now() - started));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -42,6 +43,10 @@ public:
     void Submit(const JournalEntry& entry);
     // Makes one block from the waiting transactions; false when none were waiting.
     bool MakeBlock();
+    // Told on the block maker's thread after each block commits: how many transactions it took and how
+    // long making it lasted (journal read, rules, commit). Set before StartBlockMaker().
+    using BlockObserver = std::function<void(size_t transactions, std::chrono::microseconds took)>;
+    void SetBlockObserver(BlockObserver observer) { _blockObserver = std::move(observer); }
 
     // The "heartbeat" reply text for the client's newest and last checked hashes.
     std::string HeartbeatReply(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash);
@@ -77,6 +82,7 @@ private:
 
     ReplayGuard _replays;
     KeyCache _keys;
+    BlockObserver _blockObserver;
 
     // Group commit of the journal: one writer thread writes everything queued so far in one commit.
     struct QueuedEntry {

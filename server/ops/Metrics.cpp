@@ -46,6 +46,30 @@ void Family(std::string& out, const char* name, const char* type, const char* he
     out.append("# TYPE ").append(name).append(" ").append(type).append("\n");
 }
 
+size_t BucketOf(std::chrono::microseconds elapsed) {
+    const double seconds = static_cast<double>(std::max<int64_t>(elapsed.count(), 0)) / 1e6;
+    const auto& bounds = Metrics::kLatencyBounds;
+    return static_cast<size_t>(std::lower_bound(bounds.begin(), bounds.end(), seconds) - bounds.begin());
+}
+
+// One histogram's lines from its per-bucket counts (not yet cumulative), its count and its sum. Buckets
+// are clamped to the count, which the caller read first (with acquire): a value counted meanwhile enters
+// its bucket before the count, so the page stays consistent while values keep arriving.
+void Histogram(std::string& out, const char* name, const std::vector<uint64_t>& buckets, uint64_t count,
+               uint64_t micros) {
+    uint64_t cumulative = 0;
+    for (size_t i = 0; i < buckets.size(); ++i) {
+        cumulative += buckets[i];
+        const bool last = i + 1 == buckets.size();
+        out.append(name).append("_bucket{le=\"").append(last ? "+Inf" : Number(Metrics::kLatencyBounds[i]));
+        out.append("\"} ").append(std::to_string(last ? count : std::min(cumulative, count))).append("\n");
+    }
+    char sum[48];
+    std::snprintf(sum, sizeof sum, "%.6f", static_cast<double>(micros) / 1e6);
+    out.append(name).append("_sum ").append(sum).append("\n");
+    out.append(name).append("_count ").append(std::to_string(count)).append("\n");
+}
+
 }  // namespace
 
 Metrics::Metrics() {
@@ -58,6 +82,15 @@ size_t Metrics::StripeOfThisThread() {
     static std::atomic<size_t> next{0};
     thread_local const size_t stripe = next.fetch_add(1, std::memory_order_relaxed) % kStripes;
     return stripe;
+}
+
+void Metrics::CountBlock(size_t transactions, std::chrono::microseconds took) {
+    _blockTransactions.fetch_add(transactions, std::memory_order_relaxed);
+    _blockBuckets[BucketOf(took)].fetch_add(1, std::memory_order_relaxed);
+    _blockMicros.fetch_add(static_cast<uint64_t>(std::max<int64_t>(took.count(), 0)),
+                           std::memory_order_relaxed);
+    // Release: a scrape that sees this count also sees the bucket above.
+    _blockCount.fetch_add(1, std::memory_order_release);
 }
 
 void Metrics::CountRequest(std::string_view path, int status, int32_t errorCode,
@@ -78,10 +111,7 @@ void Metrics::CountRequest(std::string_view path, int status, int32_t errorCode,
         _errors[operation][code].fetch_add(1, std::memory_order_relaxed);
     }
     const auto micros = static_cast<uint64_t>(std::max<int64_t>(elapsed.count(), 0));
-    const double seconds = static_cast<double>(micros) / 1e6;
-    const size_t bucket = static_cast<size_t>(
-        std::lower_bound(kLatencyBounds.begin(), kLatencyBounds.end(), seconds) - kLatencyBounds.begin());
-    stripe.buckets[bucket].fetch_add(1, std::memory_order_relaxed);
+    stripe.buckets[BucketOf(elapsed)].fetch_add(1, std::memory_order_relaxed);
     stripe.latencyMicros.fetch_add(micros, std::memory_order_relaxed);
     // Release: a scrape that sees this count also sees the bucket above.
     stripe.latencyCount.fetch_add(1, std::memory_order_release);
@@ -108,28 +138,31 @@ std::string Metrics::Render(const Gauges& gauges) const {
             out.append(std::to_string(count)).append("\n");
         }
     }
-    // A request enters its bucket before the count, and the count is read first: clamped to it, the
-    // buckets of one scrape stay consistent while requests keep arriving.
     uint64_t count = 0;
     uint64_t micros = 0;
     for (const Stripe& stripe : _stripes) {
         count += stripe.latencyCount.load(std::memory_order_acquire);
         micros += stripe.latencyMicros.load(std::memory_order_relaxed);
     }
+    std::vector<uint64_t> buckets(kLatencyBounds.size() + 1, 0);
+    for (size_t i = 0; i < buckets.size(); ++i) {
+        for (const Stripe& stripe : _stripes) buckets[i] += stripe.buckets[i].load(std::memory_order_relaxed);
+    }
     Family(out, "pawmark_request_duration_seconds", "histogram",
            "Time from a request's headers to its reply, in seconds.");
-    uint64_t cumulative = 0;
-    for (size_t i = 0; i <= kLatencyBounds.size(); ++i) {
-        for (const Stripe& stripe : _stripes) cumulative += stripe.buckets[i].load(std::memory_order_relaxed);
-        const std::string bound = i < kLatencyBounds.size() ? Number(kLatencyBounds[i]) : "+Inf";
-        out.append("pawmark_request_duration_seconds_bucket{le=\"").append(bound).append("\"} ");
-        out.append(std::to_string(i < kLatencyBounds.size() ? std::min(cumulative, count) : count));
-        out.append("\n");
-    }
-    char sum[48];
-    std::snprintf(sum, sizeof sum, "%.6f", static_cast<double>(micros) / 1e6);
-    out.append("pawmark_request_duration_seconds_sum ").append(sum);
-    out.append("\npawmark_request_duration_seconds_count ").append(std::to_string(count)).append("\n");
+    Histogram(out, "pawmark_request_duration_seconds", buckets, count, micros);
+
+    const uint64_t blocks = _blockCount.load(std::memory_order_acquire);
+    const uint64_t blockMicros = _blockMicros.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < buckets.size(); ++i) buckets[i] = _blockBuckets[i].load(std::memory_order_relaxed);
+    Family(out, "pawmark_block_make_seconds", "histogram",
+           "Time to make one block (journal read, rules, commit), in seconds.");
+    Histogram(out, "pawmark_block_make_seconds", buckets, blocks, blockMicros);
+    Family(out, "pawmark_block_transactions_total", "counter",
+           "Transactions taken into blocks, carried out or refused.");
+    out.append("pawmark_block_transactions_total ")
+        .append(std::to_string(_blockTransactions.load(std::memory_order_relaxed)))
+        .append("\n");
 
     const auto gauge = [&out](const char* name, const char* help, int64_t value) {
         Family(out, name, "gauge", help);

@@ -10,8 +10,9 @@
 namespace PawmarkServer {
 
 // What the server counts for an operator, written out in the Prometheus text format: requests and
-// errors by operation, one latency histogram, and the gauges read at scrape time (journal depth, head
-// block, open connections). Counting is a few relaxed atomic additions, so serving threads take no lock.
+// errors by operation, the request latency histogram, the blocks made (their transactions and how long
+// each took), and the gauges read at scrape time (journal depth, head block, open connections).
+// Counting is a few relaxed atomic additions, so serving threads take no lock.
 class Metrics {
 public:
     struct Gauges {
@@ -32,6 +33,8 @@ public:
     // also an error, labelled with its error code.
     void CountRequest(std::string_view path, int status, int32_t errorCode,
                       std::chrono::microseconds elapsed);
+    // Counts one committed block: its transactions (carried out and refused) and how long it took.
+    void CountBlock(size_t transactions, std::chrono::microseconds took);
 
     // The whole exposition text: every family with HELP and TYPE, every operation's request counter
     // (zeros included), the error series seen so far, the histogram and the gauges.
@@ -56,6 +59,12 @@ private:
     std::array<std::string, kMaxOperations> _operationNames;
     std::array<Stripe, kStripes> _stripes{};
     std::array<std::array<std::atomic<uint64_t>, kMaxCodes>, kMaxOperations> _errors{};  // rare: not striped
+
+    // Blocks come from one thread a few times a second: one set is enough.
+    std::array<std::atomic<uint64_t>, kLatencyBounds.size() + 1> _blockBuckets{};
+    std::atomic<uint64_t> _blockMicros{0};
+    std::atomic<uint64_t> _blockCount{0};
+    std::atomic<uint64_t> _blockTransactions{0};
 };
 
 }  // namespace PawmarkServer

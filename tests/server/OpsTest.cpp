@@ -106,6 +106,19 @@ Scrape ScrapeMetrics(int port) {
     return Parse(reply->body);
 }
 
+// The buckets of a histogram rise to its count.
+void ExpectHistogram(const Scrape& scrape, const std::string& name) {
+    double previous = 0;
+    for (const char* bound : {"0.0005", "0.001", "0.0025", "0.005", "0.01", "0.025", "0.05", "0.1", "0.25",
+                              "0.5", "1", "2.5", "5", "10", "+Inf"}) {
+        const double bucket = scrape[name + "_bucket{le=\"" + bound + "\"}"];
+        EXPECT_GE(bucket, previous) << name << " " << bound;
+        previous = bucket;
+    }
+    EXPECT_EQ(previous, scrape[name + "_count"]) << name;
+    EXPECT_GE(scrape[name + "_sum"], 0) << name;
+}
+
 std::string Requests(const std::string& operation) {
     return "pawmark_requests_total{operation=\"" + operation + "\"}";
 }
@@ -131,6 +144,8 @@ TEST_F(OpsTest, MetricsNameEveryFamilyAndCountRequests) {
     const std::map<std::string, std::string> families = {{"pawmark_requests_total", "counter"},
                                                          {"pawmark_request_errors_total", "counter"},
                                                          {"pawmark_request_duration_seconds", "histogram"},
+                                                         {"pawmark_block_make_seconds", "histogram"},
+                                                         {"pawmark_block_transactions_total", "counter"},
                                                          {"pawmark_journal_depth", "gauge"},
                                                          {"pawmark_block_height", "gauge"},
                                                          {"pawmark_block_time_seconds", "gauge"},
@@ -173,15 +188,12 @@ TEST_F(OpsTest, MetricsNameEveryFamilyAndCountRequests) {
     const double count = after["pawmark_request_duration_seconds_count"];
     EXPECT_GE(count, before["pawmark_request_duration_seconds_count"] + 3);
     EXPECT_GT(after["pawmark_request_duration_seconds_sum"], before["pawmark_request_duration_seconds_sum"]);
-    double previous = 0;
-    for (const char* bound : {"0.0005", "0.001", "0.0025", "0.005", "0.01", "0.025", "0.05", "0.1", "0.25",
-                              "0.5", "1", "2.5", "5", "10", "+Inf"}) {
-        const double bucket =
-            after[std::string("pawmark_request_duration_seconds_bucket{le=\"") + bound + "\"}"];
-        EXPECT_GE(bucket, previous) << bound;
-        previous = bucket;
-    }
-    EXPECT_EQ(previous, count);
+    ExpectHistogram(after, "pawmark_request_duration_seconds");
+
+    // The account's block was counted with its transaction.
+    EXPECT_GT(after["pawmark_block_make_seconds_count"], before["pawmark_block_make_seconds_count"]);
+    EXPECT_GT(after["pawmark_block_transactions_total"], before["pawmark_block_transactions_total"]);
+    ExpectHistogram(after, "pawmark_block_make_seconds");
 
     // The gauges follow the chain and the client's open connection.
     EXPECT_EQ(after["pawmark_block_height"], client->Blocks().back()["index"].AsLong());
