@@ -1,7 +1,10 @@
 // What an operator runs beside the game: the /metrics scrape, the offline chain check and the online
 // backup, against the real binary.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,6 +219,27 @@ TEST_F(OpsTest, MetricsNameEveryFamilyAndCountRequests) {
         server->LogText().find(
             R"(level=info event=request method=POST path="/no_such_path?x=1" user=- status=404 error=1 us=)"),
         std::string::npos)
+        << server->LogText();
+}
+
+TEST_F(OpsTest, ATakenMetricsPortLeavesTheGameServed) {
+    // Another program holds the port; the game must still be served, and the log says why /metrics is not.
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string taken = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    StartServer({"--metrics-listen", taken});
+    EXPECT_EQ(client->Get("/healthz").status, 200);
+    client.reset();
+    ASSERT_EQ(server->Stop(), 0);
+    ::close(holder);
+    EXPECT_NE(server->LogText().find("level=error event=metrics_unavailable listen=" + taken + " reason="),
+              std::string::npos)
         << server->LogText();
 }
 
