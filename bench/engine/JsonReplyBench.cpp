@@ -39,6 +39,25 @@ void BM_ParseReply(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseReply)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// One object with many members: reading time grows linearly with the member count (the repeated-name
+// check is an index lookup past the first few members).
+void BM_ParseWideObject(benchmark::State& state) {
+    std::string text = "{";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += "\"member" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text.back() = '}';
+    for (auto _ : state) {
+        auto parsed = Engine::JsonValue::Parse(text);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseWideObject)
+    ->RangeMultiplier(4)
+    ->Range(1000, 16000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_WriteReply(benchmark::State& state) {
     auto value = Engine::JsonValue::Parse(MakeReply(static_cast<int>(state.range(0))));
     size_t bytes = 0;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -30,13 +31,27 @@ void WriteEscaped(std::string& out, std::string_view text) {
     out.push_back('"');
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -90,7 +105,9 @@ public:
     bool number_integer(int64_t value) { return Put(JsonValue(value)); }
     bool number_unsigned(uint64_t value) { return Put(JsonValue(value)); }
     // A number beyond the double range would be written back as null, so it is refused here.
-    bool number_float(double value, const std::string&) { return std::isfinite(value) && Put(JsonValue(value)); }
+    bool number_float(double value, const std::string&) {
+        return std::isfinite(value) && Put(JsonValue(value));
+    }
     bool string(std::string& value) { return Put(JsonValue(std::move(value))); }
     bool binary(binary_t&) { return false; }
     bool start_object(size_t) { return Open(JsonValue::MakeObject()); }
@@ -104,9 +121,29 @@ public:
     bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
 private:
+    // Past this many members an object being read keeps an index of its names, so a repeated name is
+    // found in constant time and a large object reads in linear time; small objects scan their few.
+    static constexpr size_t kIndexedMembers = 16;
+
     std::vector<JsonValue*> _stack;
+    // One per open container (empty for arrays and small objects): member name to position.
+    std::vector<std::unordered_map<std::string, size_t>> _names;
     std::string _pendingKey;
     bool _hasRoot = false;
+
+    // The member of that name in the object on top of the stack, or null.
+    JsonValue::NamedValue* FindMember(JsonValue::ObjectStorage& members) {
+        auto& names = _names.back();
+        if (members.size() <= kIndexedMembers) {
+            for (auto& member : members)
+                if (member.first == _pendingKey) return &member;
+            return nullptr;
+        }
+        if (names.empty())
+            for (size_t i = 0; i < members.size(); ++i) names.emplace(members[i].first, i);
+        auto found = names.find(_pendingKey);
+        return found == names.end() ? nullptr : &members[found->second];
+    }
 
     JsonValue* Put(JsonValue value) {
         if (_stack.empty()) {
@@ -117,12 +154,12 @@ private:
         }
         JsonValue& parent = *_stack.back();
         if (auto* members = std::get_if<JsonValue::ObjectStorage>(&parent._data)) {
-            for (auto& member : *members) {
-                if (member.first == _pendingKey) {
-                    member.second = std::move(value);
-                    return &member.second;
-                }
+            // A repeated name keeps its first place and takes the last value.
+            if (JsonValue::NamedValue* member = FindMember(*members)) {
+                member->second = std::move(value);
+                return &member->second;
             }
+            if (auto& names = _names.back(); !names.empty()) names.emplace(_pendingKey, members->size());
             members->emplace_back(std::move(_pendingKey), std::move(value));
             return &members->back().second;
         }
@@ -135,10 +172,12 @@ private:
         JsonValue* slot = Put(std::move(container));
         if (slot == nullptr) return false;
         _stack.push_back(slot);
+        _names.emplace_back();
         return true;
     }
     bool Close() {
         _stack.pop_back();
+        _names.pop_back();
         return true;
     }
 };
@@ -177,8 +216,8 @@ std::optional<JsonValue> JsonValue::Parse(std::string_view text) {
     JsonBuilder builder;
     bool ok = false;
     try {
-        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                       true);
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
+                                       nlohmann::json::input_format_t::json, true);
     } catch (...) {
         ok = false;
     }
@@ -188,15 +227,23 @@ std::optional<JsonValue> JsonValue::Parse(std::string_view text) {
 
 JsonType JsonValue::GetJsonType() const {
     switch (_data.index()) {
-        case 1: return JsonType::Object;
-        case 2: return JsonType::Array;
-        case 3: return JsonType::String;
-        case 4: return JsonType::Int;
+        case 1:
+            return JsonType::Object;
+        case 2:
+            return JsonType::Array;
+        case 3:
+            return JsonType::String;
+        case 4:
+            return JsonType::Int;
         case 5:
-        case 6: return JsonType::Long;
-        case 7: return JsonType::Double;
-        case 8: return JsonType::Boolean;
-        default: return JsonType::None;
+        case 6:
+            return JsonType::Long;
+        case 7:
+            return JsonType::Double;
+        case 8:
+            return JsonType::Boolean;
+        default:
+            return JsonType::None;
     }
 }
 
@@ -222,7 +269,9 @@ uint64_t JsonValue::AsULong() const {
     return static_cast<uint64_t>(AsLong());
 }
 
-bool JsonValue::IsUnsigned() const { return std::holds_alternative<BigUnsigned>(_data); }
+bool JsonValue::IsUnsigned() const {
+    return std::holds_alternative<BigUnsigned>(_data);
+}
 
 double JsonValue::AsDouble() const {
     if (const auto* d = std::get_if<double>(&_data)) return *d;
@@ -242,7 +291,9 @@ size_t JsonValue::Count() const {
     return 0;
 }
 
-bool JsonValue::Contains(std::string_view name) const { return Find(name) != nullptr; }
+bool JsonValue::Contains(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
 const JsonValue* JsonValue::Find(std::string_view name) const {
     const auto* members = std::get_if<ObjectStorage>(&_data);
@@ -267,7 +318,6 @@ const JsonValue& JsonValue::operator[](size_t index) const {
     if (elements == nullptr || index >= elements->size()) return NoneValue();
     return (*elements)[index];
 }
-
 
 JsonValue& JsonValue::Set(std::string_view name, JsonValue value) {
     JsonValue& slot = Member(name);
@@ -351,28 +401,52 @@ void JsonValue::WriteTo(std::string& out) const {
             out.push_back(']');
             break;
         }
-        case 3: WriteEscaped(out, std::get<std::string>(_data)); break;
-        case 4: WriteNumber(out, std::get<int32_t>(_data)); break;
-        case 5: WriteNumber(out, std::get<int64_t>(_data)); break;
-        case 6: WriteNumber(out, std::get<BigUnsigned>(_data).value); break;
-        case 7: WriteDouble(out, std::get<double>(_data)); break;
-        case 8: out += std::get<bool>(_data) ? "true" : "false"; break;
-        default: out += "null"; break;
+        case 3:
+            WriteEscaped(out, std::get<std::string>(_data));
+            break;
+        case 4:
+            WriteNumber(out, std::get<int32_t>(_data));
+            break;
+        case 5:
+            WriteNumber(out, std::get<int64_t>(_data));
+            break;
+        case 6:
+            WriteNumber(out, std::get<BigUnsigned>(_data).value);
+            break;
+        case 7:
+            WriteDouble(out, std::get<double>(_data));
+            break;
+        case 8:
+            out += std::get<bool>(_data) ? "true" : "false";
+            break;
+        default:
+            out += "null";
+            break;
     }
 }
 
-bool JsonValue::operator==(const JsonValue& other) const { return _data == other._data; }
+bool JsonValue::operator==(const JsonValue& other) const {
+    return _data == other._data;
+}
 
 const char* JsonTypeName(JsonType type) {
     switch (type) {
-        case JsonType::Object: return "Object";
-        case JsonType::Array: return "Array";
-        case JsonType::String: return "String";
-        case JsonType::Int: return "Int";
-        case JsonType::Long: return "Long";
-        case JsonType::Double: return "Double";
-        case JsonType::Boolean: return "Boolean";
-        default: return "None";
+        case JsonType::Object:
+            return "Object";
+        case JsonType::Array:
+            return "Array";
+        case JsonType::String:
+            return "String";
+        case JsonType::Int:
+            return "Int";
+        case JsonType::Long:
+            return "Long";
+        case JsonType::Double:
+            return "Double";
+        case JsonType::Boolean:
+            return "Boolean";
+        default:
+            return "None";
     }
 }
 

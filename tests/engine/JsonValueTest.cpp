@@ -7,7 +7,10 @@ using Engine::JsonType;
 using Engine::JsonValue;
 
 TEST(JsonValue, ClassifiesNumbersByWidth) {
-    struct Case { const char* text; JsonType type; };
+    struct Case {
+        const char* text;
+        JsonType type;
+    };
     const Case cases[] = {
         {"0", JsonType::Int},
         {"2147483647", JsonType::Int},
@@ -31,7 +34,8 @@ TEST(JsonValue, ClassifiesNumbersByWidth) {
 }
 
 TEST(JsonValue, WritesCompactTextInMemberOrderAndLargeNumbersInFull) {
-    auto value = JsonValue::Parse(R"( { "b" : 1 , "a" : [ 1.5 , "x\n" , 18446744073709551615 , -9223372036854775808 ] } )");
+    auto value = JsonValue::Parse(
+        R"( { "b" : 1 , "a" : [ 1.5 , "x\n" , 18446744073709551615 , -9223372036854775808 ] } )");
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->ToJson(), R"({"b":1,"a":[1.5,"x\n",18446744073709551615,-9223372036854775808]})");
     EXPECT_EQ((*value)["a"][2].AsULong(), 18446744073709551615ULL);
@@ -42,6 +46,21 @@ TEST(JsonValue, DuplicateNameKeepsFirstPlaceWithLastValue) {
     auto value = JsonValue::Parse(R"({"a":1,"b":2,"a":3})");
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->ToJson(), R"({"a":3,"b":2})");
+}
+
+// Past a few members the reader finds repeated names through an index; the rule stays the same.
+TEST(JsonValue, DuplicateNamesInALargeObjectKeepFirstPlaceWithLastValue) {
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i) text += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += R"("m3":"late","m39":-1,"m0":{"x":1}})";
+    auto value = JsonValue::Parse(text);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->Count(), 40u);
+    EXPECT_EQ((*value)["m3"].AsString(), "late");
+    EXPECT_EQ((*value)["m39"].AsInt(), -1);
+    EXPECT_EQ((*value)["m0"]["x"].AsInt(), 1);
+    EXPECT_EQ(value->Members()[3].first, "m3") << "the repeated name keeps its first place";
+    EXPECT_EQ(value->Members()[39].first, "m39");
 }
 
 TEST(JsonValue, MalformedTextYieldsNothing) {
