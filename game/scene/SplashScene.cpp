@@ -1,5 +1,8 @@
 #include "game/scene/SplashScene.h"
 
+#include <string>
+
+#include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -37,6 +40,7 @@ void SplashScene::OnDestroy() {
 Engine::Routine SplashScene::LoadTitleAfterTwoFrames() {
     co_await Engine::NextFrame();
     co_await Engine::NextFrame();
+    Engine::Debug::Log(std::string("SplashScene: the opening clip is over, loading ") + kNextSceneName);
     Engine::SceneManager::LoadScene(kNextSceneName);
 }
 

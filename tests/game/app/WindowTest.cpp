@@ -117,6 +117,13 @@ TEST(WindowTest, TheGameWindowShowsAFrameAndTwoBackKeysEndTheGame) {
     EXPECT_GT(colours, 8u) << log;
     EXPECT_NE(log.find("on x11"), std::string::npos) << log;
 
+    // The game opens on its splash clip; the back key counts from the title on.
+    for (int i = 0; i < 200 && game.Running() &&
+                    ReadFile(home.path() + "/game.out").find("loading TitleScene") == std::string::npos;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
     // The back key twice, typed on the X server, ends the game as a phone's back button does.
     ASSERT_TRUE(game.Running()) << log;
     ProgramEnvironment onDisplay;
