@@ -131,6 +131,7 @@ void CareCatProcessor::ParsingResultSuccessCatFeed(const JsonValue& transaction)
             effects->ShowHeartEffect(mainCat);
 
     ProcessorNotices::PlaySound(resource->GetCatAttrPersonalitySound(nature));
+    ProcessorNotices::RefreshCareCatInfo();
 }
 
 void CareCatProcessor::ParsingResultFailCatFeed(const JsonValue& transaction) {
@@ -146,6 +147,8 @@ void CareCatProcessor::ParsingResultSuccessCatFoodBuy(const JsonValue& transacti
         resource->CatFeedBuyValue() > 0 ? static_cast<uint64_t>(resource->CatFeedBuyValue()) : 0;
     player->SetPlayerSnack(player->GetPlayerSnack() + count);
     player->SubPlayerGem(count * unitPrice);
+    ProcessorNotices::UpdateAssets();
+    ProcessorNotices::RefreshCareCatInfo();
 }
 
 void CareCatProcessor::ParsingResultFailCatFoodBuy(const JsonValue& transaction) {
@@ -157,6 +160,8 @@ void CareCatProcessor::ParsingResultSuccessGrowthDone(const JsonValue& transacti
     if (!JsonHelper::HasData(transaction) || !player || !ResourceManager::Instance()) return;
     if (!player->GetOwnedCatWithSerial(_requestCatSerialIndex)) return;
     player->RemoveOwnedCatGrowthScheule(_requestCatSerialIndex);
+    ProcessorNotices::UpdateTabPage();
+    ProcessorNotices::RefreshCareCatInfo();
 }
 
 void CareCatProcessor::ParsingResultFailGrowthDone(const JsonValue& transaction) {
@@ -169,6 +174,9 @@ void CareCatProcessor::ParsingResultSuccessGrowthReduceTime(const JsonValue& tra
     // The growth stays active at zero: the kitten still waits for the player's growth-done tap.
     player->SetOwnedCatGrowthScheule(_requestCatSerialIndex, 0);
     player->SubPlayerGem(_requestPrice);
+    ProcessorNotices::UpdateAssets();
+    ProcessorNotices::UpdateTabPage();
+    ProcessorNotices::RefreshCareCatInfo();
 }
 
 void CareCatProcessor::ParsingResultFailGrowthReduceTime(const JsonValue& transaction) {
@@ -182,6 +190,9 @@ void CareCatProcessor::ParsingResultSuccessBreedWaitingReduceTime(const JsonValu
     player->SubPlayerGem(_requestPrice);
     if (Effect::EffectManager* effects = Effect::EffectManager::Instance()) effects->ShowCooltimeEndEffect();
     ProcessorNotices::PlaySound("ef_0702.mp3");
+    ProcessorNotices::UpdateAssets();
+    ProcessorNotices::UpdateTabPage();
+    ProcessorNotices::RefreshCareCatInfo();
 }
 
 void CareCatProcessor::ParsingResultFailBreedWaitingReduceTime(const JsonValue& transaction) {

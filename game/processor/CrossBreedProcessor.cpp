@@ -111,6 +111,7 @@ void CrossBreedProcessor::RequestCrossBreedBreeding(int32_t serial, int32_t targ
 void CrossBreedProcessor::SuccessGetBreedAuctionCatList(const JsonValue& reply) {
     ParsingGetBreedAuctionCatList(reply);
     HideSpinner(NetworkProtocolType::GET_BREED_AUCTION_CAT_LIST);
+    ProcessorNotices::UpdateTabPage();
 }
 
 void CrossBreedProcessor::FailGetBreedAuctionCatList(const JsonValue&) {
@@ -195,6 +196,8 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedAddAuction(const JsonVal
         MarketList::ToCountdownSeconds(static_cast<int64_t>(_requestDay) * kSecondsPerDay));
     // The main cat may be the one now on the market.
     SendToGameManager("LoadFirstAvailableCat");
+    ProcessorNotices::UpdateAssets();
+    ProcessorNotices::UpdateTabPage();
 }
 
 void CrossBreedProcessor::ParsingResultFailCrossBreedAddAuction(const JsonValue& transaction) {
@@ -207,6 +210,7 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedCancelAuction(const Json
     // The registration fee is not returned.
     player->SetOwnedCatCrossBreedState(_requestCatSerial, false, 0);
     player->RemoveCrossBreedCatRemainScheule(_requestCatSerial);
+    ProcessorNotices::UpdateTabPage();
 }
 
 void CrossBreedProcessor::ParsingResultFailCrossBreedCancelAuction(const JsonValue& transaction) {
@@ -237,6 +241,8 @@ void CrossBreedProcessor::ParsingResultSuccessCrossBreedBreeding(const JsonValue
         }
     }
     PlaySound("ef_0702.mp3");
+    ProcessorNotices::UpdateAssets();
+    ProcessorNotices::UpdateTabPage();
 }
 
 void CrossBreedProcessor::ParsingResultFailCrossBreedBreeding(const JsonValue& transaction) {

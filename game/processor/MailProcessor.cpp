@@ -56,6 +56,7 @@ void MailProcessor::RequestDeleteSendMessage(int32_t index) {
 void MailProcessor::SuccessGetMailList(const JsonValue& reply) {
     ParsingGetMailList(reply);
     HideSpinner(NetworkProtocolType::GET_MAIL_LIST);
+    ProcessorNotices::UpdateTabPage();
 }
 
 // A failed mailbox load keeps the lists as they were; nothing is shown.
@@ -125,7 +126,9 @@ void MailProcessor::ParsingResultSuccessReceiveMessage(const JsonValue& transact
         player->AddPlayerGem(static_cast<uint64_t>(gems));
         ProcessorNotices::PlaySound(kGemSound);
     }
-    // The buy-complete popup for the new cat and the tab bar refresh come with those screens.
+    // The buy-complete popup for the new cat comes with that popup.
+    ProcessorNotices::UpdateAssets();
+    ProcessorNotices::UpdateTabPage();
 }
 
 void MailProcessor::ParsingResultFailReceiveMessage(const JsonValue&) {}
@@ -136,6 +139,7 @@ void MailProcessor::ParsingResultSuccessDeleteSendMessage(const JsonValue& trans
     if (!player) return;
     player->RemoveSendMail(_requestIndex);
     ProcessorNotices::ShowNotice(kSentMailDeletedNotice);
+    ProcessorNotices::UpdateTabPage();
 }
 
 void MailProcessor::ParsingResultFailDeleteSendMessage(const JsonValue&) {}

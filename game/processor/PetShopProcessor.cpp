@@ -124,6 +124,7 @@ void PetShopProcessor::RequestCatBoxSend(int32_t boxIndex, const std::string& ta
 void PetShopProcessor::SuccessGetAuctionCatList(const JsonValue& reply) {
     ParsingGetAuctionCatList(reply);
     HideSpinner(NetworkProtocolType::GET_AUCTION_CAT_LIST);
+    ProcessorNotices::UpdateTabPage();
 }
 
 void PetShopProcessor::FailGetAuctionCatList(const JsonValue&) {
@@ -191,6 +192,8 @@ void PetShopProcessor::ParsingResultSuccessPetShopAddAuction(const JsonValue& tr
     player->SubPlayerGem(Gems(resource->PetshopRegistrationFee()));
     // The main cat may be the one that went on sale.
     SendToGameManager("LoadFirstAvailableCat");
+    ProcessorNotices::UpdateAssets();
+    ProcessorNotices::UpdateTabPage();
 }
 
 void PetShopProcessor::ParsingResultFailPetShopAddAuction(const JsonValue& transaction) {
@@ -206,6 +209,7 @@ void PetShopProcessor::ParsingResultSuccessPetShopCancelAuction(const JsonValue&
         player->RemoveOwnedCatCrossBreedRemainScheule(_requestCatSerial);
         player->RemovePetShopMyCat(_requestCatSerial);
     }
+    ProcessorNotices::UpdateTabPage();
 }
 
 void PetShopProcessor::ParsingResultFailPetShopCancelAuction(const JsonValue& transaction) {
@@ -221,6 +225,8 @@ void PetShopProcessor::ParsingResultSuccessPetShopBuyCat(const JsonValue& transa
         player->RemoveOwnedCatCrossBreedRemainScheule(_requestCatSerial);
         player->RemovePetShopUserCat(_requestCatSerial);
     }
+    ProcessorNotices::UpdateAssets();
+    ProcessorNotices::UpdateTabPage();
 }
 
 void PetShopProcessor::ParsingResultFailPetShopBuyCat(const JsonValue& transaction) {
@@ -255,6 +261,8 @@ void PetShopProcessor::ParsingResultSuccessPetShopCatBoxOpen(const JsonValue& tr
     player->SubPlayerGem(Gems(resource->GetShopLuckyBoxBuyValue(_requestBoxIndex)));
     AddBoxCat(transaction);
     PlayLuckyBoxEffect();
+    ProcessorNotices::UpdateAssets();
+    ProcessorNotices::UpdateTabPage();
 }
 
 void PetShopProcessor::ParsingResultFailPetShopCatBoxOpen(const JsonValue& transaction) {
@@ -270,6 +278,7 @@ void PetShopProcessor::ParsingResultSuccessPetShopFreeCatBoxOpen(const JsonValue
         resource->GetShopLuckyBoxTimerCatBoxMinute(Common::BasicConstants::FREE_BOX_INDEX);
     player->SetNextCatBoxOpenSchedule(ToCountdownSeconds(minutes * kSecondsPerMinute));
     PlayLuckyBoxEffect();
+    ProcessorNotices::UpdateTabPage();
 }
 
 void PetShopProcessor::ParsingResultFailPetShopFreeCatBoxOpen(const JsonValue& transaction) {
@@ -289,6 +298,7 @@ void PetShopProcessor::ParsingResultSuccessPetShopCatBoxSend(const JsonValue& tr
         });
     else
         OnGiftBoxEndEffect();
+    ProcessorNotices::UpdateAssets();
 }
 
 void PetShopProcessor::ParsingResultFailPetShopCatBoxSend(const JsonValue& transaction) {

@@ -1,5 +1,8 @@
 #include "game/processor/ProcessorNotices.h"
 
+#include <string>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/common/RefusalLog.h"
 #include "game/gamedata/PlayerManager.h"
@@ -80,6 +83,30 @@ void SendToGameManager(std::string_view method, Engine::MethodArg arg) {
         component->Invoke(method, arg);
         return false;
     });
+}
+
+namespace {
+constexpr std::string_view kMainTabControlName = "MainTabControlUI";
+
+void SendToMainTabs(std::string_view method, Engine::MethodArg arg = {}) {
+    if (Engine::GameObject* tabs = Engine::GameObject::Find(kMainTabControlName))
+        tabs->SendMessage(method, std::move(arg));
+}
+}  // namespace
+
+void UpdateAssets() {
+    GameData::PlayerManager* player = GameData::PlayerManager::Instance();
+    if (!player) return;
+    // As text, so that no digit of the 64-bit count is lost on the way.
+    SendToMainTabs("UpdateAssets", std::to_string(player->GetPlayerGem()));
+}
+
+void UpdateTabPage() {
+    SendToMainTabs("UpdateTabPage");
+}
+
+void RefreshCareCatInfo() {
+    SendToMainTabs("RefreshCareCatInfo");
 }
 
 GameData::PlayerManager* PlayerOrLog(std::string_view skipped) {

@@ -61,6 +61,12 @@ void PlaySound(const std::string& key);
 // method table, as scene objects reach each other by message.
 void SendToGameManager(std::string_view method, Engine::MethodArg arg = {});
 
+// The main tabs ("MainTabControlUI") live above the processors too and are reached by message: the gem
+// count from the player state, every page's lists rebuilt, and the care page's shown cat again.
+void UpdateAssets();
+void UpdateTabPage();
+void RefreshCareCatInfo();
+
 // The player state and the content tables, or null with one debug line (once per run) naming what is
 // missing for skipped: a request or an applier refused for want of them says why.
 GameData::PlayerManager* PlayerOrLog(std::string_view skipped);

@@ -109,7 +109,7 @@ void PurchaseProcessor::ParsingResultSuccessBuyGem(const JsonValue& transaction)
     // may be verified in one heartbeat).
     const int32_t gems = VerifiedGemAmount(transaction).value_or(_requestGemAmount);
     if (gems > 0) player->AddPlayerGem(static_cast<uint64_t>(gems));
-    // The tab bar's gem count is refreshed here once the main tabs exist.
+    ProcessorNotices::UpdateAssets();
 }
 
 // A refused verification credits nothing; the heartbeat releases the spinner.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "game/helper/StringHelper.h"
 #include "game/interface/cell/CareCatCell.h"
 #include "game/interface/list/CareCatListDelegate.h"
 #include "game/interface/tab/CareTabUI.h"
@@ -292,6 +293,30 @@ TEST_F(MainTabsTest, SnackCountShowsWhileThePlayerHasSnacks) {
     EXPECT_TRUE(Object(std::string(kCare) + "/Snack/Remain")->activeSelf());
     EXPECT_FALSE(Object(std::string(kCare) + "/Snack/Buy")->activeSelf());
     EXPECT_EQ(Text(std::string(kCare) + "/Snack/Remain/Count"), "4");
+}
+
+TEST_F(MainTabsTest, AppliedTransactionsRefreshTheGemsTheSnacksAndTheCareList) {
+    tabs->CareTabPage()->UpdateCatInfo(10);
+    player->SetOwnedCatGrowthScheule(20, 0);
+    tabs->UpdateTabPage();
+    ASSERT_TRUE(CareCell(1)->gameObject()->FindChild("Hidden")->GetComponent<Widgets::UISprite>()->enabled());
+    Processor::CareCatProcessor* care = Processor::CareCatProcessor::Instance();
+    const Engine::JsonValue applied =
+        Engine::JsonValue::Parse(R"({"type":1,"user_id":"nabi01","add_data":{}})").value();
+
+    const uint64_t gems = player->GetPlayerGem();
+    const uint64_t price = static_cast<uint64_t>(Resource::ResourceManager::Instance()->CatFeedBuyValue());
+    care->RequestCatFoodBuy(2);
+    care->ParsingResultSuccessCatFoodBuy(applied);
+    EXPECT_EQ(Text("Header/GemBox/Count"), Helper::StringHelper::ConvertFormatWithCommas(gems - 2 * price));
+    EXPECT_EQ(Text(std::string(kCare) + "/Snack/Remain/Count"), std::to_string(player->GetPlayerSnack()));
+    EXPECT_TRUE(Object(std::string(kCare) + "/Snack/Remain")->activeSelf());
+
+    care->RequestGrowthDone(20);
+    care->ParsingResultSuccessGrowthDone(applied);
+    EXPECT_FALSE(
+        CareCell(1)->gameObject()->FindChild("Hidden")->GetComponent<Widgets::UISprite>()->enabled());
+    EXPECT_TRUE(CareCell(1)->gameObject()->FindChild("Thumb")->GetComponent<Widgets::UIWidget>()->enabled());
 }
 
 }  // namespace
