@@ -42,6 +42,8 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    error = options.settings.CheckFiles();
+    if (!error.empty()) return std::nullopt;
     if (!options.screenshotFile.empty() && options.frames < 0) options.frames = kDefaultScreenshotFrames;
     return options;
 }

@@ -89,6 +89,10 @@ int PawmarkClient::Run() {
     settings.Apply();
     // Account files, preferences and the log all live in the private data folder.
     const std::string dataDir = Engine::Application::persistentDataPath();
+    if (const std::string problem = Scene::ClientSettings::PrepareDataDirectory(dataDir); !problem.empty()) {
+        std::cerr << "pawmark: " << problem << "\n";
+        return 1;
+    }
     Engine::PlayerPrefs::SetFilePath(dataDir + "/prefs.json");
     Engine::Debug::SetLogFile(dataDir + "/pawmark.log");
     Engine::Debug::SetQuiet(!_options.verbose);

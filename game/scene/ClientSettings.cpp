@@ -1,5 +1,6 @@
 #include "game/scene/ClientSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,17 @@ bool ClientSettings::LoadFile(const std::string& path, std::string& error) {
     if (!json || !json->IsObject()) {
         error = "the settings file " + path + " is not a JSON object";
         return false;
+    }
+    // A misspelt name would otherwise be ignored and its default used without a word.
+    static const char* const kNames[] = {"server_host",   "server_port",   "ca_file",      "web_site",
+                                         "resource_root", "data_dir",      "window_width", "window_height",
+                                         "headless",      "store_key_file"};
+    for (const auto& [name, value] : json->Members()) {
+        if (std::find_if(std::begin(kNames), std::end(kNames),
+                         [&name](const char* known) { return name == known; }) == std::end(kNames)) {
+            error = "unknown setting \"" + name + "\" in " + path;
+            return false;
+        }
     }
     ClientSettings read = *this;
     const Engine::JsonValue* headlessMember = json->Find("headless");
@@ -177,6 +189,51 @@ std::optional<std::vector<std::string>> ClientSettings::ParseArguments(const std
         return std::nullopt;
     }
     return rest;
+}
+
+std::string ClientSettings::CheckFiles() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!caFile.empty()) {
+        std::ifstream in(caFile, std::ios::binary);
+        if (!fs::is_regular_file(caFile, ec) || !in) return "--ca-file " + caFile + ": no such readable file";
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (text.str().find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+            return "--ca-file " + caFile + " holds no PEM certificate";
+        }
+    }
+    if (!resourceRoot.empty() && !fs::is_directory(resourceRoot, ec)) {
+        return "--resource-root " + resourceRoot + " is not a folder";
+    }
+    if (!storeKeyFile.empty() && (!fs::is_regular_file(storeKeyFile, ec) || !std::ifstream(storeKeyFile))) {
+        return "--store-key-file " + storeKeyFile + ": no such readable file";
+    }
+    return {};
+}
+
+std::string ClientSettings::PrepareDataDirectory(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (dir.empty()) return "no data directory";
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
+        return "the data directory " + dir + " is not a folder";
+    if (!fs::exists(dir, ec)) {
+        if (!fs::create_directories(dir, ec) && ec)
+            return "cannot create the data directory " + dir + ": " + ec.message();
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    // The account's key is written here after sign-up: a folder that takes no file must stop the
+    // program before the server makes an account whose key would be lost.
+    const fs::path probe = fs::path(dir) / ".write-check";
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        out << "ok";
+        out.flush();
+        if (!out) return "cannot write in the data directory " + dir;
+    }
+    fs::remove(probe, ec);
+    return {};
 }
 
 void ClientSettings::Apply() const {

@@ -44,7 +44,15 @@ public:
     // default one when it exists), then every flag over it. Arguments that are not settings flags are
     // returned in order for the caller. Nothing, with a message, for a flag without its value or with
     // a bad value, or an unreadable settings file.
-    std::optional<std::vector<std::string>> ParseArguments(const std::vector<std::string>& args, std::string& error);
+    std::optional<std::vector<std::string>> ParseArguments(const std::vector<std::string>& args,
+                                                           std::string& error);
+
+    // Why a named file or folder cannot be used (the CA file, the resource root, the store key file),
+    // or "" when all can.
+    std::string CheckFiles() const;
+    // Makes the data directory (0700) when it is missing and checks that files can be written in it;
+    // the reason when not, else "".
+    static std::string PrepareDataDirectory(const std::string& dir);
 
     // Applies the server address, the resource root, the data directory and the store key to the game
     // and the engine.

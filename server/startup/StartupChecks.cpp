@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -76,10 +77,13 @@ std::string CheckTlsFiles(const std::string& certPath, const std::string& keyPat
     if (SSL_CTX_use_certificate_chain_file(context.get(), certPath.c_str()) != 1) {
         return "--tls-cert " + certPath + " is not a PEM certificate chain: " + OpenSslReason();
     }
-    if (SSL_CTX_use_PrivateKey_file(context.get(), keyPath.c_str(), SSL_FILETYPE_PEM) != 1) {
-        return "--tls-key " + keyPath + " is not a PEM private key: " + OpenSslReason();
-    }
-    if (SSL_CTX_check_private_key(context.get()) != 1) {
+    std::unique_ptr<FILE, decltype(&std::fclose)> keyFile(std::fopen(keyPath.c_str(), "r"), std::fclose);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        keyFile ? PEM_read_PrivateKey(keyFile.get(), nullptr, nullptr, nullptr) : nullptr, EVP_PKEY_free);
+    if (!key) return "--tls-key " + keyPath + " is not a PEM private key: " + OpenSslReason();
+    if (SSL_CTX_use_PrivateKey(context.get(), key.get()) != 1 ||
+        SSL_CTX_check_private_key(context.get()) != 1) {
+        ERR_clear_error();
         return "--tls-key " + keyPath + " does not belong to the certificate " + certPath;
     }
     return {};

@@ -46,6 +46,7 @@ TEST_F(E2eTest, BoxesFeedingAndSnacksMoveCatsGemsSatietyAndSnacks) {
     EXPECT_GT(bot.State()["free_box_remain"].AsLong(), 0);
     JsonValue again = bot.Run("free_box");
     EXPECT_EQ(Ints(again["errors"]), std::vector<int64_t>{25}) << again.ToJson();
+    RunOk(bot, "expect error 25");
     EXPECT_EQ(CatSerials(bot.State()).size(), 2u);
 
     // The paid box costs its table price.
@@ -75,6 +76,7 @@ TEST_F(E2eTest, BoxesFeedingAndSnacksMoveCatsGemsSatietyAndSnacks) {
     JsonValue three = bot.Run("buy_box 1 3");
     EXPECT_EQ(three["result"].AsString(), "completed") << three.ToJson();
     EXPECT_EQ(Ints(three["errors"]), std::vector<int64_t>{12}) << "not enough gems for the third";
+    RunOk(bot, "expect error 12");  // expected, so it does not count against the exit status
     EXPECT_EQ(bot.State()["gem"].AsLong(), 80);
     EXPECT_EQ(CatSerials(bot.State()).size(), CatSerials(state).size() + 2);
 
@@ -291,14 +293,16 @@ TEST_F(E2eTest, GemPurchaseIsCreditedAndUnregistrationFreesTheId) {
     EXPECT_TRUE(again["account_saved"].AsBool());
 }
 
-// The server going away in the middle of a game: the request times out with the error popup and the
-// spinner is released.
+// The server going away in the middle of a game: the request fails with the transport's reason and the
+// error popup, and the spinner is released.
 TEST_F(E2eTest, ServerStoppedMidGameShowsTheTimeOutErrorAndClearsTheSpinner) {
     BotProcess& jack = NewBot("jack");
     SignUpAndLogIn(jack, "jack");
     _server->Kill();
     JsonValue done = jack.Run("buy_snack 1");
-    EXPECT_EQ(done["result"].AsString(), "completed") << done.ToJson();
+    EXPECT_EQ(done["result"].AsString(), "failed") << done.ToJson();
+    EXPECT_EQ(done["message"].AsString().rfind("network error: ", 0), 0u) << done.ToJson();
+    EXPECT_FALSE(jack.Events("network_error").empty());
     EXPECT_TRUE(Contains(Ints(done["errors"]), -1)) << done.ToJson();
     const std::vector<JsonValue> spinner = jack.Events("spinner");
     ASSERT_FALSE(spinner.empty());
@@ -344,18 +348,17 @@ TEST_F(E2eTest, ScriptFileRunsToItsEndAndCountsWhatFailed) {
                              "buy_gem 1  # at once, while the store may still be starting\n"
                              "expect gem == 1100\n"
                              "expect cats == 5\n"
-                             "wait_until snack > 10 timeout 0.5\n"
-                             "fly away\n";
+                             "wait_until snack > 10 timeout 0.5\n";
     BotProcess& kate = NewBot("kate", script);
     EXPECT_EQ(kate.WaitExit(), 1);
     std::vector<std::string> results;
     for (const JsonValue& done : kate.Events("done")) results.push_back(done["result"].AsString());
     EXPECT_EQ(results, (std::vector<std::string>{"invalid", "failed", "completed", "skipped", "completed", "completed",
-                                                 "completed", "failed", "timeout", "invalid"}));
+                                                 "completed", "failed", "timeout"}));
     EXPECT_EQ(kate.Events("done")[1]["errors"].Count(), 0u) << "no error popup for an unknown account";
     const std::vector<JsonValue> ends = kate.Events("end");
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(ends[0]["failed"].AsInt(), 5);
+    EXPECT_EQ(ends[0]["failed"].AsInt(), 4);
     for (const JsonValue& command : kate.Events("command")) {
         EXPECT_EQ(command["text"].AsString().find("c2VjcmV0a2V5"), std::string::npos) << command.ToJson();
     }

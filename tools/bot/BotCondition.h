@@ -25,7 +25,8 @@ public:
 //   NAME OP NUMBER    gem >= 300, cats == 2, received > 0 (OP one of == != < <= > >=)
 //   scene NAME        the active scene
 //   idle              no request holds the spinner
-//   has_cat CAT, no_cat CAT, error CODE (an error popup with that code was shown), mail_type TYPE
+//   has_cat CAT, no_cat CAT, error CODE (an error popup with that code was
+//                     shown, or an own transaction was refused with it), mail_type TYPE
 class BotCondition {
 public:
     // The counted names a NAME OP NUMBER condition may use.

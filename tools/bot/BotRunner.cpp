@@ -1,6 +1,7 @@
 #include "tools/bot/BotRunner.h"
 
 #include <algorithm>
+#include <random>
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
@@ -117,8 +118,27 @@ void BotRunner::LateUpdate() {
     Observe();
 }
 
+void BotRunner::ReportNetworkError(const std::string& reason) {
+    std::lock_guard lock(_networkErrorMutex);
+    _pendingNetworkErrors.push_back(reason);
+}
+
 void BotRunner::Observe() {
     if (!_report) return;
+    std::vector<std::string> networkErrors;
+    {
+        std::lock_guard lock(_networkErrorMutex);
+        networkErrors.swap(_pendingNetworkErrors);
+    }
+    for (const std::string& reason : networkErrors) {
+        JsonValue fields = JsonValue::MakeObject();
+        fields.Set("reason", reason);
+        _report->Emit("network_error", fields);
+        if (_running && _running->result != "failed") {
+            _running->result = "failed";
+            _running->message = "network error: " + reason;
+        }
+    }
     if (InterfaceManager* interface = InterfaceManager::Instance()) {
         Engine::GameObject* errorPopup = interface->NetworkErrorPopupObject();
         if (errorPopup && errorPopup != _lastErrorPopup.Get()) {
@@ -127,6 +147,7 @@ void BotRunner::Observe() {
             const auto* popup = errorPopup->GetComponent<Pawmark::Interface::NetworkErrorPopup>();
             const int32_t code = popup ? popup->ErrorCode() : 0;
             _errorCodes.push_back(code);
+            _unexpectedErrors.push_back(code);
             fields.Set("code", code);
             fields.Set("texts", LabelTexts(*errorPopup));
             _report->Emit("error_popup", fields);
@@ -179,7 +200,10 @@ void BotRunner::ReportTransaction(int32_t type, const JsonValue& transaction, bo
     const bool concernsMe = own || (!me.empty() && target == me);
     if (!concernsMe) return;
     if (own) ++_ownTransactions[type];
-    if (own && !succeeded) _refusals.push_back(transaction["add_data"]["error_result"].AsInt());
+    if (own && !succeeded) {
+        _refusals.push_back(transaction["add_data"]["error_result"].AsInt());
+        _unexpectedRefusals.push_back(_refusals.back());
+    }
     JsonValue fields = JsonValue::MakeObject();
     fields.Set("type", type);
     if (auto protocol = Pawmark::Helper::EnumHelper::ConvertEnum<NetworkProtocolType>(type)) {
@@ -281,7 +305,9 @@ bool BotRunner::OwnsCat(long long serial) const {
 }
 
 bool BotRunner::ErrorShown(long long code) const {
-    return std::find(_errorCodes.begin(), _errorCodes.end(), code) != _errorCodes.end();
+    // A refused own transaction counts as well: the server's refusal of a sign-up shows no popup.
+    return std::find(_errorCodes.begin(), _errorCodes.end(), code) != _errorCodes.end() ||
+           std::find(_refusals.begin(), _refusals.end(), code) != _refusals.end();
 }
 
 bool BotRunner::HasReceivedMailOfType(long long type) const {
@@ -390,6 +416,12 @@ void BotRunner::EndScript(bool quit) {
     ReportState();
     JsonValue fields = JsonValue::MakeObject();
     fields.Set("failed", _failedCount);
+    JsonValue unexpected = JsonValue::MakeArray();
+    for (int32_t code : _unexpectedErrors) unexpected.Add(code);
+    fields.Set("unexpected_errors", std::move(unexpected));
+    JsonValue unexpectedRefusals = JsonValue::MakeArray();
+    for (int32_t code : _unexpectedRefusals) unexpectedRefusals.Add(code);
+    fields.Set("unexpected_refusals", std::move(unexpectedRefusals));
     if (_report) _report->Emit("end", fields);
     if (quit) Engine::Application::Quit();
 }
@@ -510,8 +542,10 @@ void BotRunner::CommandWaitUntil(const BotCommand& command) {
     std::string error;
     std::optional<BotCondition> condition = BotCondition::Parse(words, error);
     if (!condition) return EndNow("invalid", error);
-    _running->poll = [this, condition = *condition] {
-        return condition.Holds(*this) ? Progress::Done : Progress::Running;
+    _running->poll = [this, condition = *condition, words] {
+        if (!condition.Holds(*this)) return Progress::Running;
+        ForgetExpectedErrors(words);
+        return Progress::Done;
     };
 }
 
@@ -519,7 +553,22 @@ void BotRunner::CommandExpect(const BotCommand& command) {
     std::string error;
     std::optional<BotCondition> condition = BotCondition::Parse(command.args, error);
     if (!condition) return EndNow("invalid", error);
-    if (!condition->Holds(*this)) EndNow("failed", "not so: " + condition->Text());
+    if (!condition->Holds(*this)) return EndNow("failed", "not so: " + condition->Text());
+    ForgetExpectedErrors(command.args);
+}
+
+void BotRunner::ForgetExpectedErrors(const std::vector<std::string>& words) {
+    // A script that checks for an error popup expected it; one that checks the error count, all of them.
+    if (words.empty()) return;
+    if (words[0] == "errors") {
+        _unexpectedErrors.clear();
+        _unexpectedRefusals.clear();
+    }
+    if (words[0] != "error" || words.size() < 2) return;
+    const std::optional<long long> code = BotScript::ParseInteger(words[1]);
+    if (!code) return;
+    std::erase(_unexpectedErrors, static_cast<int32_t>(*code));
+    std::erase(_unexpectedRefusals, static_cast<int32_t>(*code));
 }
 
 void BotRunner::CommandPressOk(const BotCommand&) {
@@ -527,6 +576,7 @@ void BotRunner::CommandPressOk(const BotCommand&) {
     Engine::GameObject* popup = interface ? interface->NetworkErrorPopupObject() : nullptr;
     auto* component = popup ? popup->GetComponent<Pawmark::Interface::NetworkErrorPopup>() : nullptr;
     if (!component) return EndNow("invalid", "no error popup is open");
+    _unexpectedErrors.clear();
     component->OkClickCallback();
 }
 
@@ -535,7 +585,17 @@ void BotRunner::CommandPressOk(const BotCommand&) {
 void BotRunner::CommandSignUp(const BotCommand& command) {
     LoginProcessor* login = Need<LoginProcessor>("login processor");
     if (!login) return;
-    if (!login->SignUp(command.args[0])) return EndNow("not_sent", "the game sent nothing");
+    // "tour*": the star becomes random digits up to the longest id, so a script signs up a new id each run.
+    std::string id = command.args[0];
+    if (!id.empty() && id.back() == '*') {
+        id.pop_back();
+        std::mt19937 random{std::random_device{}()};
+        do {
+            id += static_cast<char>('0' + random() % 10);
+        } while (id.size() < static_cast<size_t>(BasicConstants::USER_ID_MAX_LENGTH));
+    }
+    _running->extra.Set("user_id", id);
+    if (!login->SignUp(id)) return EndNow("not_sent", "the game sent nothing");
     AwaitKey(Key(NetworkProtocolType::CREATE_ACCOUNT));
     if (!_running) return;
     _running->poll = [this] {

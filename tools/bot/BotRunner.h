@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,6 +54,12 @@ public:
 
     // Commands that ended "failed", "invalid" or "timeout".
     int FailedCount() const { return _failedCount; }
+    // Error popups and refused own transactions that no later check answered: press_ok answers the
+    // popups, `expect`/`wait_until` on `error CODE` that code, on `errors ...` all of them.
+    size_t UnexpectedErrorCount() const { return _unexpectedErrors.size() + _unexpectedRefusals.size(); }
+    // A request that got no reply (the transport's reason: certificate, refused connection, unknown
+    // name). Reported at once; the command running then ends "failed". Any thread may call it.
+    void ReportNetworkError(const std::string& reason);
     bool ScriptEnded() const { return _scriptEnded; }
 
     // BotFacts
@@ -171,6 +178,8 @@ private:
     std::optional<int32_t> SentMailArg(const std::string& word) const;
     std::optional<long long> NumberArg(const std::string& word, long long min, long long max);
     void ReportState();
+    // An expect or wait_until on these condition words answers the error popups it names.
+    void ForgetExpectedErrors(const std::vector<std::string>& words);
 
     BotReport* _report = nullptr;
     std::unique_ptr<BotLineSource> _lines;
@@ -178,6 +187,10 @@ private:
     std::unique_ptr<Running> _running;
     size_t _lineNumber = 0;
     int _failedCount = 0;
+    std::vector<int32_t> _unexpectedErrors;
+    std::vector<int32_t> _unexpectedRefusals;
+    std::mutex _networkErrorMutex;
+    std::vector<std::string> _pendingNetworkErrors;  // filled by ReportNetworkError, emitted by Observe
     bool _scriptEnded = false;
     bool _quitRequested = false;
     int _sceneLoadedHook = 0;

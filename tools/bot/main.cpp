@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     std::string error;
     const std::optional<std::vector<std::string>> rest = settings.ParseArguments(args, error);
     if (!rest) return Fail(error);
+    if (const std::string problem = settings.CheckFiles(); !problem.empty()) return Fail(problem);
     settings.headless = true;
 
     std::string scriptPath = "-";
@@ -98,12 +99,27 @@ int main(int argc, char** argv) {
         if (!file) return Fail("cannot read the script " + scriptPath);
         std::vector<std::string> scriptLines;
         for (std::string line; std::getline(file, line);) scriptLines.push_back(line);
+        // The whole file is checked first: a mistake on a late line must not leave the early ones done
+        // on the server.
+        std::string mistakes;
+        for (size_t i = 0; i < scriptLines.size(); ++i) {
+            std::string lineError;
+            PawmarkBot::BotScript::ParseLine(scriptLines[i], i + 1, lineError);
+            if (!lineError.empty())
+                mistakes += "\n  " + scriptPath + ":" + std::to_string(i + 1) + ": " + lineError;
+        }
+        if (!mistakes.empty()) return Fail("the script " + scriptPath + " was not run:" + mistakes);
         lines = PawmarkBot::BotLineSource::FromLines(std::move(scriptLines));
     }
 
     settings.Apply();
     // Each bot keeps its account files, preferences and log in its own data directory.
     const std::string dataDir = Engine::Application::persistentDataPath();
+    // Checked before any command, so that no account is made whose key could not be saved.
+    if (const std::string problem = Pawmark::Scene::ClientSettings::PrepareDataDirectory(dataDir);
+        !problem.empty()) {
+        return Fail(problem);
+    }
     Engine::PlayerPrefs::SetFilePath(dataDir + "/prefs.json");
     Engine::Debug::SetLogFile(dataDir + "/pawmark-bot.log");
     Engine::Debug::SetQuiet(!verbose);
@@ -121,12 +137,30 @@ int main(int argc, char** argv) {
     Engine::GameObject::DontDestroyOnLoad(botObject);
     auto* runner = botObject->AddComponent<PawmarkBot::BotRunner>();
     runner->Configure(&report, std::move(lines), options);
+    // The game logs a request that got no reply; its reason also goes to standard error and the events,
+    // not only to the log file.
+    Engine::Debug::SetSink([runner](bool, std::string_view line) {
+        constexpr std::string_view kNetworkError = "Network Error: ";
+        if (line.substr(0, kNetworkError.size()) != kNetworkError) return;
+        const std::string reason(line.substr(kNetworkError.size()));
+        // An HTTP error status is the server's refusal, shown by the game as an error popup.
+        if (reason.rfind("HTTP/", 0) == 0) return;
+        std::cerr << "pawmark-bot: network error: " << reason << std::endl;
+        runner->ReportNetworkError(reason);
+    });
 
     // The splash video has no place without a screen; the bot starts at the title.
     if (!Engine::SceneManager::LoadScene("TitleScene")) return Fail("cannot load the title scene");
     Engine::World::Run(100);
     const int failed = runner->FailedCount();
+    const size_t unexpected = runner->UnexpectedErrorCount();
     std::cout.flush();
+    if (unexpected > 0) {
+        std::cerr
+            << "pawmark-bot: " << unexpected
+            << " error popup(s) or refusal(s) that the script did not expect (expect error CODE answers one)"
+            << std::endl;
+    }
     // The standard-input reader may still be blocked in a read: leave without waiting for it.
-    std::_Exit(failed > 0 ? 1 : 0);
+    std::_Exit(failed > 0 || unexpected > 0 ? 1 : 0);
 }
