@@ -1,6 +1,8 @@
 #include "tools/bot/BotRunner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include "engine/core/Application.h"
@@ -398,10 +400,13 @@ void BotRunner::StartNextCommand() {
     _running->transactionsAtStart = _ownTransactions;
     JsonValue fields = JsonValue::MakeObject();
     fields.Set("line", static_cast<int64_t>(_lineNumber));
-    // A typed private key is never echoed.
+    // A typed private key is never echoed, nor text typed into a field (it may be a key).
     const bool secret =
         command->form && command->form->handler == &BotRunner::CommandLogin && command->args.size() == 2;
-    fields.Set("text", secret ? command->name + " " + command->args[0] + " <private key>" : command->text);
+    const bool typed = command->form && command->form->handler == &BotRunner::CommandType;
+    fields.Set("text", secret  ? command->name + " " + command->args[0] + " <private key>"
+                       : typed ? command->name + " " + command->args[0] + " <typed text>"
+                               : command->text);
     if (_report) _report->Emit("command", fields);
     if (!error.empty()) {
         EndNow("invalid", error);
@@ -966,6 +971,113 @@ void BotRunner::CommandBuyGem(const BotCommand& command) {
         }
         return Progress::Running;
     };
+}
+
+// ---- screens ------------------------------------------------------------------------------------------
+
+namespace {
+std::optional<float> ParsePixels(const std::string& word) {
+    if (word.empty()) return std::nullopt;
+    char* end = nullptr;
+    const float value = std::strtof(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+void BotRunner::Drive(BotScreenDriver::Step step) {
+    using Status = BotScreenDriver::Outcome::Status;
+    // Ends the command on a finished step; true when it is still running.
+    auto settle = [this](const BotScreenDriver::Outcome& outcome) {
+        if (outcome.status == Status::Running) return true;
+        if (outcome.status == Status::Failed) _running->result = "failed";
+        if (outcome.status == Status::Invalid) _running->result = "invalid";
+        _running->message = outcome.message;
+        return false;
+    };
+    if (!settle(step())) return Finish();
+    _running->poll = [settle, step] { return settle(step()) ? Progress::Running : Progress::Done; };
+}
+
+bool BotRunner::TakeTimeout(std::vector<std::string>& words) {
+    if (words.size() < 3 || words[words.size() - 2] != "timeout") return true;
+    const std::optional<double> seconds = BotScript::ParseSeconds(words.back());
+    if (!seconds) {
+        EndNow("invalid", "\"" + words.back() + "\" is not a number of seconds");
+        return false;
+    }
+    _running->deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
+    words.resize(words.size() - 2);
+    return true;
+}
+
+void BotRunner::CommandTap(const BotCommand& command) {
+    Drive(_screens.Tap(command.args[0]));
+}
+
+void BotRunner::CommandHold(const BotCommand& command) {
+    const std::optional<double> seconds = BotScript::ParseSeconds(command.args[1]);
+    if (!seconds) return EndNow("invalid", "\"" + command.args[1] + "\" is not a number of seconds");
+    _running->deadline =
+        std::max(_running->deadline, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(*seconds + 1)));
+    Drive(_screens.Hold(command.args[0], *seconds));
+}
+
+void BotRunner::CommandType(const BotCommand& command) {
+    Drive(_screens.Type(command.args[0], command.args[1]));
+}
+
+void BotRunner::CommandDrag(const BotCommand& command) {
+    const std::optional<float> dx = ParsePixels(command.args[1]);
+    const std::optional<float> dy = ParsePixels(command.args[2]);
+    if (!dx || !dy) return EndNow("invalid", "a drag moves by DX DY screen pixels");
+    std::optional<long long> frames = 10;
+    if (command.args.size() > 3 && !(frames = NumberArg(command.args[3], 1, 600))) return;
+    Drive(_screens.Drag(command.args[0], *dx, *dy, static_cast<int>(*frames)));
+}
+
+void BotRunner::CommandKey(const BotCommand& command) {
+    Drive(_screens.Key(command.args[0]));
+}
+
+void BotRunner::CommandWaitShown(const BotCommand& command) {
+    std::vector<std::string> words = command.args;
+    if (!TakeTimeout(words)) return;
+    if (words.size() != 1) return EndNow("invalid", std::string("usage: ") + command.form->usage);
+    Drive(_screens.WaitShown(words[0], true));
+}
+
+void BotRunner::CommandWaitHidden(const BotCommand& command) {
+    std::vector<std::string> words = command.args;
+    if (!TakeTimeout(words)) return;
+    if (words.size() != 1) return EndNow("invalid", std::string("usage: ") + command.form->usage);
+    Drive(_screens.WaitShown(words[0], false));
+}
+
+void BotRunner::CommandWaitText(const BotCommand& command) {
+    std::vector<std::string> words = command.args;
+    if (!TakeTimeout(words)) return;
+    if (words.size() != 2) return EndNow("invalid", std::string("usage: ") + command.form->usage);
+    Drive(_screens.WaitText(words[0], words[1]));
+}
+
+void BotRunner::CommandExpectShown(const BotCommand& command) {
+    Drive(_screens.ExpectShown(command.args[0], true));
+}
+
+void BotRunner::CommandExpectHidden(const BotCommand& command) {
+    Drive(_screens.ExpectShown(command.args[0], false));
+}
+
+void BotRunner::CommandExpectText(const BotCommand& command) {
+    Drive(_screens.ExpectText(command.args[0], command.args[1]));
+}
+
+void BotRunner::CommandScreenshot(const BotCommand& command) {
+    _running->extra.Set("file", command.args[0]);
+    Drive(_screens.Screenshot(command.args[0]));
 }
 
 }  // namespace PawmarkBot

@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "tools/bot/BotCondition.h"
+#include "tools/bot/BotScreenDriver.h"
 #include "tools/bot/BotScript.h"
 
 namespace Engine {
@@ -61,6 +62,8 @@ public:
     // name). Reported at once; the command running then ends "failed". Any thread may call it.
     void ReportNetworkError(const std::string& reason);
     bool ScriptEnded() const { return _scriptEnded; }
+    // Plays the screen commands (taps, typing, drags, screenshots) through the event system.
+    BotScreenDriver& Screens() { return _screens; }
 
     // BotFacts
     std::optional<long long> Number(const std::string& name) const override;
@@ -137,6 +140,19 @@ private:
     void CommandPedigree(const BotCommand& command);
     // gems
     void CommandBuyGem(const BotCommand& command);
+    // screens: buttons, fields and drags of the real templates, waits and checks on what they show
+    void CommandTap(const BotCommand& command);
+    void CommandHold(const BotCommand& command);
+    void CommandType(const BotCommand& command);
+    void CommandDrag(const BotCommand& command);
+    void CommandKey(const BotCommand& command);
+    void CommandWaitShown(const BotCommand& command);
+    void CommandWaitHidden(const BotCommand& command);
+    void CommandWaitText(const BotCommand& command);
+    void CommandExpectShown(const BotCommand& command);
+    void CommandExpectHidden(const BotCommand& command);
+    void CommandExpectText(const BotCommand& command);
+    void CommandScreenshot(const BotCommand& command);
 
     // An offer's cat, price and days on either market.
     struct Listing {
@@ -178,10 +194,16 @@ private:
     std::optional<int32_t> SentMailArg(const std::string& word) const;
     std::optional<long long> NumberArg(const std::string& word, long long min, long long max);
     void ReportState();
+    // Plays a screen step now and then once a frame until it ends.
+    void Drive(BotScreenDriver::Step step);
+    // Words without a trailing "timeout SECONDS", which becomes the command's time limit; false (the
+    // command ended "invalid") when the seconds are no number.
+    bool TakeTimeout(std::vector<std::string>& words);
     // An expect or wait_until on these condition words answers the error popups it names.
     void ForgetExpectedErrors(const std::vector<std::string>& words);
 
     BotReport* _report = nullptr;
+    BotScreenDriver _screens;
     std::unique_ptr<BotLineSource> _lines;
     Options _options;
     std::unique_ptr<Running> _running;

@@ -42,6 +42,18 @@ const std::vector<BotCommandForm>& BotScript::Commands() {
         {"expect", 1, 3, "expect CONDITION", &BotRunner::CommandExpect},
         {"state", 0, 0, "state", &BotRunner::CommandState},
         {"quit", 0, 0, "quit", &BotRunner::CommandQuit},
+        {"tap", 1, 1, "tap TARGET", &BotRunner::CommandTap},
+        {"hold", 2, 2, "hold TARGET SECONDS", &BotRunner::CommandHold},
+        {"type", 2, 2, "type TARGET TEXT", &BotRunner::CommandType},
+        {"drag", 3, 4, "drag TARGET DX DY [FRAMES]", &BotRunner::CommandDrag},
+        {"key", 1, 1, "key back|return|backspace", &BotRunner::CommandKey},
+        {"wait_shown", 1, 3, "wait_shown TARGET [timeout SECONDS]", &BotRunner::CommandWaitShown},
+        {"wait_hidden", 1, 3, "wait_hidden TARGET [timeout SECONDS]", &BotRunner::CommandWaitHidden},
+        {"wait_text", 2, 4, "wait_text TARGET TEXT [timeout SECONDS]", &BotRunner::CommandWaitText},
+        {"expect_shown", 1, 1, "expect_shown TARGET", &BotRunner::CommandExpectShown},
+        {"expect_hidden", 1, 1, "expect_hidden TARGET", &BotRunner::CommandExpectHidden},
+        {"expect_text", 2, 2, "expect_text TARGET TEXT", &BotRunner::CommandExpectText},
+        {"screenshot", 1, 1, "screenshot FILE", &BotRunner::CommandScreenshot},
     };
     return commands;
 }

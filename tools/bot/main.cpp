@@ -2,7 +2,7 @@
 //
 //   pawmark-bot --server-host localhost --server-port 8443 --ca-file DATA/tls/ca.pem --data-dir BOTDIR
 //               [--store-key-file KEYFILE] [--script FILE | --script -] [--command-timeout 20]
-//               [--heartbeat-interval 0.2] [--verbose]
+//               [--heartbeat-interval 0.2] [--screenshots] [--verbose]
 //
 // Every event is a JSON line on standard output; the game's log goes to pawmark-bot.log in the data
 // directory (and to standard error with --verbose). The exit status is 0 when no command failed.
@@ -21,6 +21,9 @@
 #include "game/app/ClientRegistration.h"
 #include "game/purchase/SandboxStoreSettings.h"
 #include "game/scene/ClientSettings.h"
+#ifdef PAWMARK_BOT_GL
+#include "tools/bot/BotGlScreenshot.h"
+#endif
 #include "tools/bot/BotLineSource.h"
 #include "tools/bot/BotReport.h"
 #include "tools/bot/BotRunner.h"
@@ -29,11 +32,13 @@
 namespace {
 
 void PrintUsage() {
-    std::cout << "usage: pawmark-bot [client settings] [--script FILE|-]\n"
-                 "                   [--command-timeout SECONDS] [--heartbeat-interval SECONDS] [--verbose]\n"
-                 "client settings: --settings FILE --server-host HOST --server-port N --ca-file FILE\n"
-                 "                 --resource-root DIR --data-dir DIR --store-key-file FILE\n"
-                 "script commands:\n";
+    std::cout
+        << "usage: pawmark-bot [client settings] [--script FILE|-]\n"
+           "                   [--command-timeout SECONDS] [--heartbeat-interval SECONDS] [--screenshots]\n"
+           "                   [--verbose]\n"
+           "client settings: --settings FILE --server-host HOST --server-port N --ca-file FILE\n"
+           "                 --resource-root DIR --data-dir DIR --store-key-file FILE\n"
+           "script commands:\n";
     for (const PawmarkBot::BotCommandForm& form : PawmarkBot::BotScript::Commands()) {
         std::cout << "  " << form.usage << "\n";
     }
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
 
     std::string scriptPath = "-";
     bool verbose = false;
+    bool drawFromStart = false;
     PawmarkBot::BotRunner::Options options;
     for (size_t i = 0; i < rest->size(); ++i) {
         const std::string& arg = (*rest)[i];
@@ -86,6 +92,8 @@ int main(int argc, char** argv) {
             if (arg == "--heartbeat-interval") options.heartbeatInterval = static_cast<float>(*seconds);
         } else if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--screenshots") {
+            drawFromStart = true;
         } else {
             return Fail("unknown argument \"" + arg + "\" (see --help)");
         }
@@ -137,6 +145,16 @@ int main(int argc, char** argv) {
     Engine::GameObject::DontDestroyOnLoad(botObject);
     auto* runner = botObject->AddComponent<PawmarkBot::BotRunner>();
     runner->Configure(&report, std::move(lines), options);
+#ifdef PAWMARK_BOT_GL
+    // Pictures at the window size; with --screenshots the GL screen is there from the first scene, so
+    // that the cats' thumbnails are drawn, else it is made by the first screenshot command.
+    auto screenshot =
+        PawmarkBot::BotGlScreenshot::Create(settings.windowWidth, settings.windowHeight, drawFromStart);
+    if (!screenshot) return Fail("--screenshots needs headless OpenGL (see " + dataDir + "/pawmark-bot.log)");
+    runner->Screens().SetScreenshot(std::move(screenshot));
+#else
+    if (drawFromStart) return Fail("this pawmark-bot was built without headless GL");
+#endif
     // The game logs a request that got no reply; its reason also goes to standard error and the events,
     // not only to the log file.
     Engine::Debug::SetSink([runner](bool, std::string_view line) {

@@ -1,0 +1,106 @@
+#include <string>
+#include <vector>
+
+#include "tests/e2e/E2eFixture.h"
+
+namespace PawmarkE2e {
+namespace {
+
+// The bot plays the screens themselves: every step is a touch on a real button of the real templates
+// through the event system, typing into the real fields, or a drag of the real drawer; the checks read
+// what the player sees.
+class ScreenE2eTest : public E2eTest {
+protected:
+    // Runs screen lines that must all complete.
+    static void Play(BotProcess& bot, const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            const JsonValue done = bot.Run(line);
+            ASSERT_EQ(done["result"].AsString(), "completed") << line << " -> " << done.ToJson();
+        }
+    }
+};
+
+TEST_F(ScreenE2eTest, ANewPlayerAgreesSignsUpLogsInAndToursTheTabsByTouch) {
+    BotProcess& bot = NewBot("walker");
+    // A first start asks to agree to both terms (each page opened before its box) and to read them.
+    Play(bot, {
+                  "wait_shown AgreeTermPopup/Window timeout 15",
+                  "tap AgreeTermPopup/Window/ServiceRow/CheckBox",
+              });
+    const JsonValue early = bot.Run("expect_shown AgreeTermPopup/Window/ServiceRow/CheckBox/Tick");
+    EXPECT_EQ(early["result"].AsString(), "failed") << "a box cannot be ticked before its page was opened";
+    Play(bot, {
+                  "tap AgreeTermPopup/Window/ServiceRow/Link",
+                  "tap AgreeTermPopup/Window/ServiceRow/CheckBox",
+                  "tap AgreeTermPopup/Window/PrivacyRow/Link",
+                  "tap AgreeTermPopup/Window/PrivacyRow/CheckBox",
+                  "expect_shown AgreeTermPopup/Window/ServiceRow/CheckBox/Tick",
+                  "tap AgreeTermPopup/Window/TopButton",
+              });
+    // The popup stays until the terms were read to their end.
+    Play(bot, {"tap AgreeTermPopup/Window/BottomButton", "expect_shown AgreeTermPopup/Window"});
+    Play(bot, {
+                  "drag AgreeTermPopup/TermsList/Terms 0 700 20",
+                  "wait 0.5",
+                  "tap AgreeTermPopup/Window/BottomButton",
+                  "wait_hidden AgreeTermPopup/Window timeout 5",
+              });
+
+    // Sign-up through its popup: a two-letter id is refused on the popup; typed on to "abcd12", it makes
+    // the account.
+    Play(bot, {
+                  "tap LoginUI/ButtonGroup/SignUpButton",
+                  "wait_shown SignUpPopup/Window timeout 5",
+                  "type SignUpPopup/Window/IdInput ab",
+                  "key return",
+                  "tap SignUpPopup/Window/OkButton",
+                  "wait_shown SignUpPopup/Window/Fail timeout 5",
+                  "expect_hidden SignUpPopup/Window/Info",
+                  "type SignUpPopup/Window/IdInput cd12",
+                  "key return",
+                  "tap SignUpPopup/Window/OkButton",
+                  "wait_hidden SignUpPopup/Window timeout 20",
+              });
+    // The title now offers the automatic login; its tap goes to the main scene with the new account.
+    Play(bot, {
+                  "wait_shown LoginUI/StartText timeout 10",
+                  "expect_hidden LoginUI/ButtonGroup",
+                  "tap LoginUI/StartText",
+                  "wait_until scene MainScene timeout 30",
+                  "wait_text MainTabControlUI/Header/UserName abcd12 timeout 10",
+                  "wait_text MainTabControlUI/Header/GemBox/Count 1,000 timeout 10",
+              });
+    EXPECT_EQ(bot.State()["user_id"].AsString(), "abcd12");
+
+    // The four tabs: each tab's touch marks it and shows its page.
+    const std::vector<std::pair<std::string, std::string>> tabs = {
+        {"Tab1", "PetShopPage"}, {"Tab3", "CrossBreedPage"}, {"Tab4", "MailPage"}, {"Tab2", "CarePage"}};
+    for (const auto& [tab, page] : tabs) {
+        Play(bot, {
+                      "tap MainTabControlUI/TabBar/Tabs/" + tab,
+                      "wait_shown MainTabControlUI/TabBar/Tabs/" + tab + "/Selected timeout 5",
+                      "wait 0.6",
+                      "expect_shown TabPanel/Pages/" + page,
+                  });
+        for (const char* other : {"Tab1", "Tab2", "Tab3", "Tab4"}) {
+            if (tab == other) continue;
+            const JsonValue done =
+                bot.Run(std::string("expect_hidden MainTabControlUI/TabBar/Tabs/") + other + "/Selected");
+            EXPECT_EQ(done["result"].AsString(), "completed") << tab << " selected, " << other << " too";
+        }
+    }
+
+    // The care page's drawer: pulled up by its handle, it shows the list; sorted by grade from its menu.
+    Play(bot, {
+                  "drag CarePage/WindowPanel/Window/Handle 0 600 20",
+                  "wait 0.6",
+                  "expect_shown CarePage/WindowPanel/Window/List",
+                  "tap CarePage/WindowPanel/Window/Tools/Sort/SortBox",
+                  "wait_shown Sort/SortBox/DropDown/Item4 timeout 5",
+                  "tap Sort/SortBox/DropDown/Item4",
+                  "wait_text Sort/SortBox/Text 등급순 timeout 5",
+              });
+}
+
+}  // namespace
+}  // namespace PawmarkE2e
