@@ -178,7 +178,10 @@ TEST_F(BotScreenDriverTest, ChecksSayWhatTheScreenShowsInstead) {
     // A wait ends when the text arrives, and runs into its limit while it does not.
     auto* label = okButton->FindChild("Label")->GetComponent<Widgets::UILabel>();
     label->SetText("로딩");
-    EXPECT_EQ(Play(driver.WaitText("OkButton/Label", "완료"), 5).status, Status::Running);
+    const Outcome waiting = Play(driver.WaitText("OkButton/Label", "완료"), 5);
+    EXPECT_EQ(waiting.status, Status::Running);
+    EXPECT_EQ(waiting.message, "\"UI Root/Screen/OkButton/Label\" reads \"로딩\", not \"완료\"")
+        << "what a timeout reports";
     label->SetText("완료");
     EXPECT_EQ(Play(driver.WaitText("OkButton/Label", "완료"), 5).status, Status::Done);
 }

@@ -102,7 +102,10 @@ void BotRunner::Update() {
     Observe();
     if (_running) {
         if (Clock::now() >= _running->deadline) {
-            EndNow("timeout", "the game did not finish the command in time");
+            // A screen wait says what the screen showed instead.
+            const std::string shown = _running->message;
+            EndNow("timeout",
+                   "the game did not finish the command in time" + (shown.empty() ? "" : ": " + shown));
         } else if (_running->poll && _running->poll() == Progress::Done) {
             Finish();
         }
@@ -989,10 +992,10 @@ void BotRunner::Drive(BotScreenDriver::Step step) {
     using Status = BotScreenDriver::Outcome::Status;
     // Ends the command on a finished step; true when it is still running.
     auto settle = [this](const BotScreenDriver::Outcome& outcome) {
+        _running->message = outcome.message;
         if (outcome.status == Status::Running) return true;
         if (outcome.status == Status::Failed) _running->result = "failed";
         if (outcome.status == Status::Invalid) _running->result = "invalid";
-        _running->message = outcome.message;
         return false;
     };
     if (!settle(step())) return Finish();

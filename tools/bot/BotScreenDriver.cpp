@@ -381,8 +381,11 @@ BotScreenDriver::Step BotScreenDriver::ExpectShown(const std::string& target, bo
 
 BotScreenDriver::Step BotScreenDriver::WaitShown(const std::string& target, bool shown) {
     Step check = ExpectShown(target, shown);
-    return
-        [check]() { return check().status == Outcome::Status::Done ? Outcome::Done() : Outcome::Running(); };
+    // While it waits, the reason is what a timeout reports.
+    return [check]() {
+        Outcome now = check();
+        return now.status == Outcome::Status::Done ? now : Outcome{Outcome::Status::Running, now.message};
+    };
 }
 
 BotScreenDriver::Step BotScreenDriver::ExpectText(const std::string& target, const std::string& text) {
@@ -398,8 +401,10 @@ BotScreenDriver::Step BotScreenDriver::ExpectText(const std::string& target, con
 
 BotScreenDriver::Step BotScreenDriver::WaitText(const std::string& target, const std::string& text) {
     Step check = ExpectText(target, text);
-    return
-        [check]() { return check().status == Outcome::Status::Done ? Outcome::Done() : Outcome::Running(); };
+    return [check]() {
+        Outcome now = check();
+        return now.status == Outcome::Status::Done ? now : Outcome{Outcome::Status::Running, now.message};
+    };
 }
 
 BotScreenDriver::Step BotScreenDriver::Screenshot(const std::string& file) {
