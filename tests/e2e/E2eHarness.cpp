@@ -1,4 +1,5 @@
 #include "tests/e2e/E2eHarness.h"
+#include "tests/support/TestPaths.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,13 +28,11 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string BinaryDir() {
-    const char* dir = std::getenv("PAWMARK_BINARY_DIR");
-    return dir != nullptr ? dir : ".";
+    return PawmarkTest::TestPaths::BinaryDir();
 }
 
 std::string ShippedResourceRoot() {
-    const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
-    return root != nullptr ? root : "assets/Resources";
+    return PawmarkTest::TestPaths::ResourceRoot();
 }
 
 Clock::time_point After(double seconds) {
@@ -83,7 +82,8 @@ int WaitChild(pid_t pid, Clock::time_point deadline) {
 
 }  // namespace
 
-std::string MakeResourceRoot(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& tables) {
+std::string MakeResourceRoot(const std::string& dir,
+                             const std::vector<std::pair<std::string, std::string>>& tables) {
     const fs::path root = fs::path(dir) / "Resources";
     fs::copy(ShippedResourceRoot(), root, fs::copy_options::recursive);
     for (const auto& [path, text] : tables) {
@@ -135,7 +135,8 @@ BotProcess::~BotProcess() {
 
 bool BotProcess::Start(std::string& error, const std::string& script) {
     fs::create_directories(_dataDir);
-    std::vector<std::string> args = {BinaryDir() + "/pawmark-bot", "--data-dir", _dataDir, "--script", script};
+    std::vector<std::string> args = {BinaryDir() + "/pawmark-bot", "--data-dir", _dataDir, "--script",
+                                     script};
     args.insert(args.end(), _args.begin(), _args.end());
     int out = -1;
     _pid = Spawn(args, _dataDir + "/stderr.log", &_stdin, &out);
@@ -172,7 +173,8 @@ void BotProcess::ReadLoop(int fd) {
 
 size_t BotProcess::Send(const std::string& line) {
     const std::string text = line + "\n";
-    if (_stdin < 0 || ::write(_stdin, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return 0;
+    if (_stdin < 0 || ::write(_stdin, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        return 0;
     return ++_sent;
 }
 
@@ -195,12 +197,15 @@ JsonValue BotProcess::WaitDone(size_t line, double seconds) {
     if (line == 0) return JsonValue();
     return WaitFor(
         [line](const JsonValue& event) {
-            return event["event"].AsString() == "done" && event["line"].AsLong() == static_cast<int64_t>(line);
+            return event["event"].AsString() == "done" &&
+                   event["line"].AsLong() == static_cast<int64_t>(line);
         },
         seconds);
 }
 
-JsonValue BotProcess::Run(const std::string& line, double seconds) { return WaitDone(Send(line), seconds); }
+JsonValue BotProcess::Run(const std::string& line, double seconds) {
+    return WaitDone(Send(line), seconds);
+}
 
 JsonValue BotProcess::State() const {
     std::lock_guard lock(_mutex);
@@ -249,7 +254,8 @@ std::string BotProcess::Transcript() const {
         for (const std::string& line : _rawLines) text += line.substr(0, 600) + "\n";
     }
     const std::string log = ReadFile(_dataDir + "/pawmark-bot.log");
-    text += "---- " + _name + " log (last part)\n" + (log.size() > 6000 ? log.substr(log.size() - 6000) : log);
+    text +=
+        "---- " + _name + " log (last part)\n" + (log.size() > 6000 ? log.substr(log.size() - 6000) : log);
     return text;
 }
 

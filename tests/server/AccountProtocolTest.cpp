@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 #include "tests/server/ServerFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace PawmarkServerTest {
 namespace {
@@ -33,7 +34,8 @@ TEST_F(AccountProtocolTest, CreateLoginAndUnregister) {
     EXPECT_EQ(outcome.transaction["type"].AsInt(), 1);
     EXPECT_EQ(outcome.transaction["user_id"].AsString(), player.id);
     EXPECT_EQ(outcome.AddData()["publickey"].AsString(), player.publicKey);
-    EXPECT_EQ(Names(outcome.transaction), (Names_t{"type", "user_id", "time", "data", "signature", "add_data"}));
+    EXPECT_EQ(Names(outcome.transaction),
+              (Names_t{"type", "user_id", "time", "data", "signature", "add_data"}));
 
     // The same id again is refused in its block, and the refusal still names the key it came with.
     Player twin = NewPlayer("twin");
@@ -134,8 +136,7 @@ TEST_F(AccountProtocolTest, VersionAndMaintenance) {
 }
 
 TEST(ServerBinary, HelpListsTheSettings) {
-    const char* dir = std::getenv("PAWMARK_BINARY_DIR");
-    const std::string command = std::string(dir != nullptr ? dir : ".") + "/pawmark-server --help";
+    const std::string command = PawmarkTest::TestPaths::BinaryDir() + "/pawmark-server --help";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -190,9 +191,9 @@ TEST_F(AccountProtocolTest, FreeBoxTimer) {
     const Outcome box = ExpectDone(player, NetworkProtocolType::CAT_TIMER_BOX_OPEN,
                                    CheckData(NetworkProtocolType::CAT_TIMER_BOX_OPEN));
     const JsonValue& cat = box.AddData()["cat_info"];
-    EXPECT_EQ(Names(cat), (Names_t{"cat_serial_index", "generation", "genes", "owner_user_id", "last_feed_time",
-                                   "satiety", "cooltime_index", "next_available_breed_time", "growth_done_time",
-                                   "parents", "children"}));
+    EXPECT_EQ(Names(cat), (Names_t{"cat_serial_index", "generation", "genes", "owner_user_id",
+                                   "last_feed_time", "satiety", "cooltime_index", "next_available_breed_time",
+                                   "growth_done_time", "parents", "children"}));
     EXPECT_EQ(cat["generation"].AsInt(), 0);
     EXPECT_EQ(cat["owner_user_id"].AsString(), player.id);
     EXPECT_EQ(cat["growth_done_time"].AsString(), "");

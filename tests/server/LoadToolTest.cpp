@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "tests/server/ServerFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace PawmarkServerTest {
 namespace {
@@ -11,8 +12,7 @@ class LoadToolTest : public ServerFixture {};
 
 TEST_F(LoadToolTest, ReportsRatesAndLatencies) {
     StartServer({"--threads", "4"});
-    const char* dir = std::getenv("PAWMARK_BINARY_DIR");
-    const std::string command = std::string(dir != nullptr ? dir : ".") + "/pawmark-loadgen --port " +
+    const std::string command = PawmarkTest::TestPaths::BinaryDir() + "/pawmark-loadgen --port " +
                                 std::to_string(server->Port()) + " --ca " + server->CaPath() +
                                 " --clients 3 --seconds 1 --prefix smoke 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -20,6 +20,7 @@
 
 #include "server/crypto/Signing.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace PawmarkServerTest {
 namespace {
@@ -40,8 +41,7 @@ struct CommandResult {
 
 // pawmark-server with these arguments, run to its end (no shell in between).
 CommandResult RunServerCommand(const std::vector<std::string>& arguments, const std::string& scratch) {
-    const char* dir = std::getenv("PAWMARK_BINARY_DIR");
-    std::vector<std::string> args = {std::string(dir != nullptr ? dir : ".") + "/pawmark-server"};
+    std::vector<std::string> args = {PawmarkTest::TestPaths::BinaryDir() + "/pawmark-server"};
     args.insert(args.end(), arguments.begin(), arguments.end());
     const std::string outputPath = scratch + "/command-output";
     const pid_t pid = ::fork();

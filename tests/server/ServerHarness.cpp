@@ -20,6 +20,7 @@
 #include "server/common/DateText.h"
 #include "server/crypto/Signing.h"
 #include "server/rules/OperationShape.h"
+#include "tests/support/TestPaths.h"
 
 namespace PawmarkServerTest {
 namespace {
@@ -39,8 +40,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 std::string BinaryDir() {
-    const char* dir = std::getenv("PAWMARK_BINARY_DIR");
-    return dir != nullptr ? dir : ".";
+    return PawmarkTest::TestPaths::BinaryDir();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ public:
     static std::string BinaryDir();
     // The path of one built program.
     static std::string Program(const std::string& name);
+    // The source tree: $PAWMARK_SOURCE_DIR, else the one this build was made from.
+    static std::string SourceDir();
     // The shipped resource root, found as the programs find it (InstallPaths), else the source tree's.
     static std::string ResourceRoot();
 };

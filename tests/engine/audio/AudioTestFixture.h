@@ -8,6 +8,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Resources.h"
 #include "tests/engine/core/EngineTestFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace AudioTest {
 
@@ -19,7 +20,7 @@ protected:
         _previousRoot = Engine::Resources::Root();
         EngineFixture::SetUp();
         Engine::AudioBackend::SetCurrent(nullptr);
-        if (const char* root = std::getenv("PAWMARK_RESOURCE_ROOT")) Engine::Resources::SetRoot(root);
+        Engine::Resources::SetRoot(PawmarkTest::TestPaths::ResourceRoot());
     }
     void TearDown() override {
         EngineFixture::TearDown();

@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/engine/core/EngineTestFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ protected:
     void SetUp() override {
         _previousRoot = Engine::Resources::Root();
         EngineFixture::SetUp();
-        const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
-        if (!root) GTEST_SKIP() << "PAWMARK_RESOURCE_ROOT is not set";
-        Engine::Resources::SetRoot(root);
+        Engine::Resources::SetRoot(PawmarkTest::TestPaths::ResourceRoot());
         Engine::ModelRegistration::RegisterAll();
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/video/VideoFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -98,9 +99,7 @@ TEST_F(AvVideoBackendTest, MissingOrCorruptFilesFinishAtOnceWithALogLine) {
 // The game's own splash clip, from the shipped resources: portrait, with sound, and its first
 // picture is the cream background.
 TEST_F(AvVideoBackendTest, ShippedSplashClipPlays) {
-    const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
-    ASSERT_NE(root, nullptr);
-    Engine::Resources::SetRoot(root);
+    Engine::Resources::SetRoot(PawmarkTest::TestPaths::ResourceRoot());
     auto* player = MakePlayer();
     player->Play("CI");
     ASSERT_TRUE(player->isPlaying());

@@ -17,6 +17,7 @@
 #include "engine/core/math/Color32.h"
 #include "engine/render/Texture2D.h"
 #include "tests/game/app/ProgramRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace PawmarkAppTest {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Bin(const std::string& program) {
-    return std::string(std::getenv("PAWMARK_BINARY_DIR")) + "/" + program;
+    return PawmarkTest::TestPaths::BinaryDir() + "/" + program;
 }
 
 // A fresh home for the program: its own XDG folders, no display, no sound device.

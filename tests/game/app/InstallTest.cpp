@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/game/app/ProgramRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace PawmarkAppTest {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string BuildDir() {
-    return fs::path(std::getenv("PAWMARK_BINARY_DIR")).parent_path().string();
+    return fs::path(PawmarkTest::TestPaths::BinaryDir()).parent_path().string();
 }
 
 // A clean environment for installed programs: nothing that points back into the source or build tree.

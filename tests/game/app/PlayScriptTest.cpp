@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/game/app/ProgramRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace PawmarkAppTest {
 namespace {
@@ -31,8 +32,8 @@ protected:
     std::vector<std::string> Play(const std::string& scriptText, const std::string& name) {
         const std::string script = home.path() + "/" + name + ".bot";
         std::ofstream(script) << scriptText;
-        return {std::string(std::getenv("PAWMARK_SOURCE_DIR")) + "/play.sh", "--build-dir",
-                fs::path(std::getenv("PAWMARK_BINARY_DIR")).parent_path().string(), "--script", script};
+        return {PawmarkTest::TestPaths::SourceDir() + "/play.sh", "--build-dir",
+                fs::path(PawmarkTest::TestPaths::BinaryDir()).parent_path().string(), "--script", script};
     }
 
     // The local server's process id, from the line play.sh prints when it has started one.
@@ -125,7 +126,7 @@ TEST_F(PlayScriptTest, ARemoteServerIsPlayedWithoutALocalOne) {
     // The "remote" server is one this test starts on its own data folder.
     const std::string data = home.path() + "/remote";
     const std::string portFile = home.path() + "/remote.port";
-    BackgroundProgram remote({std::string(std::getenv("PAWMARK_BINARY_DIR")) + "/pawmark-server", "--listen",
+    BackgroundProgram remote({PawmarkTest::TestPaths::BinaryDir() + "/pawmark-server", "--listen",
                               "127.0.0.1:0", "--port-file", portFile, "--data", data, "--log-file", "none"},
                              environment, home.path() + "/remote.out");
     std::string port;
@@ -149,8 +150,8 @@ TEST_F(PlayScriptTest, ARemoteServerIsPlayedWithoutALocalOne) {
 
 TEST_F(PlayScriptTest, WithoutADisplayTheWindowedGameSaysWhatToDoInOneLine) {
     const ProgramResult result =
-        RunProgram({std::string(std::getenv("PAWMARK_SOURCE_DIR")) + "/play.sh", "--build-dir",
-                    fs::path(std::getenv("PAWMARK_BINARY_DIR")).parent_path().string()},
+        RunProgram({PawmarkTest::TestPaths::SourceDir() + "/play.sh", "--build-dir",
+                    fs::path(PawmarkTest::TestPaths::BinaryDir()).parent_path().string()},
                    environment);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;

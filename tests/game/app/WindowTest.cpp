@@ -10,12 +10,13 @@
 #include <thread>
 
 #include "tests/game/app/ProgramRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace PawmarkAppTest {
 namespace {
 
 std::string Bin(const std::string& program) {
-    return std::string(std::getenv("PAWMARK_BINARY_DIR")) + "/" + program;
+    return PawmarkTest::TestPaths::BinaryDir() + "/" + program;
 }
 
 // A screen grab in X's window dump format (what `xwd -root` writes): a header of big-endian 32-bit

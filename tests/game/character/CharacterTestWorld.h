@@ -24,6 +24,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/resource/ResourceManager.h"
 #include "game/sound/SoundManager.h"
+#include "tests/support/TestPaths.h"
 
 namespace Pawmark::Testing {
 
@@ -58,8 +59,7 @@ protected:
     }
 
     static std::filesystem::path ShippedRoot() {
-        const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
-        return root ? std::filesystem::path(root) : std::filesystem::path("assets/Resources");
+        return std::filesystem::path(PawmarkTest::TestPaths::ResourceRoot());
     }
 
     static void Step(int frames = 1) { Engine::World::StepFrames(frames, kFrame); }

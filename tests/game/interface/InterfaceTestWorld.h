@@ -22,6 +22,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/language/LanguageManager.h"
 #include "game/sound/SoundManager.h"
+#include "tests/support/TestPaths.h"
 #include "widgets/UIRoot.h"
 
 namespace Pawmark::Interface::Testing {
@@ -80,8 +81,7 @@ protected:
     }
 
     static std::filesystem::path ShippedRoot() {
-        const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
-        return root ? std::filesystem::path(root) : std::filesystem::path("assets/Resources");
+        return std::filesystem::path(PawmarkTest::TestPaths::ResourceRoot());
     }
 
     static void Step(int frames = 1) { Engine::World::StepFrames(frames, kFrame); }

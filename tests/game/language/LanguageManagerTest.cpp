@@ -16,6 +16,7 @@
 #include "game/helper/JsonHelper.h"
 #include "game/language/Language.h"
 #include "game/language/LanguageManager.h"
+#include "tests/support/TestPaths.h"
 #include "widgets/UILabel.h"
 #include "widgets/UIRoot.h"
 
@@ -42,7 +43,8 @@ protected:
         Engine::Resources::SetRoot((_dir / "res").string());
         Engine::PlayerPrefs::SetFilePath((_dir / "prefs.json").string());
         Engine::PlayerPrefs::DeleteAll();
-        _previousSink = Engine::Debug::SetSink([this](bool, std::string_view line) { _log.emplace_back(line); });
+        _previousSink =
+            Engine::Debug::SetSink([this](bool, std::string_view line) { _log.emplace_back(line); });
         Engine::Debug::SetQuiet(true);
     }
     void TearDown() override {
@@ -50,12 +52,13 @@ protected:
         LanguageManager::ResetInstanceState();
         Engine::Application::ClearSystemLanguageOverride();
         Engine::Debug::SetSink(_previousSink);
-        const char* shipped = std::getenv("PAWMARK_RESOURCE_ROOT");
-        Engine::Resources::SetRoot(shipped ? shipped : "assets/Resources");
+        Engine::Resources::SetRoot(PawmarkTest::TestPaths::ResourceRoot());
         fs::remove_all(_dir);
     }
 
-    void WriteTable(const std::string& text) { std::ofstream(_dir / "res/Contents/language_data.json") << text; }
+    void WriteTable(const std::string& text) {
+        std::ofstream(_dir / "res/Contents/language_data.json") << text;
+    }
 
     bool Logged(std::string_view fragment) const {
         for (const std::string& line : _log)
@@ -103,7 +106,8 @@ TEST_F(LanguageManagerTest, TableRowsAreReadOnceWithTheFirstRowOfAKeyWinning) {
 }
 
 TEST_F(LanguageManagerTest, AMissingEmptyOrMalformedTableLeavesEveryLookupEmpty) {
-    for (const char* table : std::vector<const char*>{"", "[{\"index\": 1, \"language_en\": \"cut", "{\"index\": 1}", nullptr}) {
+    for (const char* table :
+         std::vector<const char*>{"", "[{\"index\": 1, \"language_en\": \"cut", "{\"index\": 1}", nullptr}) {
         SCOPED_TRACE(table ? table : "no table file");
         Engine::World::Reset();
         LanguageManager::ResetInstanceState();
@@ -123,8 +127,9 @@ TEST_F(LanguageManagerTest, TheFirstLookupStoresTheDeviceLanguage) {
         int32_t stored;
         const char* text;
     };
-    for (const Case& c : {Case{Engine::SystemLanguage::Korean, 1, "안녕"}, Case{Engine::SystemLanguage::English, 2, "hello"},
-                          Case{Engine::SystemLanguage::Japanese, 2, "hello"}}) {
+    for (const Case& c :
+         {Case{Engine::SystemLanguage::Korean, 1, "안녕"}, Case{Engine::SystemLanguage::English, 2, "hello"},
+          Case{Engine::SystemLanguage::Japanese, 2, "hello"}}) {
         SCOPED_TRACE(c.stored);
         Engine::PlayerPrefs::DeleteAll();
         Engine::Application::SetSystemLanguage(c.device);
@@ -188,8 +193,7 @@ TEST_F(LanguageManagerTest, AccessorFollowsTheManagerLifetime) {
 // The shipped table: every key the game's code and its templates use has a Korean and an English
 // text, and no key is listed twice.
 TEST_F(LanguageManagerTest, ShippedTableHasBothTextsForEveryKeyInUse) {
-    const char* shipped = std::getenv("PAWMARK_RESOURCE_ROOT");
-    ASSERT_NE(shipped, nullptr);
+    const std::string shipped = PawmarkTest::TestPaths::ResourceRoot();
     std::ifstream file(fs::path(shipped) / "Contents/language_data.json");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto table = Helper::JsonHelper::ToObject(text);

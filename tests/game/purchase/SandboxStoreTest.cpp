@@ -17,6 +17,7 @@
 #include "tests/game/purchase/PurchaseStoreWorld.h"
 #if defined(PAWMARK_HAVE_SERVER_RECEIPT_CHECK)
 #include "server/rules/StoreReceipt.h"
+#include "tests/support/TestPaths.h"
 #endif
 
 namespace Pawmark::Purchase {
@@ -112,7 +113,8 @@ TEST_F(SandboxStoreTest, PurchasePaysWithAReceiptWhosePayloadIsSignedByTheStoreK
     const JsonValue payload = PayloadOf(_listener.receipts[0]);
     std::vector<std::string> names;
     for (const auto& member : payload.Members()) names.push_back(member.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"product_id", "transaction_id", "purchase_time", "signature"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"product_id", "transaction_id", "purchase_time", "signature"}));
     EXPECT_EQ(payload["product_id"].AsString(), "gem.550");
     EXPECT_EQ(payload["transaction_id"].AsString(), receipt["TransactionID"].AsString());
     EXPECT_TRUE(Helper::DateTime::Parse(payload["purchase_time"].AsString()).has_value());
@@ -259,7 +261,8 @@ TEST_F(SandboxStoreSettingsTest, ReadsTheKeyFromTheKeyToolsOutputOrABareKeyFile)
 
 TEST_F(SandboxStoreSettingsTest, AFileWithoutAKeyChangesNothingAndItsContentIsNotLogged) {
     SandboxStoreSettings::SetStorePrivateKey("a2VlcA==");
-    for (const char* text : {"", "public_key: cHVibGljS2V5\n", "private_key:\n", "two words\nsecond line\n"}) {
+    for (const char* text :
+         {"", "public_key: cHVibGljS2V5\n", "private_key:\n", "two words\nsecond line\n"}) {
         SCOPED_TRACE(text);
         Write(text);
         EXPECT_FALSE(SandboxStoreSettings::LoadStorePrivateKeyFile(_file.string()));
@@ -272,9 +275,7 @@ TEST_F(SandboxStoreSettingsTest, AFileWithoutAKeyChangesNothingAndItsContentIsNo
 
 #if defined(PAWMARK_HAVE_STOREKEY_TOOL)
 TEST_F(SandboxStoreSettingsTest, AKeyPairFromTheKeyToolSignsReceiptsItsPublicHalfVerifies) {
-    const char* binaryDir = std::getenv("PAWMARK_BINARY_DIR");
-    ASSERT_NE(binaryDir, nullptr);
-    const std::string command = std::string(binaryDir) + "/pawmark-storekey > " + _file.string();
+    const std::string command = PawmarkTest::TestPaths::BinaryDir() + "/pawmark-storekey > " + _file.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(SandboxStoreSettings::LoadStorePrivateKeyFile(_file.string()));
 

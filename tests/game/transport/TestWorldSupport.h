@@ -24,13 +24,13 @@
 #include "game/language/LanguageManager.h"
 #include "game/network/NetworkManager.h"
 #include "game/resource/ResourceManager.h"
+#include "tests/support/TestPaths.h"
 
 namespace Pawmark::Testing {
 
 // The shipped resources: PAWMARK_RESOURCE_ROOT as the test runner sets it, else the repository's.
 inline std::filesystem::path ShippedResourceRoot() {
-    const char* root = std::getenv("PAWMARK_RESOURCE_ROOT");
-    return root ? std::filesystem::path(root) : std::filesystem::path("assets/Resources");
+    return std::filesystem::path(PawmarkTest::TestPaths::ResourceRoot());
 }
 
 // An empty temporary folder for the running test, named after prefix, the process and the test, so that
