@@ -27,10 +27,24 @@ std::string InstallPaths::ExecutableDirectory() {
 
 std::vector<std::string> InstallPaths::ResourceRootCandidates(const std::string& executableDirectory) {
     if (executableDirectory.empty()) return {};
-    return {
+    std::vector<std::string> candidates = {
         executableDirectory + "/../share/pawmark/Resources",  // installed
         executableDirectory + "/../assets/Resources",         // a folder holding bin/ and assets/
     };
+    // A build tree inside the source tree (<source>/build/<preset>/bin): the nearest folder above that
+    // is a source tree (it has CMakeLists.txt), so no path of the building machine is compiled in.
+    std::string above = executableDirectory;
+    for (int level = 0; level < 4; ++level) {
+        const size_t slash = above.rfind('/');
+        if (slash == std::string::npos || slash == 0) break;
+        above = above.substr(0, slash);
+        struct stat st {};
+        if (stat((above + "/CMakeLists.txt").c_str(), &st) == 0 && IsDirectory(above + "/assets/Resources")) {
+            candidates.push_back(above + "/assets/Resources");
+            break;
+        }
+    }
+    return candidates;
 }
 
 std::string InstallPaths::ResourceRoot(const std::string& executableDirectory, const std::string& fallback) {

@@ -10,7 +10,8 @@ namespace Engine {
 // client, the bot, the tools and the server all use it.
 //
 // Installed layout (any prefix):   <prefix>/bin/<program>   <prefix>/share/pawmark/Resources
-// Build tree:                      <build>/bin/<program>    <source>/assets/Resources
+// Build tree:                      <build>/bin/<program>    <source>/assets/Resources, found when the
+//                                  build tree lies inside the source tree (up to four folders up)
 class InstallPaths {
 public:
     // The folder of the running executable (from /proc/self/exe); empty when it cannot be read.

@@ -144,7 +144,7 @@ const std::vector<Setting>& Settings() {
          [](ServerConfig& c, const std::string& v) { return ParseBool(v, c.maintenance); }},
         {"resource_root",
          "folder holding the Contents/ tables (default: share/pawmark/Resources beside the program, else the "
-         "source assets/Resources)",
+         "assets/Resources of the source tree holding the build)",
          [](ServerConfig& c, const std::string& v) {
              c.resourceRoot = v;
              return true;
@@ -293,10 +293,9 @@ std::string ServerConfig::MaintenanceFlagPath() const {
 ConfigResult LoadServerConfig(const std::vector<std::string>& args) {
     ConfigResult result;
     ServerConfig& config = result.config;
-#ifdef PAWMARK_DEFAULT_RESOURCE_ROOT
-    // An installed server finds share/pawmark/Resources beside itself; a build uses the source tree's.
-    config.resourceRoot = Engine::InstallPaths::ResourceRoot(PAWMARK_DEFAULT_RESOURCE_ROOT);
-#endif
+    // An installed server finds share/pawmark/Resources beside itself, a build the source tree it lies
+    // in; nothing found leaves it empty, and the start-up checks ask for --resource-root.
+    config.resourceRoot = Engine::InstallPaths::ResourceRoot("");
     // The config file first, so that flags override it wherever they stand.
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/base/InstallPaths.h"
@@ -49,6 +50,17 @@ TEST_F(InstallPathsTest, ResourceRootIsFoundFromTheExecutablesFolder) {
     // No known executable folder: nothing to look beside.
     unsetenv("PAWMARK_RESOURCE_ROOT");
     EXPECT_EQ(Engine::InstallPaths::ResourceRoot("", "/src"), "/src");
+}
+
+TEST_F(InstallPathsTest, ABuildTreeInsideTheSourceTreeFindsTheSourcesResources) {
+    const fs::path source = prefix / "src";
+    fs::create_directories(source / "assets/Resources");
+    fs::create_directories(source / "build/release/bin");
+    const std::string bin = (source / "build/release/bin").string();
+    // Without CMakeLists.txt the folder is not taken for a source tree.
+    EXPECT_EQ(Engine::InstallPaths::ResourceRoot(bin, "/src"), "/src");
+    std::ofstream(source / "CMakeLists.txt") << "project(x)\n";
+    EXPECT_EQ(fs::canonical(Engine::InstallPaths::ResourceRoot(bin, "")), source / "assets/Resources");
 }
 
 TEST_F(InstallPathsTest, ExecutableDirectoryIsThisTestsFolder) {
