@@ -2,7 +2,7 @@
 # Walks a scripted play-through of the screens against a fresh local pawmark-server and writes one PNG
 # per screen: title, sign-up through its popups, login, each tab, the drawer, each list sorted.
 #
-#   scripts/screenshots.sh                      the pictures go to docs/screens/
+#   scripts/screenshots.sh                      the pictures go to docs/screens/walk/
 #   scripts/screenshots.sh --out DIR            somewhere else
 #   scripts/screenshots.sh --script FILE        another bot script (default tools/bot/scripts/screens.bot)
 #   scripts/screenshots.sh --build-dir DIR      programs built in DIR (default build/default)
@@ -13,7 +13,7 @@
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
-out="$source_dir/docs/screens"
+out="$source_dir/docs/screens/walk"
 script="$source_dir/tools/bot/scripts/screens.bot"
 build_dir="$source_dir/build/default"
 keep=0
