@@ -299,5 +299,16 @@ TEST_F(AccountScreensTest, SignOutSendsTheUnregistrationAndCloses) {
     EXPECT_EQ(Interface().SignOutConfirmPopupObject(), nullptr);
 }
 
+TEST_F(AccountScreensTest, SignUpWarningClosesByEitherButton) {
+    for (const char* button : {"Window/OkButton", "Window/CloseButton"}) {
+        SCOPED_TRACE(button);
+        Interface().ShowSignUpWarningPopup();
+        Step();
+        ASSERT_NE(Interface().SignUpWarningPopupObject(), nullptr);
+        Tap(Interface().SignUpWarningPopupObject(), button);
+        EXPECT_EQ(Interface().SignUpWarningPopupObject(), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace Pawmark::Interface
