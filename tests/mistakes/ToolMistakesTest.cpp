@@ -112,6 +112,33 @@ TEST(ToolMistakesTest, SoundGenRefusesFlagsItDoesNotKnowInsteadOfWritingThere) {
     EXPECT_FALSE(fs::exists("--onyl"));
 }
 
+TEST(ToolMistakesTest, LoadGeneratorNamesWhatIsWrongBeforeItMakesAnyAccount) {
+    if (!fs::exists(TestPaths::Program("pawmark-loadgen")))
+        GTEST_SKIP() << "built without the load generator";
+    const TempDir dir;
+    Write(dir.Path() + "/ca.pem", "any\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {{"-h"}, 0, "usage: pawmark-loadgen"},
+        {{"--ca", dir.Path() + "/ca.pem", "--bogus"}, 2, "unknown argument \"--bogus\""},
+        {{"--port", "8443"}, 2, "--ca FILE is needed"},
+        {{"--ca"}, 2, "--ca needs a value"},
+        {{"--ca", dir.Path() + "/none.pem"}, 2, "cannot read the CA file"},
+        {{"--ca", dir.Path() + "/ca.pem", "--port", "1", "--seconds", "0.1"}, 1, "Connection refused"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {TestPaths::Program("pawmark-loadgen")};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProgramResult result = RunProgram(argv, {}, 30.0);
+        EXPECT_EQ(result.status, c.status) << c.said << "\n" << result.output;
+        EXPECT_TRUE(Says(result, c.said)) << result.output;
+    }
+}
+
 // The client shares the bot's settings, so both refuse the same files at start.
 TEST(ToolMistakesTest, ClientRefusesUnknownSettingsAndUnusableFiles) {
     const TempDir dir;

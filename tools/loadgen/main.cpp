@@ -2,13 +2,18 @@
 // heartbeats each second and a mix of signed game requests, closed loop or at a fixed arrival rate;
 // reports requests per second and p50/p99 latency per kind, and, given the server's process id, its
 // CPU time per request and its memory. The report is printed whatever happens to the server.
+#include <netdb.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -40,9 +45,8 @@ struct Options {
     bool snacksOnly = false;
 };
 
-void Usage() {
-    std::cout
-        << "usage: pawmark-loadgen --ca FILE [--host localhost] [--port 8443] [--clients 8] [--seconds 10]\n"
+void Usage(std::ostream& out = std::cout) {
+    out << "usage: pawmark-loadgen --ca FILE [--host localhost] [--port 8443] [--clients 8] [--seconds 10]\n"
            "                       [--prefix ID] [--rate ACTIONS_PER_S] [--server-pid PID] [--idle N]\n"
            "                       [--measure-verify] [--mix game|snack]\n"
            "Each client makes an account (prefix + number; a random prefix unless given), then sends a\n"
@@ -54,6 +58,12 @@ void Usage() {
            "Ed25519 verifications one core of this machine makes per second; --mix snack sends only signed\n"
            "snack purchases between the heartbeats. Players need gems: start the\n"
            "server with a large --start-gem for long runs.\n";
+}
+
+int UsageError(const std::string& reason) {
+    std::cerr << "pawmark-loadgen: " << reason << "\n";
+    Usage(std::cerr);
+    return 2;
 }
 
 int64_t Percentile(std::vector<int64_t>& values, double fraction) {
@@ -121,6 +131,32 @@ std::string RandomPrefix() {
     return prefix;
 }
 
+// Why nothing listens at host:port (the system's reason), or "" when a connection opens.
+std::string ConnectProblem(const std::string& host, int port) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (const int status = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+        status != 0) {
+        return "cannot find " + host + ": " + ::gai_strerror(status);
+    }
+    std::string problem = "no server at " + host + ":" + std::to_string(port);
+    for (addrinfo* at = found; at != nullptr; at = at->ai_next) {
+        const int fd = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
+        if (fd < 0) continue;
+        const bool connected = ::connect(fd, at->ai_addr, at->ai_addrlen) == 0;
+        const int reason = errno;
+        ::close(fd);
+        if (connected) {
+            problem.clear();
+            break;
+        }
+        problem = "no server at " + host + ":" + std::to_string(port) + ": " + std::strerror(reason);
+    }
+    ::freeaddrinfo(found);
+    return problem;
+}
+
 void RaiseDescriptorLimit() {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
@@ -136,7 +172,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
         } else if (arg == "--version") {
@@ -162,21 +198,26 @@ int main(int argc, char** argv) {
             options.idle = static_cast<size_t>(std::max(0, std::atoi(argv[++i])));
         } else if (arg == "--mix" && hasValue) {
             const std::string mix = argv[++i];
-            if (mix != "game" && mix != "snack") {
-                Usage();
-                return 2;
-            }
+            if (mix != "game" && mix != "snack")
+                return UsageError("--mix is game or snack, not \"" + mix + "\"");
             options.snacksOnly = mix == "snack";
         } else if (arg == "--measure-verify") {
             options.measureVerify = true;
+        } else if (!hasValue && (arg == "--host" || arg == "--port" || arg == "--ca" || arg == "--clients" ||
+                                 arg == "--seconds" || arg == "--prefix" || arg == "--rate" ||
+                                 arg == "--server-pid" || arg == "--idle" || arg == "--mix")) {
+            return UsageError(arg + " needs a value");
         } else {
-            Usage();
-            return 2;
+            return UsageError("unknown argument \"" + arg + "\"");
         }
     }
-    if (options.ca.empty()) {
-        Usage();
-        return 2;
+    if (options.ca.empty()) return UsageError("--ca FILE is needed (the server's <data>/tls/ca.pem)");
+    if (!std::ifstream(options.ca)) return UsageError("cannot read the CA file " + options.ca);
+    // A server that goes away mid-run must not end the program before it reports what it measured.
+    ::signal(SIGPIPE, SIG_IGN);
+    if (const std::string problem = ConnectProblem(options.host, options.port); !problem.empty()) {
+        std::cerr << "pawmark-loadgen: " << problem << "\n";
+        return 1;
     }
     RaiseDescriptorLimit();
     if (options.prefix.empty()) options.prefix = RandomPrefix();
@@ -212,8 +253,10 @@ int main(int argc, char** argv) {
     threads.clear();
     const long made = std::count(ready.begin(), ready.end(), 1);
     if (made != static_cast<long>(clients.size())) {
-        std::cerr << "pawmark-loadgen: " << (clients.size() - static_cast<size_t>(made))
-                  << " accounts could not be made (ids taken, or no server?)\n";
+        std::cerr
+            << "pawmark-loadgen: " << (clients.size() - static_cast<size_t>(made))
+            << " accounts could not be made (ids taken with --prefix, a CA that is not the server's, or the "
+               "server stopped)\n";
         return 1;
     }
 
