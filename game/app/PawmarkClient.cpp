@@ -96,6 +96,15 @@ int PawmarkClient::Run() {
     Engine::PlayerPrefs::SetFilePath(dataDir + "/prefs.json");
     Engine::Debug::SetLogFile(dataDir + "/pawmark.log");
     Engine::Debug::SetQuiet(!_options.verbose);
+    // A request that got no reply says why on standard error even when the log is quiet; an HTTP
+    // error status is the server's refusal, which the game shows in its own popup.
+    Engine::Debug::SetSink([](bool, std::string_view line) {
+        constexpr std::string_view kNetworkError = "Network Error: ";
+        if (line.substr(0, kNetworkError.size()) != kNetworkError) return;
+        const std::string_view reason = line.substr(kNetworkError.size());
+        if (reason.substr(0, 5) == "HTTP/") return;
+        std::cerr << "pawmark: network error: " << reason << std::endl;
+    });
     if (!settings.storeKeyFile.empty() && !Purchase::SandboxStoreSettings::HasStorePrivateKey()) {
         std::cerr << "pawmark: cannot read a store key from " << settings.storeKeyFile << "\n";
         return 1;
