@@ -85,12 +85,13 @@ void CareCatCell::UpdateCell(int32_t index) {
 
 void CareCatCell::OnSelect() {
     // A growing kitten cannot become the main cat.
-    if (!_delegate || _serial <= 0 || Growing()) return;
+    if (!_delegate || !_delegate->HasEntry(_index) || Growing()) return;
     _delegate->SelectItem(_serial);
 }
 
 void CareCatCell::DetailClickCallback() {
-    if (_serial > 0) InterfaceCalls::Call("ShowCareCatDetailInfoPopup", static_cast<int>(_serial));
+    if (_delegate && _delegate->HasEntry(_index))
+        InterfaceCalls::Call("ShowCareCatDetailInfoPopup", static_cast<int>(_serial));
 }
 
 void CareCatCell::GrowthMaskClickCallback() {

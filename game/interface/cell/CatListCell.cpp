@@ -38,9 +38,10 @@ void CatListCell::RequestThumbnail() {
     if (!image) return;
     image->ClearMainTexture();
     Common::ListCatType type{};
-    if (!ThumbnailType(type) || _serial <= 0) return;
+    // Serial 0 is a real cat (the first one the server made); rows past the entries have none.
+    if (!ThumbnailType(type) || !_delegate || !_delegate->HasEntry(_index)) return;
     const int32_t catSerial = ThumbnailSerial();
-    if (catSerial <= 0 || ShowCachedThumbnail(catSerial)) return;
+    if (catSerial < 0 || ShowCachedThumbnail(catSerial)) return;
     Image::ThumnailImageManager* thumbnails = Image::ThumnailImageManager::Instance();
     if (!thumbnails) return;
     Engine::Ref<CatListCell> self(this);

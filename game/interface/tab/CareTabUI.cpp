@@ -44,7 +44,9 @@ void CareTabUI::Awake() {
 
 void CareTabUI::Update() {
     const Controller::MainCatController* cat = _catController.Get();
-    if (cat && cat->CatSerial() > 0 && cat->CatSerial() != _catCatSerial) UpdateCatInfo(cat->CatSerial());
+    if (!cat || cat->CatSerial() == _catCatSerial) return;
+    GameData::PlayerManager* player = GameData::PlayerManager::Instance();
+    if (player && player->GetOwnedCatWithSerial(cat->CatSerial())) UpdateCatInfo(cat->CatSerial());
 }
 
 void CareTabUI::SelectCat(int32_t serial) {

@@ -246,6 +246,18 @@ TEST_F(MainTabsTest, PickingACatInTheListMakesItTheMainCatAndClosesTheDrawer) {
     EXPECT_FALSE(drawer->opened());
 }
 
+TEST_F(MainTabsTest, TheServersFirstCatOfSerialZeroCanBePicked) {
+    AddCat(0, 1, 2);
+    tabs->UpdateTabPage();
+    OpenDrawer();
+    mainCat->loaded.clear();
+    ASSERT_EQ(CareListLabels().front(), "CAT#0");
+    Widgets::UICamera::InjectTap(ScreenPoint(CareCell(0)->gameObject()));
+    Step();
+    EXPECT_EQ(mainCat->loaded, std::vector<int>{0});
+    EXPECT_EQ(Text(std::string(kCare) + "/Info/Serial"), "CAT#0");
+}
+
 TEST_F(MainTabsTest, AGrowingCatCannotBePickedAndShowsNoGradeIcon) {
     player->SetOwnedCatGrowthScheule(10, 600);  // CAT#10, grade S
     player->SetOwnedCatCrossBreedState(20, true, 500);
