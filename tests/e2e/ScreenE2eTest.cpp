@@ -100,6 +100,24 @@ TEST_F(ScreenE2eTest, ANewPlayerAgreesSignsUpLogsInAndToursTheTabsByTouch) {
                   "tap Sort/SortBox/DropDown/Item4",
                   "wait_text Sort/SortBox/Text 등급순 timeout 5",
               });
+
+    // A swipe on the page strip moves to the next page and its tab.
+    Play(bot, {
+                  "tap MainTabControlUI/TabBar/Tabs/Tab1",
+                  "wait 0.6",
+                  "drag PetShopPage/Back -300 0 12",
+                  "wait_shown MainTabControlUI/TabBar/Tabs/Tab2/Selected timeout 5",
+                  "expect_hidden MainTabControlUI/TabBar/Tabs/Tab1/Selected",
+              });
+
+    // The back key once says how to quit; a second press within 2 s ends the game.
+    Play(bot, {"key back", "wait_shown \"text:Press back again to quit.\" timeout 3"});
+    bot.Send("key back");
+    // The game ends during the wait that follows: that wait never finishes, and the script never ends.
+    const size_t after = bot.Send("wait 5");
+    EXPECT_TRUE(bot.WaitDone(after, 10).IsNone()) << "the game did not quit on the second back";
+    EXPECT_TRUE(bot.Events("end").empty()) << "the script ended instead of the game";
+    EXPECT_GE(bot.WaitExit(5), 0);
 }
 
 }  // namespace
