@@ -69,7 +69,7 @@ healthy() { # port
 }
 # Blocks every 100 ms, so that each step of the walk comes back at once.
 "$bin/pawmark-server" --listen 127.0.0.1:0 --port-file "$work/port" --data "$work/server" \
-  --block-interval-ms 100 --metrics-listen none --store-public-key "$store_public" >"$work/server.out" 2>&1 &
+  --block-interval-ms 100 --seed 11 --metrics-listen none --store-public-key "$store_public" >"$work/server.out" 2>&1 &
 server_pid=$!
 port=""
 for _ in $(seq 1 300); do

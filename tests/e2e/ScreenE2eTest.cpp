@@ -101,6 +101,25 @@ TEST_F(ScreenE2eTest, ANewPlayerAgreesSignsUpLogsInAndToursTheTabsByTouch) {
                   "wait_text Sort/SortBox/Text 등급순 timeout 5",
               });
 
+    // A cell's touch makes its cat the main cat; the snack button then feeds that cat on the server.
+    const JsonValue before = bot.State();
+    RunOk(bot, "free_box");
+    const int64_t boxCat = NewCat(before, bot.State());
+    ASSERT_GT(boxCat, 0);
+    const std::string name = "\"CAT#" + std::to_string(boxCat) + "\"";
+    Play(bot, {
+                  "wait_hidden BackgroundDimPopup/Dim timeout 15",
+                  "drag CarePage/WindowPanel/Window/Handle 0 600 20",
+                  "wait_shown \"text:CAT#" + std::to_string(boxCat) + "\" timeout 5",
+                  "tap \"text:CAT#" + std::to_string(boxCat) + "\"",
+                  "wait_text CarePage/Info/Serial " + name + " timeout 5",
+                  "expect_text CarePage/Snack/Remain/Count 3",
+                  "wait 2",  // hungry enough to eat (a point a second here)
+                  "tap CarePage/Snack",
+                  "wait_text CarePage/Snack/Remain/Count 2 timeout 15",
+              });
+    EXPECT_EQ(bot.State()["snack"].AsLong(), 2) << "the feeding was carried out by the server";
+
     // A swipe on the page strip moves to the next page and its tab.
     Play(bot, {
                   "tap MainTabControlUI/TabBar/Tabs/Tab1",
