@@ -66,6 +66,35 @@ void AddCats() {
         if (extra.breeding) player->SetOwnedCatCrossBreedState(extra.serial, true, 1500);
     }
     player->SetOwnedCatCrossBreedWatingScheule(Pawmark::Tools::MainScenePreview::kSerial, 2 * 3600 + 1800);
+    player->SetOwnedCatCrossBreedRemainScheule(318, 5 * 3600);
+
+    // Offers of other players on both markets, and two of the player's own in the pet shop (one ended).
+    const char* owners[] = {"dubu", "mango", "haru", "bori", "kongi"};
+    for (int i = 0; i < 5; ++i) {
+        Pawmark::GameData::OwnedCat offer = first ? *first : Pawmark::GameData::OwnedCat();
+        offer._serial = 700 + i;
+        offer._gen = 1 + i;
+        offer._grade = 1 + (i * 2) % 5;
+        offer._ownerUserName = owners[i];
+        offer._price = 1200 + 850 * static_cast<uint64_t>(i);
+        player->SetCrossBreedCat(offer);
+        player->GetCrossBreedCatWithSerial(offer._serial)->_price = offer._price;
+        player->SetCrossBreedCatRemainScheule(offer._serial, 3600 * (i + 1));
+        offer._serial = 800 + i;
+        offer._price = 15000 + 7000 * static_cast<uint64_t>(i);
+        player->SetPetShopUserCat(offer);
+        player->GetPetShopUserCatWithSerial(offer._serial)->_price = offer._price;
+        player->SetPetShopUserCatRemainScheule(offer._serial, 7200 * (i + 1));
+    }
+    for (int i = 0; i < 2; ++i) {
+        Pawmark::GameData::OwnedCat offer = first ? *first : Pawmark::GameData::OwnedCat();
+        offer._serial = 900 + i;
+        offer._grade = 4 + i;
+        offer._price = 25000 + 5000 * static_cast<uint64_t>(i);
+        player->SetPetShopMyCat(offer);
+        player->GetPetShopMyCatWithSerial(offer._serial)->_price = offer._price;
+        player->SetPetShopMyCatRemainScheule(offer._serial, i == 0 ? 0 : 86400);
+    }
 }
 
 bool Shoot(Engine::HeadlessRenderer& screen, const std::string& folder, const std::string& name, int frames) {

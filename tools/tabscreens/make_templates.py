@@ -82,6 +82,7 @@ def care_cell():
         "name": "CareCatCell",
         "components": [
             {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
+            {"type": "UIDragScrollView"},
             {"type": "CareCatCell", "fields": {
                 "_imageUT": ref("Thumb", "UITexture"),
                 "_hideImageUS": ref("Hidden", "UISprite"),
@@ -165,7 +166,7 @@ def page_title(text):
         obj("Text", comps=[label(text, 30, 4, 280, 44, color=WHITE, font=TITLE_FONT, outline=BROWN)])])
 
 
-def sort_box(prefix, owner, items):
+def sort_box(prefix, owner, items, component="MyCatDragWindowPopup"):
     """A sort box: the box with its label and arrows, and the drop-down list of its choices."""
     entries = []
     for i, (index, text) in enumerate(items):
@@ -174,13 +175,13 @@ def sort_box(prefix, owner, items):
             {"type": "UIWidget", "fields": {"width": 200, "height": 50, "depth": 40, "raycastTarget": True}},
             {"type": "DropDownItem", "fields": {"_dropdownIndex": index, "_selectUS": ref(item + "/Select", "UISprite"),
                                                 "_selectUL": ref(item + "/SelectText", "UILabel"), "_normalUL": ref(item + "/Text", "UILabel")}},
-            button(owner, "MyCatDragWindowPopup", "DropDownSelectItem", index)], children=[
+            button(owner, component, "DropDownSelectItem", index)], children=[
             obj("Select", comps=[sprite("Panel_SelectBox", 196, 46, 41, sliced=True, color=[1.0, 0.82, 0.6, 1])]),
             obj("SelectText", comps=[label(text, 22, 42, 190, 30, font=TITLE_FONT)]),
             obj("Text", comps=[label(text, 22, 42, 190, 30)])]))
     return [
         obj("SortBox", comps=[sprite("Panel_SelectBox", 210, 54, 30, sliced=True, raycast=True),
-                              button(owner, "MyCatDragWindowPopup", "DropDownSelectBoxCallback")], children=[
+                              button(owner, component, "DropDownSelectBoxCallback")], children=[
             obj("Text", (-14, 0), comps=[label(items[0][1], 22, 31, 160, 32, font=TITLE_FONT)]),
             obj("Up", (80, 0), comps=[dict(sprite("Icn_Arrow_Up", 28, 28, 31), enabled=False)]),
             obj("Down", (80, 0), comps=[sprite("Icn_Arrow_Down", 28, 28, 31)]),
@@ -294,15 +295,102 @@ def plain_page(name, x, title):
         page_title(title)])
 
 
+# ---- a market list's cell ------------------------------------------------------------------------------
+def market_cell():
+    w, h = 330, 156
+    return {
+        "name": "MarketCatCell",
+        "components": [
+            {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
+            {"type": "UIDragScrollView"},
+            {"type": "MarketCatCell", "fields": {
+                "_imageUT": ref("Thumb", "UITexture"),
+                "_normalUS": ref("Normal", "UISprite"),
+                "_selectedUS": ref("Selected", "UISprite"),
+                "_userNameUL": ref("Owner", "UILabel"),
+                "_serialNumberUL": ref("Serial", "UILabel"),
+                "_genUL": ref("Gen/Value", "UILabel"),
+                "_crossBreedSpeedUL": ref("Speed", "UILabel"),
+                "_priceUL": ref("Price/Value", "UILabel"),
+                "_crossBreedWaitingTimer": ref("Wait", "UITimer"),
+                "_crossBreedRemainTime": ref("Remain", "UITimer"),
+                "_blockUS": "Block",
+                "_classUS": ref("Class", "UISprite")}}],
+        "children": [
+            obj("Normal", comps=[sprite("Panel_Card", w, h, 1, sliced=True)]),
+            obj("Selected", comps=[sprite("Panel_CardSelected", w, h, 1, sliced=True)]),
+            obj("Thumb", (-118, 0), comps=[{"type": "UITexture", "fields": {"width": 76, "height": 135, "depth": 3}}]),
+            obj("Class", (-146, 52), comps=[sprite("Icn_Class_A", 38, 38, 6)]),
+            obj("Serial", (-66, 48), comps=[label("CAT#0", 22, 5, 160, 28, font=TITLE_FONT, align=1, pivot=3)]),
+            obj("Gen", (128, 48), comps=[sprite("Panel_SelectBox", 56, 32, 4, sliced=True)], children=[
+                obj("Value", comps=[label("1", 18, 5, 52, 26, font=TITLE_FONT)])]),
+            obj("Owner", (-66, 18), comps=[label("", 19, 5, 170, 26, align=1, pivot=3, color=[0.55, 0.4, 0.35, 1])]),
+            obj("Copy", (134, 14), comps=[sprite("Icn_Copy", 30, 30, 5, raycast=True), button(".", "MarketCatCell", "CopyClickCallback")]),
+            obj("Price", (-66, -14), children=[
+                obj("Icon", (14, 0), comps=[sprite("Icn_Gem", 30, 30, 5)]),
+                obj("Value", (34, 0), comps=[label("0", 22, 5, 160, 28, font=TITLE_FONT, align=1, pivot=3)])]),
+            obj("Speed", (-66, -46), comps=[label("", 17, 5, 90, 24, align=1, pivot=3, color=[0.55, 0.4, 0.35, 1])]),
+            obj("Wait", (110, -14), active=False, comps=[label("00:00:00", 16, 5, 100, 22, color=[0.55, 0.4, 0.35, 1]),
+                                                          {"type": "UITimer", "fields": {"_label": ref("Wait", "UILabel")}}]),
+            obj("Remain", (100, -46), comps=[label("00:00:00", 18, 5, 110, 24, color=[0.85, 0.42, 0.3, 1]),
+                                             {"type": "UITimer", "fields": {"_label": ref("Remain", "UILabel")}}], children=[
+                obj("Icon", (-66, 0), comps=[sprite("Icn_Timer", 22, 22, 5)])]),
+            obj("Block", active=False, comps=[sprite("Mask_Expired", w, h, 9, sliced=True, raycast=True),
+                                              button(".", "MarketCatCell", "MaskClickCallback")], children=[
+                obj("Text", comps=[label("기간 만료 · 눌러서 회수", 22, 10, 300, 36, color=WHITE, font=TITLE_FONT, outline=BROWN)])]),
+        ],
+    }
+
+
+def market_section(page, name, component, title, top, list_h, ascending):
+    """One market list on a page: its title, sort box, order toggle, search field and list."""
+    path = "TabPanel/Pages/%s/%s" % (page, name)
+    sorts = [(1, "가격순"), (2, "획득순"), (3, "세대순"), (4, "등급순"), (5, "교배 속도순"), (6, "남은 시간순")]
+    return obj(name, (0, top), comps=[{"type": component, "fields": {
+        "_selectBoxUL": ref(path + "/Tools/Sort/SortBox/Text", "UILabel"),
+        "_selectBoxUpArrowUS": ref(path + "/Tools/Sort/SortBox/Up", "UISprite"),
+        "_selectBoxDownArrowUS": ref(path + "/Tools/Sort/SortBox/Down", "UISprite"),
+        "_dropdownGroup": ref(path + "/Tools/Sort/SortBox/DropDown", "UIDropDownGroup"),
+        "_listDelegate": ref(path + "/List", "MarketCatListDelegate")}}], children=[
+        obj("Title", (-334, 0), comps=[label(title, 26, 5, 260, 36, font=TITLE_FONT, align=1, pivot=3)]),
+        obj("Tools", children=[
+            obj("Sort", (96, 0), children=sort_box(path + "/Tools/Sort", path, sorts, component)),
+            obj("Order", (276, 0), comps=[sprite("Toggle_Off", 96, 48, 30, raycast=True),
+                                          {"type": "UIToggle", "fields": {"value": ascending, "activeSprite": ref(path + "/Tools/Order/On", "UISprite"),
+                                                                          "onChange": [{"target": path, "component": component, "method": "OnToggleValueChanged"}]}}],
+                children=[obj("On", comps=[sprite("Toggle_On", 96, 48, 31)])])]),
+        obj("Search", (0, -56), comps=[sprite("Panel_Input", 660, 48, 5, sliced=True, raycast=True),
+                                       {"type": "UIInput", "fields": {"label": ref(path + "/Search/Text", "UILabel"), "defaultText": "집사 이름으로 찾기",
+                                                                      "characterLimit": 10,
+                                                                      "onSubmit": [{"target": path, "component": component, "method": "OnSearchTextSubmit"}]}}],
+            children=[obj("Icon", (-300, 0), comps=[sprite("Icn_Search", 32, 32, 6)]),
+                      obj("Text", (-270, 0), comps=[label("집사 이름으로 찾기", 21, 6, 560, 30, align=1, pivot=3, color=[0.6, 0.5, 0.45, 1])])]),
+        obj("List", (0, -90 - list_h / 2), comps=[
+            {"type": "UIPanel", "fields": {"depth": 14, "clipping": 1, "baseClipRegion": [0, 0, 690, list_h], "clipSoftness": [0, 10]}},
+            {"type": "UIScrollView", "fields": {"movement": 1, "dragEffect": 2, "restrictWithinPanel": True, "disableDragIfFits": True}},
+            {"type": "MarketCatListDelegate"}], children=[
+            obj("Grid", (-172, list_h / 2 - 84), comps=[{"type": "UIReuseGrid", "fields": {
+                "cellTemplate": "Prefabs/Interface/Cell/MarketCatCell", "cellWidth": 344, "cellHeight": 166, "columnCount": 2, "extraLines": 1}}])]),
+    ])
+
+
+def market_page(name, x, title, user_component, my_component, my_ascending):
+    page = plain_page(name, x, title)
+    page["children"] += [
+        market_section(name, "Users", user_component, "다른 집사들", 400, 340, True),
+        market_section(name, "Mine", my_component, "나의 등록", -70, 350, my_ascending)]
+    return page
+
+
 def main_tabs():
     clip_h = CLIP_TOP - CLIP_BOTTOM
     clip_y = (CLIP_TOP + CLIP_BOTTOM) / 2
     pages = obj("Pages", comps=[
         {"type": "UIGrid", "fields": {"arrangement": 0, "cellWidth": PAGE_WIDTH, "cellHeight": clip_h}},
         {"type": "UICenterOnChild", "fields": {"springStrength": 8, "nextPageThreshold": 80}}], children=[
-        plain_page("PetShopPage", 0, "펫샵"),
+        market_page("PetShopPage", 0, "펫샵", "PetShopUserTab", "PetShopMyTab", False),
         care_page(),
-        plain_page("CrossBreedPage", PAGE_WIDTH * 2, "교배소"),
+        market_page("CrossBreedPage", PAGE_WIDTH * 2, "교배소", "CrossBreedUserTab", "CrossBreedMyTab", True),
         plain_page("MailPage", PAGE_WIDTH * 3, "우편함")])
     strip = obj("TabPanel", (-PAGE_WIDTH, 0), comps=[
         {"type": "UIPanel", "fields": {"depth": 5, "clipping": 1, "baseClipRegion": [0, clip_y, PAGE_WIDTH, clip_h],
@@ -340,5 +428,6 @@ def strip_none(value):
 
 if __name__ == "__main__":
     write("Prefabs/Interface/Cell/CareCatCell", strip_none(care_cell()))
+    write("Prefabs/Interface/Cell/MarketCatCell", strip_none(market_cell()))
     write("Prefabs/Interface/Main/MainTabControlUI", strip_none(main_tabs()))
     sys.exit(0)

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "game/interface/list/InterfaceCalls.h"
 #include "game/interface/tab/CareTabUI.h"
-#include "game/interface/tab/UIDropDownGroup.h"
+#include "game/interface/list/UIDropDownGroup.h"
 #include "widgets/TweenAlpha.h"
 #include "widgets/UILabel.h"
 #include "widgets/UISprite.h"

@@ -3,17 +3,23 @@
 #include "engine/core/TypeInfo.h"
 #include "game/character/SpinObject.h"
 #include "game/interface/cell/CareCatCell.h"
+#include "game/interface/cell/MarketCatCell.h"
 #include "game/interface/cell/MyCatCell.h"
 #include "game/interface/list/CareCatListDelegate.h"
+#include "game/interface/list/CrossBreedMyTab.h"
+#include "game/interface/list/CrossBreedUserTab.h"
+#include "game/interface/list/DropDownItem.h"
+#include "game/interface/list/MarketCatListDelegate.h"
+#include "game/interface/list/PetShopMyTab.h"
+#include "game/interface/list/PetShopUserTab.h"
+#include "game/interface/list/UIDropDownGroup.h"
 #include "game/interface/tab/CareTabUI.h"
-#include "game/interface/tab/DropDownItem.h"
 #include "game/interface/tab/MainTabControlUI.h"
 #include "game/interface/tab/MainTabDragDropItem.h"
 #include "game/interface/tab/MainTabDragDropSurface.h"
 #include "game/interface/tab/MyCatDragWindowPopup.h"
 #include "game/interface/tab/TabItem.h"
 #include "game/interface/tab/TabMover.h"
-#include "game/interface/tab/UIDropDownGroup.h"
 #include "game/utils/UITimer.h"
 
 namespace Pawmark::Interface {
@@ -31,6 +37,12 @@ void TabRegistration::RegisterAll() {
     Engine::RegisterComponent<CareCatListDelegate>();
     Engine::RegisterComponent<CareCatCell>();
     Engine::RegisterComponent<MyCatCell>();
+    Engine::RegisterComponent<CrossBreedMyTab>();
+    Engine::RegisterComponent<CrossBreedUserTab>();
+    Engine::RegisterComponent<PetShopMyTab>();
+    Engine::RegisterComponent<PetShopUserTab>();
+    Engine::RegisterComponent<MarketCatListDelegate>();
+    Engine::RegisterComponent<MarketCatCell>();
     Engine::RegisterComponent<UITimer>();
     Engine::RegisterComponent<Inputs::SpinObject>();
 }

@@ -1,4 +1,4 @@
-#include "game/interface/tab/DropDownItem.h"
+#include "game/interface/list/DropDownItem.h"
 
 #include "engine/core/GameObject.h"
 #include "widgets/UILabel.h"

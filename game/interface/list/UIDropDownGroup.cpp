@@ -1,7 +1,7 @@
-#include "game/interface/tab/UIDropDownGroup.h"
+#include "game/interface/list/UIDropDownGroup.h"
 
 #include "engine/core/GameObject.h"
-#include "game/interface/tab/DropDownItem.h"
+#include "game/interface/list/DropDownItem.h"
 
 namespace Pawmark::Interface {
 
