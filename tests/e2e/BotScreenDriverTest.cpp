@@ -86,10 +86,15 @@ TEST_F(BotScreenDriverTest, TargetsAreFoundByTheEndOfTheirPathOrByTheTextTheySho
         GameObject* expected;
     };
     const std::vector<Case> cases = {
-        {"OkButton", okButton},        {"Screen/OkButton", okButton}, {"/UI Root/Screen/OkButton", okButton},
+        {"OkButton", okButton},
+        {"Screen/OkButton", okButton},
+        {"/UI Root/Screen/OkButton", okButton},
         {"text:확인", okButton},        // the label's button, not the label
         {"/Screen/OkButton", nullptr},  // anchored: Screen is no scene root
-        {"Other/OkButton", nullptr},   {"text:취소", nullptr},
+        {"Other/OkButton", nullptr},
+        {"text:취소", nullptr},
+        {"Screen/text:확인", okButton},  // a label under the named objects only
+        {"Drawer/text:확인", nullptr},
     };
     for (const Case& c : cases) {
         std::string why;

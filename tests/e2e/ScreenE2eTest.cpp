@@ -139,5 +139,41 @@ TEST_F(ScreenE2eTest, ANewPlayerAgreesSignsUpLogsInAndToursTheTabsByTouch) {
     EXPECT_GE(bot.WaitExit(5), 0);
 }
 
+// A sale seen on the screens: the offer shows under the seller's own offers and in the buyer's pet
+// shop list once the tab is touched; the buyer touches its cell, and the purchase (the request of the
+// cat's detail popup) takes it out of that list and into the buyer's care drawer.
+TEST_F(ScreenE2eTest, AnOfferShowsInBothShopListsAndMovesToTheBuyersDrawerWhenBought) {
+    BotProcess& sally = NewBot("sally");
+    BotProcess& andy = NewBot("andy");
+    SignUpAndLogIn(sally, "sally");
+    SignUpAndLogIn(andy, "andy");
+    RunOk(sally, "free_box");
+    const int64_t offer = NewCat(JsonValue(), sally.State());
+    ASSERT_GT(offer, 0);
+    RunOk(sally, "sell " + std::to_string(offer) + " 100 1");
+    const std::string name = "CAT#" + std::to_string(offer);
+
+    Play(sally, {
+                    "wait_hidden BackgroundDimPopup/Dim timeout 15",
+                    "tap MainTabControlUI/TabBar/Tabs/Tab1",
+                    "wait_shown \"PetShopPage/Mine/List/text:" + name + "\" timeout 10",
+                    "expect_hidden \"PetShopPage/Users/List/text:" + name + "\"",
+                });
+    Play(andy, {
+                   "tap MainTabControlUI/TabBar/Tabs/Tab1",
+                   "wait_shown \"PetShopPage/Users/List/text:" + name + "\" timeout 10",
+                   "tap \"PetShopPage/Users/List/text:" + name + "\"",
+               });
+    RunOk(andy, "buy " + std::to_string(offer));
+    EXPECT_FALSE(FindCat(andy.State(), offer).IsNone());
+    Play(andy, {
+                   "wait_hidden \"PetShopPage/Users/List/text:" + name + "\" timeout 10",
+                   "tap MainTabControlUI/TabBar/Tabs/Tab2",
+                   "wait 0.6",
+                   "drag CarePage/WindowPanel/Window/Handle 0 600 20",
+                   "wait_shown \"WindowPanel/Window/List/text:" + name + "\" timeout 10",
+               });
+}
+
 }  // namespace
 }  // namespace PawmarkE2e

@@ -142,19 +142,29 @@ void BotScreenDriver::SetScreenshot(std::unique_ptr<BotScreenshot> screenshot) {
 
 std::vector<GameObject*> BotScreenDriver::Candidates(const std::string& target) {
     std::vector<GameObject*> found;
-    if (target.rfind(kTextPrefix, 0) == 0) {
-        const std::string text = target.substr(std::char_traits<char>::length(kTextPrefix));
-        for (GameObject* object : ActiveObjects()) {
-            const auto* label = object->GetComponent<Widgets::UILabel>();
-            if (label && label->enabled() && label->text() == text) found.push_back(ControlOf(object));
-        }
-        return found;
-    }
-    const std::vector<std::string> names = SplitPath(target);
-    if (names.empty()) return found;
-    const bool anchored = !target.empty() && target.front() == '/';
+    // "text:WORDS", or "PATH/text:WORDS" for a label under the objects that PATH names.
+    const size_t textAt = target.rfind(kTextPrefix);
+    const bool byText = textAt != std::string::npos && (textAt == 0 || target[textAt - 1] == '/');
+    const std::string path = byText ? target.substr(0, textAt) : target;
+    std::vector<GameObject*> scopes;
+    const std::vector<std::string> names = SplitPath(path);
+    const bool anchored = !path.empty() && path.front() == '/';
     for (GameObject* object : ActiveObjects()) {
-        if (EndsWithPath(object, names, anchored)) found.push_back(object);
+        if (!names.empty() && EndsWithPath(object, names, anchored)) scopes.push_back(object);
+    }
+    if (!byText) return scopes;
+    const std::string text = target.substr(textAt + std::char_traits<char>::length(kTextPrefix));
+    auto inScope = [&](const GameObject* object) {
+        if (names.empty()) return true;
+        for (const GameObject* scope : scopes) {
+            if (IsSameOrInside(object, scope)) return true;
+        }
+        return false;
+    };
+    for (GameObject* object : ActiveObjects()) {
+        const auto* label = object->GetComponent<Widgets::UILabel>();
+        if (label && label->enabled() && label->text() == text && inScope(object))
+            found.push_back(ControlOf(object));
     }
     return found;
 }

@@ -23,7 +23,8 @@ class BotScreenshot;
 //
 // A target names an object by path ("LoginUI/Start", "/UI Root/LoginUI/Start": names of consecutive
 // ancestors, matched against the end of the object's path; a leading '/' anchors the first name at a
-// scene root), or by the text a label shows ("text:Sign up": the label's button, or the label).
+// scene root), or by the text a label shows ("text:Sign up": the label's button, or the label; "Mine/List/
+// text:CAT#3" only among the objects under that path).
 // Among several matches, one that a touch at its centre reaches wins, then the one found last.
 //
 // Each action is a step that the runner calls once at once and then once a frame until it is done.
