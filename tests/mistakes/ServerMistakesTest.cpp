@@ -230,7 +230,11 @@ TEST_F(ServerMistakesTest, ASecondServerOnTheSameDataOrPortRefusesAndTheFirstKee
     EXPECT_FALSE(fs::exists(otherData));
 
     const int before = answered.load();
-    while (answered.load() < before + 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The first server still answers after both refusals (bounded: a dead server fails the count below).
+    for (int i = 0; i < 2000 && answered.load() < before + 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(answered.load(), before + 20);
     stop = true;
     traffic.join();
     EXPECT_EQ(lost.load(), 0);
