@@ -237,6 +237,14 @@ TEST_F(BotMistakesTest, NothingIsSentWhenTheScriptOrTheDataDirectoryIsWrong) {
          dir.Path() + "/bot-c",
          "signup typo3\nexpect \"gem\n",
          {"play.bot:2", "unclosed quote"}},
+        {"seconds that are no number",
+         dir.Path() + "/bot-d",
+         "signup typo5\nwait soon\n",
+         {"play.bot:2", "soon"}},
+        {"a condition with an unknown name",
+         dir.Path() + "/bot-e",
+         "signup typo6\nexpect gems >= 1\n",
+         {"play.bot:2", "gems"}},
         {"a data directory inside a file",
          dir.Path() + "/file/bot",
          "signup typo4\n",
@@ -250,7 +258,8 @@ TEST_F(BotMistakesTest, NothingIsSentWhenTheScriptOrTheDataDirectoryIsWrong) {
         EXPECT_EQ(result.output.find("\"event\":\"command\""), std::string::npos)
             << c.what << ": a command ran";
     }
-    for (const char* id : {"typo1", "typo2", "typo3", "typo4"}) EXPECT_TRUE(IdIsFree(id)) << id;
+    for (const char* id : {"typo1", "typo2", "typo3", "typo4", "typo5", "typo6"})
+        EXPECT_TRUE(IdIsFree(id)) << id;
 }
 
 // A request that gets no reply shows the transport's reason on standard error and in the events, and

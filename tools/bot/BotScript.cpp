@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/bot/BotCondition.h"
 #include "tools/bot/BotRunner.h"
 
 namespace PawmarkBot {
@@ -128,6 +129,25 @@ std::optional<BotCommand> BotScript::ParseLine(const std::string& text, size_t l
     command.args.assign(words.begin() + 1, words.end());
     command.form = form;
     return command;
+}
+
+std::string BotScript::CheckWords(const BotCommand& command) {
+    if (!command.form) return {};
+    const BotCommandHandler handler = command.form->handler;
+    std::vector<std::string> words = command.args;
+    if (handler == &BotRunner::CommandWait) {
+        return ParseSeconds(words[0]) ? "" : "\"" + words[0] + "\" is not a number of seconds";
+    }
+    if (handler == &BotRunner::CommandWaitUntil && words.size() >= 3 &&
+        words[words.size() - 2] == "timeout") {
+        if (!ParseSeconds(words.back())) return "\"" + words.back() + "\" is not a number of seconds";
+        words.resize(words.size() - 2);
+    }
+    if (handler == &BotRunner::CommandWaitUntil || handler == &BotRunner::CommandExpect) {
+        std::string error;
+        if (!BotCondition::Parse(words, error)) return error;
+    }
+    return {};
 }
 
 std::optional<long long> BotScript::ParseInteger(const std::string& word) {

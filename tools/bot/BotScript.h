@@ -44,6 +44,10 @@ public:
     // an unclosed quote gives a command with the name "" and the error in `error`.
     static std::optional<BotCommand> ParseLine(const std::string& text, size_t line, std::string& error);
 
+    // The words of a parsed command that can be checked before the game runs: the seconds of wait and
+    // of a timeout, the condition of expect and wait_until. "" when they are well formed.
+    static std::string CheckWords(const BotCommand& command);
+
     // Splits a line into words (quotes and comments as above); false for an unclosed quote.
     static bool SplitWords(const std::string& text, std::vector<std::string>& words);
 

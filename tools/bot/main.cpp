@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
         std::string mistakes;
         for (size_t i = 0; i < scriptLines.size(); ++i) {
             std::string lineError;
-            PawmarkBot::BotScript::ParseLine(scriptLines[i], i + 1, lineError);
+            const std::optional<PawmarkBot::BotCommand> parsed =
+                PawmarkBot::BotScript::ParseLine(scriptLines[i], i + 1, lineError);
+            if (lineError.empty() && parsed) lineError = PawmarkBot::BotScript::CheckWords(*parsed);
             if (!lineError.empty())
                 mistakes += "\n  " + scriptPath + ":" + std::to_string(i + 1) + ": " + lineError;
         }
