@@ -145,6 +145,20 @@ TEST_F(BotScreenDriverTest, ATapClicksTheButtonUnlessSomethingCoversIt) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(BotScreenDriverTest, AHoldKeepsThePressDownForItsGameTimeThenReleasesOnTheButton) {
+    auto* button = okButton->GetComponent<Widgets::UIButton>();
+    BotScreenDriver::Step hold = driver.Hold("OkButton", 0.5);
+    ASSERT_EQ(hold().status, Status::Running);
+    Frames(20);  // a third of a second at 60 frames a second
+    EXPECT_EQ(hold().status, Status::Running);
+    EXPECT_EQ(button->state(), Widgets::ButtonState::Pressed) << "still held down";
+    EXPECT_EQ(clicks, 0);
+    Frames(20);
+    EXPECT_EQ(hold().status, Status::Done);
+    Frames(1);
+    EXPECT_EQ(clicks, 1) << "the release on the button is its click";
+}
+
 TEST_F(BotScreenDriverTest, TypedTextReachesTheFieldAndReturnSubmitsIt) {
     EXPECT_EQ(Play(driver.Type("IdInput", "tour1")).status, Status::Done);
     EXPECT_EQ(input->value(), "tour1");

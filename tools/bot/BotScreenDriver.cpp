@@ -1,7 +1,6 @@
 #include "tools/bot/BotScreenDriver.h"
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -10,6 +9,7 @@
 #include "engine/core/KeyCode.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "tools/bot/BotScreenshot.h"
 #include "widgets/UIButton.h"
 #include "widgets/UICamera.h"
@@ -277,13 +277,13 @@ BotScreenDriver::Step BotScreenDriver::Tap(const std::string& target) {
 }
 
 BotScreenDriver::Step BotScreenDriver::Hold(const std::string& target, double seconds) {
-    using Clock = std::chrono::steady_clock;
     struct State {
         bool pressed = false;
         Vector2 point;
-        Clock::time_point until;
+        float until = 0;
     };
     auto state = std::make_shared<State>();
+    // Held for game time, as press-and-hold widgets count it.
     Step press = WithTarget(target, [state, seconds](GameObject* object) {
         std::string why;
         const std::optional<Vector2> point = TouchPoint(object, why);
@@ -291,13 +291,12 @@ BotScreenDriver::Step BotScreenDriver::Hold(const std::string& target, double se
         Widgets::UICamera::InjectPress(*point, kFinger);
         state->pressed = true;
         state->point = *point;
-        state->until = Clock::now() +
-                       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        state->until = Engine::Time::unscaledTime() + static_cast<float>(seconds);
         return Outcome::Running();
     });
     return [state, press]() {
         if (!state->pressed) return press();
-        if (Clock::now() < state->until) return Outcome::Running();
+        if (Engine::Time::unscaledTime() < state->until) return Outcome::Running();
         Widgets::UICamera::InjectRelease(state->point, kFinger);
         return Outcome::Done();
     };
