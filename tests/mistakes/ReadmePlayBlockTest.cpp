@@ -1,8 +1,11 @@
 // The README's by-hand play blocks, pasted as written into a shell: the server block once, the bot's
 // tour three times on that one server, then the stop line.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,9 +70,20 @@ TEST(ReadmePlayBlockTest, TheByHandBlocksPlayTheTourThreeTimesOnOneServer) {
                        {"HOME", home.Path()},
                        {"XDG_DATA_HOME", home.Path() + "/share"},
                        {"XDG_CONFIG_HOME", home.Path() + "/config"}};
+    const std::string data = home.Path() + "/share/pawmark-by-hand";
+    // Whatever ends the script early, the server it started in the background does not outlive the test.
+    struct StopLeftServer {
+        std::string pidFile;
+        ~StopLeftServer() {
+            const pid_t pid = static_cast<pid_t>(std::atoi(ReadFile(pidFile).c_str()));
+            if (pid <= 0 || !PawmarkAppTest::ProcessAlive(pid)) return;
+            ::kill(pid, SIGTERM);
+            for (int i = 0; i < 100 && PawmarkAppTest::ProcessAlive(pid); ++i) ::usleep(50000);
+            if (PawmarkAppTest::ProcessAlive(pid)) ::kill(pid, SIGKILL);
+        }
+    } stopLeftServer{data + "/server.pid"};
     const PawmarkAppTest::ProgramResult result =
         PawmarkAppTest::RunProgram({"/bin/bash", script}, environment, 240.0);
-    const std::string data = home.Path() + "/share/pawmark-by-hand";
     ASSERT_EQ(result.status, 0) << result.output << "\nserver output:\n"
                                 << ReadFile(data + "/server.out") << "\nlast tour:\n"
                                 << ReadFile(data + "/tour.jsonl");
