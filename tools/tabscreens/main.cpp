@@ -1,6 +1,8 @@
 // pawmark-tabscreens: draws the main scene's tab pages headless, with a handful of cats and no server,
 // and writes one PNG per screen: each tab page, the care drawer opened, and the drawer's list sorted.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +12,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/model/ModelRegistration.h"
@@ -86,6 +89,17 @@ void AddCats() {
         player->GetPetShopUserCatWithSerial(offer._serial)->_price = offer._price;
         player->SetPetShopUserCatRemainScheule(offer._serial, 7200 * (i + 1));
     }
+    // The mailbox: a present, the proceeds of a sale and of a breeding, and a box the player sent.
+    player->SetReceiveMail(31, 1, "dubu", "2026-12-24 18:20:00", 0);
+    player->SetReceiveMail(32, 2, "mango", "2026-12-25 09:05:00", 15000);
+    player->SetReceiveMail(33, 3, "haru", "2026-12-25 10:40:00", 1200);
+    player->SetReceiveMailCatInfo(32, 950, 2, 1);
+    player->SetReceiveMailCatInfo(33, 951, 3, 1);
+    for (const auto& mail : player->GetMailReceiveList()) {
+        if (first && mail->_catSerial > 0) static_cast<Pawmark::GameData::CatGeneFields&>(*mail) = *first;
+        player->SetReceiveMailSchedule(mail->_index, 6 * 86400 + mail->_index * 600);
+    }
+    player->SetSendMail(41, "kongi", "2026-12-23 21:10:00");
     for (int i = 0; i < 2; ++i) {
         Pawmark::GameData::OwnedCat offer = first ? *first : Pawmark::GameData::OwnedCat();
         offer._serial = 900 + i;
@@ -124,6 +138,14 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     Engine::Debug::SetQuiet(false);
     Engine::Application::SetRunning(true);
+    // The pictures show the game as a Korean device does.
+    Engine::Application::SetSystemLanguage(Engine::SystemLanguage::Korean);
+    // Its own preferences and documents, so the player's language choice and stored pictures stay apart.
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("pawmark_tabscreens_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    Engine::PlayerPrefs::SetFilePath((scratch / "prefs.json").string());
+    Engine::Application::SetPersistentDataPath((scratch / "documents").string());
     Engine::RenderRegistration::RegisterAll();
     Engine::ModelRegistration::RegisterAll();
     Engine::AnimationRegistration::RegisterAll();
@@ -176,5 +198,7 @@ int main(int argc, char** argv) {
     Engine::TextBackend::SetCurrent(nullptr);
     screen.reset();
     Engine::World::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
     return ok ? 0 : 1;
 }

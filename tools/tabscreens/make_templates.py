@@ -382,6 +382,61 @@ def market_page(name, x, title, user_component, my_component, my_ascending):
     return page
 
 
+# ---- the mailbox -------------------------------------------------------------------------------------
+def mail_cell(name, received):
+    w, h = 660, 120
+    fields = {"_imageUT": ref("Thumb", "UITexture"), "_normalUS": ref("Normal", "UISprite"),
+              "_selectedUS": ref("Selected", "UISprite"), "_userNameUL": ref("Name", "UILabel"),
+              "_dateUL": ref("Date", "UILabel"), "_boxImage": "Box"}
+    children = [
+        obj("Normal", comps=[sprite("Panel_Card", w, h, 1, sliced=True)]),
+        obj("Selected", comps=[sprite("Panel_CardSelected", w, h, 1, sliced=True)]),
+        obj("Thumb", (-282, 0), comps=[{"type": "UITexture", "fields": {"width": 60, "height": 106, "depth": 3}}]),
+        obj("Box", (-282, 0), comps=[sprite("Icn_GiftBox", 80, 80, 4)]),
+        obj("Name", (-230, 26), comps=[label("", 24, 5, 240, 30, font=TITLE_FONT, align=1, pivot=3)]),
+        obj("Copy", (30, 26), comps=[sprite("Icn_Copy", 30, 30, 5, raycast=True), button(".", "MailCell", "CopyClickCallback")]),
+        obj("Date", (-230, -8), comps=[label("", 18, 5, 260, 24, align=1, pivot=3, color=[0.55, 0.4, 0.35, 1])]),
+        obj("Detail", (140, 0), comps=[sprite("Btn_Circle", 64, 64, 4, raycast=True), button(".", "MailCell", "DetailClickCallback")],
+            children=[obj("Icon", comps=[sprite("Icn_Search", 36, 36, 5)])]),
+    ]
+    if received:
+        fields.update({"_stateUL": ref("State", "UILabel"), "_remainTimer": ref("Remain", "UITimer")})
+        children += [
+            obj("State", (-230, -38), comps=[label("", 18, 5, 200, 24, align=1, pivot=3, color=[0.85, 0.42, 0.3, 1])]),
+            obj("Remain", (20, -38), comps=[label("00:00:00", 18, 5, 120, 24, color=[0.85, 0.42, 0.3, 1]),
+                                            {"type": "UITimer", "fields": {"_label": ref("Remain", "UILabel")}}]),
+            obj("Receive", (250, 0), comps=[sprite("Btn_Green", 120, 64, 4, sliced=True, raycast=True),
+                                            button(".", "MailCell", "ReceiveClickCallback")],
+                children=[obj("Text", comps=[label("받기", 24, 5, 110, 34, color=WHITE, font=TITLE_FONT, outline=[0.2, 0.5, 0.35, 1])])])]
+    else:
+        children += [
+            obj("Delete", (250, 0), comps=[sprite("Btn_Pink", 120, 64, 4, sliced=True, raycast=True),
+                                           button(".", "MailCell", "DeleteClickCallback")],
+                children=[obj("Text", comps=[label("삭제", 24, 5, 110, 34, color=WHITE, font=TITLE_FONT, outline=[0.6, 0.25, 0.3, 1])])])]
+    return {"name": name, "components": [
+        {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
+        {"type": "UIDragScrollView"},
+        {"type": "MailCell", "fields": fields}], "children": children}
+
+
+def mail_section(name, component, title, top, list_h, cell):
+    return obj(name, (0, top), comps=[{"type": component}], children=[
+        obj("Title", (-334, 0), comps=[label(title, 26, 5, 260, 36, font=TITLE_FONT, align=1, pivot=3)]),
+        obj("List", (0, -30 - list_h / 2), comps=[
+            {"type": "UIPanel", "fields": {"depth": 14, "clipping": 1, "baseClipRegion": [0, 0, 690, list_h], "clipSoftness": [0, 10]}},
+            {"type": "UIScrollView", "fields": {"movement": 1, "dragEffect": 2, "restrictWithinPanel": True, "disableDragIfFits": True}},
+            {"type": "MailListDelegate"}], children=[
+            obj("Grid", (0, list_h / 2 - 64), comps=[{"type": "UIReuseGrid", "fields": {
+                "cellTemplate": "Prefabs/Interface/Cell/" + cell, "cellWidth": 660, "cellHeight": 130, "columnCount": 1, "extraLines": 1}}])])])
+
+
+def mail_page(x):
+    page = plain_page("MailPage", x, "우편함")
+    page["children"] += [mail_section("Received", "MailReceiveTab", "받은 우편", 400, 520, "MailReceiveCell"),
+                         mail_section("Sent", "MailSendTab", "보낸 우편", -160, 300, "MailSendCell")]
+    return page
+
+
 def main_tabs():
     clip_h = CLIP_TOP - CLIP_BOTTOM
     clip_y = (CLIP_TOP + CLIP_BOTTOM) / 2
@@ -391,7 +446,7 @@ def main_tabs():
         market_page("PetShopPage", 0, "펫샵", "PetShopUserTab", "PetShopMyTab", False),
         care_page(),
         market_page("CrossBreedPage", PAGE_WIDTH * 2, "교배소", "CrossBreedUserTab", "CrossBreedMyTab", True),
-        plain_page("MailPage", PAGE_WIDTH * 3, "우편함")])
+        mail_page(PAGE_WIDTH * 3)])
     strip = obj("TabPanel", (-PAGE_WIDTH, 0), comps=[
         {"type": "UIPanel", "fields": {"depth": 5, "clipping": 1, "baseClipRegion": [0, clip_y, PAGE_WIDTH, clip_h],
                                        "clipOffset": [PAGE_WIDTH, 0]}},
@@ -429,5 +484,7 @@ def strip_none(value):
 if __name__ == "__main__":
     write("Prefabs/Interface/Cell/CareCatCell", strip_none(care_cell()))
     write("Prefabs/Interface/Cell/MarketCatCell", strip_none(market_cell()))
+    write("Prefabs/Interface/Cell/MailReceiveCell", strip_none(mail_cell("MailReceiveCell", True)))
+    write("Prefabs/Interface/Cell/MailSendCell", strip_none(mail_cell("MailSendCell", False)))
     write("Prefabs/Interface/Main/MainTabControlUI", strip_none(main_tabs()))
     sys.exit(0)

@@ -3,12 +3,16 @@
 #include "engine/core/TypeInfo.h"
 #include "game/character/SpinObject.h"
 #include "game/interface/cell/CareCatCell.h"
+#include "game/interface/cell/MailCell.h"
 #include "game/interface/cell/MarketCatCell.h"
 #include "game/interface/cell/MyCatCell.h"
 #include "game/interface/list/CareCatListDelegate.h"
 #include "game/interface/list/CrossBreedMyTab.h"
 #include "game/interface/list/CrossBreedUserTab.h"
 #include "game/interface/list/DropDownItem.h"
+#include "game/interface/list/MailListDelegate.h"
+#include "game/interface/list/MailReceiveTab.h"
+#include "game/interface/list/MailSendTab.h"
 #include "game/interface/list/MarketCatListDelegate.h"
 #include "game/interface/list/PetShopMyTab.h"
 #include "game/interface/list/PetShopUserTab.h"
@@ -43,6 +47,10 @@ void TabRegistration::RegisterAll() {
     Engine::RegisterComponent<PetShopUserTab>();
     Engine::RegisterComponent<MarketCatListDelegate>();
     Engine::RegisterComponent<MarketCatCell>();
+    Engine::RegisterComponent<MailReceiveTab>();
+    Engine::RegisterComponent<MailSendTab>();
+    Engine::RegisterComponent<MailListDelegate>();
+    Engine::RegisterComponent<MailCell>();
     Engine::RegisterComponent<UITimer>();
     Engine::RegisterComponent<Inputs::SpinObject>();
 }

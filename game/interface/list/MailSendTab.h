@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+
+namespace Pawmark::Interface {
+
+class MailListDelegate;
+
+// The sent mail, newest first; no sort and no search.
+class MailSendTab : public Engine::Component {
+public:
+    void UpdateList();
+    // The mail indexes in the order shown.
+    std::vector<int32_t> Indexes() const;
+
+    static void RegisterMembers(Engine::TypeInfo<MailSendTab>& info);
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Ref<MailListDelegate> _listDelegate;
+};
+
+}  // namespace Pawmark::Interface
