@@ -82,7 +82,7 @@ def care_cell():
         "name": "CareCatCell",
         "components": [
             {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
-            {"type": "UIDragScrollView"},
+            {"type": "UIReuseMultiVerticalDragScrollView"},
             {"type": "CareCatCell", "fields": {
                 "_imageUT": ref("Thumb", "UITexture"),
                 "_hideImageUS": ref("Hidden", "UISprite"),
@@ -302,7 +302,7 @@ def market_cell():
         "name": "MarketCatCell",
         "components": [
             {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
-            {"type": "UIDragScrollView"},
+            {"type": "UIReuseMultiVerticalDragScrollView"},
             {"type": "MarketCatCell", "fields": {
                 "_imageUT": ref("Thumb", "UITexture"),
                 "_normalUS": ref("Normal", "UISprite"),
@@ -415,7 +415,7 @@ def mail_cell(name, received):
                 children=[obj("Text", comps=[label("삭제", 24, 5, 110, 34, color=WHITE, font=TITLE_FONT, outline=[0.6, 0.25, 0.3, 1])])])]
     return {"name": name, "components": [
         {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
-        {"type": "UIDragScrollView"},
+        {"type": "UIReuseMultiVerticalDragScrollView"},
         {"type": "MailCell", "fields": fields}], "children": children}
 
 

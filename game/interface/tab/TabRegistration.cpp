@@ -17,6 +17,7 @@
 #include "game/interface/list/PetShopMyTab.h"
 #include "game/interface/list/PetShopUserTab.h"
 #include "game/interface/list/UIDropDownGroup.h"
+#include "game/interface/list/UIReuseMultiVerticalDragScrollView.h"
 #include "game/interface/tab/CareTabUI.h"
 #include "game/interface/tab/MainTabControlUI.h"
 #include "game/interface/tab/MainTabDragDropItem.h"
@@ -51,6 +52,7 @@ void TabRegistration::RegisterAll() {
     Engine::RegisterComponent<MailSendTab>();
     Engine::RegisterComponent<MailListDelegate>();
     Engine::RegisterComponent<MailCell>();
+    Engine::RegisterComponent<UIReuseMultiVerticalDragScrollView>();
     Engine::RegisterComponent<UITimer>();
     Engine::RegisterComponent<Inputs::SpinObject>();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "game/interface/cell/MarketCatCell.h"
 #include "game/interface/list/MarketListTab.h"
+#include "game/interface/tab/TabItem.h"
 #include "game/interface/tab/TabMover.h"
 #include "tests/game/tab/TabTestWorld.h"
 #include "widgets/UIInput.h"
@@ -44,6 +45,7 @@ protected:
     // Glides the strip to a page, as the tab would, without the list fetch.
     void ShowPage(int tab) {
         Get<TabMover>("TabPanel")->MoveTab(tab);
+        tabs->UpdateTabState(tab);
         Step(60);
     }
 
@@ -169,6 +171,29 @@ TEST_F(MarketListsTest, CopyOnACardTakesTheSellersName) {
     Widgets::UICamera::InjectTap(ScreenPoint(card->FindChild("Copy")));
     Step();
     EXPECT_EQ(Clipboard(), "mango");
+}
+
+TEST_F(MarketListsTest, AWideDragOnACardSwipesThePagesAndATallOneScrollsTheList) {
+    for (int32_t serial : {54, 55, 56})
+        AddOffer(&GameData::PlayerState::SetPetShopMyCat, serial, 10, kUserId, 3600);
+    tabs->UpdateTabPage();
+    ShowPage(1);
+    auto* grid = Get<Widgets::UIReuseGrid>(std::string(kShopMine) + "/List/Grid");
+    Engine::GameObject* card = grid->GetCellForIndex(0)->gameObject();
+    const float listY = Object(std::string(kShopMine) + "/List")->transform().localPosition().y;
+    // A drag mostly upwards moves the list (six offers in three rows, more than it shows).
+    Drag(std::string(kShopMine) + "/List/Grid/" + card->name(), 4.0f, 120.0f);
+    EXPECT_NE(Object(std::string(kShopMine) + "/List")->transform().localPosition().y, listY);
+    EXPECT_TRUE(tabs->Tab(1)->isActive());
+    Step(60);
+
+    // A wide drag to the left takes the strip to the care page and leaves the list where it was.
+    const float settledY = Object(std::string(kShopMine) + "/List")->transform().localPosition().y;
+    Drag(std::string(kShopMine) + "/List/Grid/" + card->name(), -420.0f, 0.0f);
+    Step(60);
+    EXPECT_TRUE(tabs->Tab(2)->isActive());
+    EXPECT_NEAR(Object("TabPanel")->transform().localPosition().x, -720.0f, 1.0f);
+    EXPECT_FLOAT_EQ(Object(std::string(kShopMine) + "/List")->transform().localPosition().y, settledY);
 }
 
 }  // namespace
