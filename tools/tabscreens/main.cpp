@@ -100,6 +100,7 @@ void AddCats() {
         player->SetReceiveMailSchedule(mail->_index, 6 * 86400 + mail->_index * 600);
     }
     player->SetSendMail(41, "kongi", "2026-12-23 21:10:00");
+    player->SetNextCatBoxOpenSchedule(3 * 3600 + 1234);
     for (int i = 0; i < 2; ++i) {
         Pawmark::GameData::OwnedCat offer = first ? *first : Pawmark::GameData::OwnedCat();
         offer._serial = 900 + i;

@@ -374,12 +374,52 @@ def market_section(page, name, component, title, top, list_h, ascending):
     ])
 
 
-def market_page(name, x, title, user_component, my_component, my_ascending):
+def market_page(name, x, title, user_component, my_component, my_ascending, official=False):
     page = plain_page(name, x, title)
-    page["children"] += [
-        market_section(name, "Users", user_component, "다른 집사들", 400, 340, True),
-        market_section(name, "Mine", my_component, "나의 등록", -70, 350, my_ascending)]
+    if official:
+        page["children"] += [
+            official_boxes(name),
+            market_section(name, "Users", user_component, "다른 집사들", 290, 250, True),
+            market_section(name, "Mine", my_component, "나의 등록", -100, 320, my_ascending)]
+    else:
+        page["children"] += [
+            market_section(name, "Users", user_component, "다른 집사들", 400, 340, True),
+            market_section(name, "Mine", my_component, "나의 등록", -70, 350, my_ascending)]
     return page
+
+
+def official_boxes(page):
+    """The pet shop's own box and the free box, above its market lists."""
+    path = "TabPanel/Pages/%s/Official" % page
+    return obj("Official", (0, 372), comps=[{"type": "PetShopOfficialTab", "fields": {
+        "_boxNameUL": ref(path + "/Box/Name", "UILabel"),
+        "_boxPriceUL": ref(path + "/Box/Price/Value", "UILabel"),
+        "_remainBoxWidget": path + "/Free/Remain",
+        "_readyBoxWidget": path + "/Free/Ready",
+        "_remainBoxTimer": ref(path + "/Free/Remain/Timer", "UITimer")}}], children=[
+        obj("Box", (-110, 0), comps=[sprite("Panel_Card", 440, 118, 3, sliced=True)], children=[
+            obj("Icon", (-170, 0), comps=[sprite("Icn_Box", 84, 84, 4)]),
+            obj("Name", (-116, 26), comps=[label("", 24, 5, 320, 30, font=TITLE_FONT, align=1, pivot=3)]),
+            obj("Price", (-116, -16), children=[
+                obj("Icon", (14, 0), comps=[sprite("Icn_Gem", 30, 30, 5)]),
+                obj("Value", (34, 0), comps=[label("0", 22, 5, 120, 28, font=TITLE_FONT, align=1, pivot=3)])]),
+            obj("Info", (10, -22), comps=[sprite("Btn_Circle", 44, 44, 4, raycast=True), button(path, "PetShopOfficialTab", "InfoClickCallback")],
+                children=[obj("Icon", comps=[sprite("Icn_Search", 26, 26, 5)])]),
+            obj("Gift", (58, -22), comps=[sprite("Btn_Circle", 44, 44, 4, raycast=True), button(path, "PetShopOfficialTab", "GiftClickCallback")],
+                children=[obj("Icon", comps=[sprite("Icn_GiftBox", 28, 28, 5)])]),
+            obj("Buy", (150, -22), comps=[sprite("Btn_Orange", 120, 56, 4, sliced=True, raycast=True), button(path, "PetShopOfficialTab", "BuyClickCallback")],
+                children=[obj("Text", comps=[label("구매", 24, 5, 110, 32, color=WHITE, font=TITLE_FONT, outline=[0.7, 0.35, 0.15, 1])])])]),
+        obj("Free", (228, 0), comps=[sprite("Panel_Card", 220, 118, 3, sliced=True)], children=[
+            obj("Title", (0, 32), comps=[label("무료 상자", 22, 5, 200, 30, font=TITLE_FONT)]),
+            obj("Terms", (88, 38), comps=[sprite("Btn_Circle", 32, 32, 4, raycast=True), button(path, "PetShopOfficialTab", "ServiceClickCallback")],
+                children=[obj("Text", comps=[label("?", 20, 5, 30, 30, font=TITLE_FONT)])]),
+            obj("Remain", (0, -18), active=False, children=[
+                obj("Icon", (-66, 0), comps=[sprite("Icn_Timer", 30, 30, 5)]),
+                obj("Timer", (14, 0), comps=[label("00:00:00", 24, 5, 130, 32, color=[0.85, 0.42, 0.3, 1]),
+                                             {"type": "UITimer", "fields": {"_label": ref(path + "/Free/Remain/Timer", "UILabel")}}])]),
+            obj("Ready", (0, -18), active=False, comps=[sprite("Btn_Green", 170, 56, 4, sliced=True, raycast=True),
+                                                        button(path, "PetShopOfficialTab", "FreeBoxClickCallback")],
+                children=[obj("Text", comps=[label("열기!", 24, 5, 150, 32, color=WHITE, font=TITLE_FONT, outline=[0.2, 0.5, 0.35, 1])])])])])
 
 
 # ---- the mailbox -------------------------------------------------------------------------------------
@@ -443,7 +483,7 @@ def main_tabs():
     pages = obj("Pages", comps=[
         {"type": "UIGrid", "fields": {"arrangement": 0, "cellWidth": PAGE_WIDTH, "cellHeight": clip_h}},
         {"type": "UICenterOnChild", "fields": {"springStrength": 8, "nextPageThreshold": 80}}], children=[
-        market_page("PetShopPage", 0, "펫샵", "PetShopUserTab", "PetShopMyTab", False),
+        market_page("PetShopPage", 0, "펫샵", "PetShopUserTab", "PetShopMyTab", False, official=True),
         care_page(),
         market_page("CrossBreedPage", PAGE_WIDTH * 2, "교배소", "CrossBreedUserTab", "CrossBreedMyTab", True),
         mail_page(PAGE_WIDTH * 3)])

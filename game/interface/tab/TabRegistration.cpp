@@ -23,6 +23,7 @@
 #include "game/interface/tab/MainTabDragDropItem.h"
 #include "game/interface/tab/MainTabDragDropSurface.h"
 #include "game/interface/tab/MyCatDragWindowPopup.h"
+#include "game/interface/tab/PetShopOfficialTab.h"
 #include "game/interface/tab/TabItem.h"
 #include "game/interface/tab/TabMover.h"
 #include "game/utils/UITimer.h"
@@ -39,6 +40,7 @@ void TabRegistration::RegisterAll() {
     Engine::RegisterComponent<MainTabDragDropItem>();
     Engine::RegisterComponent<MainTabDragDropSurface>();
     Engine::RegisterComponent<CareTabUI>();
+    Engine::RegisterComponent<PetShopOfficialTab>();
     Engine::RegisterComponent<CareCatListDelegate>();
     Engine::RegisterComponent<CareCatCell>();
     Engine::RegisterComponent<MyCatCell>();

@@ -8,6 +8,7 @@
 #include "game/interface/list/MarketListTab.h"
 #include "game/interface/tab/TabItem.h"
 #include "game/interface/tab/TabMover.h"
+#include "game/resource/ResourceManager.h"
 #include "tests/game/tab/TabTestWorld.h"
 #include "widgets/UIInput.h"
 #include "widgets/UIReuseGrid.h"
@@ -194,6 +195,37 @@ TEST_F(MarketListsTest, AWideDragOnACardSwipesThePagesAndATallOneScrollsTheList)
     EXPECT_TRUE(tabs->Tab(2)->isActive());
     EXPECT_NEAR(Object("TabPanel")->transform().localPosition().x, -720.0f, 1.0f);
     EXPECT_FLOAT_EQ(Object(std::string(kShopMine) + "/List")->transform().localPosition().y, settledY);
+}
+
+}  // namespace
+}  // namespace Pawmark::Interface::Testing
+
+namespace Pawmark::Interface::Testing {
+namespace {
+
+class OfficialBoxTest : public TabTestWorld {};
+
+TEST_F(OfficialBoxTest, OnlyTheTablesFirstBoxIsSoldAndTheFreeBoxShowsItsCountdownThenOpens) {
+    player->SetNextCatBoxOpenSchedule(90);
+    BuildScene();
+    const std::string official = "TabPanel/Pages/PetShopPage/Official";
+    const auto& boxes = Resource::ResourceManager::Instance()->GetShopLuckyBoxDic();
+    ASSERT_GT(boxes.Count(), 1u);
+    EXPECT_EQ(Text(official + "/Box/Name"), boxes.Records().front()._name);
+    EXPECT_EQ(Text(official + "/Box/Price/Value"), std::to_string(boxes.Records().front()._buyValue));
+    EXPECT_TRUE(Object(official + "/Free/Remain")->activeSelf());
+    EXPECT_FALSE(Object(official + "/Free/Ready")->activeSelf());
+    EXPECT_EQ(Text(official + "/Free/Remain/Timer"), "00:01:30");
+
+    AdvanceSeconds(91);
+    Step(40);
+    EXPECT_FALSE(Object(official + "/Free/Remain")->activeSelf());
+    ASSERT_TRUE(Object(official + "/Free/Ready")->activeSelf());
+    Get<TabMover>("TabPanel")->MoveTab(1);
+    Step(60);
+    Tap(official + "/Free/Ready");
+    ASSERT_FALSE(SentPaths().empty());
+    EXPECT_EQ(SentPaths().back(), "/cat_timer_box_open");
 }
 
 }  // namespace
