@@ -117,6 +117,35 @@ def care_cell():
     }
 
 
+# ---- the breeding popup's partner list's cell ------------------------------------------------------------
+def crossbreeding_cell():
+    w, h = 200, 260
+    return {
+        "name": "CrossBreedingCatCell",
+        "components": [
+            {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
+            {"type": "UIReuseMultiVerticalDragScrollView"},
+            {"type": "CrossBreedingCatCell", "fields": {
+                "_imageUT": ref("Visible/Thumb", "UITexture"),
+                "_visible": "Visible",
+                "_normalUS": ref("Visible/Normal", "UISprite"),
+                "_selectedUS": ref("Visible/Selected", "UISprite"),
+                "_serialNumberUL": ref("Visible/Serial", "UILabel"),
+                "_genUL": ref("Visible/Gen/Value", "UILabel"),
+                "_classUS": ref("Visible/Class", "UISprite")}}],
+        "children": [obj("Visible", children=[
+            obj("Normal", comps=[sprite("Panel_Card", w, h, 1, sliced=True)]),
+            obj("Selected", comps=[sprite("Panel_CardSelected", w, h, 1, sliced=True)]),
+            obj("Thumb", (0, 16), comps=[{"type": "UITexture", "fields": {"width": 100, "height": 178, "depth": 3}}]),
+            obj("Class", (-68, 100), comps=[sprite("Icn_Class_A", 44, 44, 6)]),
+            obj("Gen", (62, 100), comps=[sprite("Panel_SelectBox", 60, 36, 5, sliced=True)], children=[
+                obj("Value", comps=[label("1", 20, 6, 56, 30, font=TITLE_FONT)])]),
+            obj("Serial", (0, -96), comps=[label("CAT#0", 22, 6, 186, 30, font=TITLE_FONT)]),
+            obj("Detail", (70, -60), comps=[sprite("Btn_Circle", 44, 44, 6, raycast=True), button(".", "CrossBreedingCatCell", "DetailClickCallback")],
+                children=[obj("Icon", comps=[sprite("Icn_Search", 26, 26, 7)])])])],
+    }
+
+
 # ---- the tab bar ---------------------------------------------------------------------------------------
 TABS = [(1, "펫샵", "Icn_Tab_PetShop", "PetShopPage"), (2, "메인", "Icn_Tab_Main", "CarePage"),
         (3, "교배", "Icn_Tab_CrossBreed", "CrossBreedPage"), (4, "우편함", "Icn_Tab_Mail", "MailPage")]
@@ -524,6 +553,7 @@ def strip_none(value):
 if __name__ == "__main__":
     write("Prefabs/Interface/Cell/CareCatCell", strip_none(care_cell()))
     write("Prefabs/Interface/Cell/MarketCatCell", strip_none(market_cell()))
+    write("Prefabs/Interface/Cell/CrossBreedingCatCell", strip_none(crossbreeding_cell()))
     write("Prefabs/Interface/Cell/MailReceiveCell", strip_none(mail_cell("MailReceiveCell", True)))
     write("Prefabs/Interface/Cell/MailSendCell", strip_none(mail_cell("MailSendCell", False)))
     write("Prefabs/Interface/Main/MainTabControlUI", strip_none(main_tabs()))

@@ -3,12 +3,14 @@
 #include "engine/core/TypeInfo.h"
 #include "game/character/SpinObject.h"
 #include "game/interface/cell/CareCatCell.h"
+#include "game/interface/cell/CrossBreedingCatCell.h"
 #include "game/interface/cell/MailCell.h"
 #include "game/interface/cell/MarketCatCell.h"
 #include "game/interface/cell/MyCatCell.h"
 #include "game/interface/list/CareCatListDelegate.h"
 #include "game/interface/list/CrossBreedMyTab.h"
 #include "game/interface/list/CrossBreedUserTab.h"
+#include "game/interface/list/CrossBreedingCatListDelegate.h"
 #include "game/interface/list/DropDownItem.h"
 #include "game/interface/list/MailListDelegate.h"
 #include "game/interface/list/MailReceiveTab.h"
@@ -54,6 +56,8 @@ void TabRegistration::RegisterAll() {
     Engine::RegisterComponent<MailSendTab>();
     Engine::RegisterComponent<MailListDelegate>();
     Engine::RegisterComponent<MailCell>();
+    Engine::RegisterComponent<CrossBreedingCatListDelegate>();
+    Engine::RegisterComponent<CrossBreedingCatCell>();
     Engine::RegisterComponent<UIReuseMultiVerticalDragScrollView>();
     Engine::RegisterComponent<UITimer>();
     Engine::RegisterComponent<Inputs::SpinObject>();
