@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "bench/widgets/CardListScreen.h"
 #include "engine/animation/AnimationRegistration.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
@@ -24,6 +23,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/render/gl/HeadlessRenderer.h"
+#include "engine/text/TextBackend.h"
+#include "engine/text/ft/FreeTypeTextBackend.h"
+#include "game/app/ClientRegistration.h"
 #include "game/character/CatAppearance.h"
 #include "game/character/CharacterModel.h"
 #include "game/effect/EffectManager.h"
@@ -36,6 +38,7 @@
 #include "game/scene/SceneComponents.h"
 #include "game/sound/SoundManager.h"
 #include "tools/catsheet/MainScenePreview.h"
+#include "widgets/UIRenderer.h"
 
 namespace {
 
@@ -56,8 +59,7 @@ void Prepare() {
     Engine::ModelRegistration::RegisterAll();
     Engine::AnimationRegistration::RegisterAll();
     Engine::ParticleRegistration::RegisterAll();
-    Pawmark::Image::CatPresentation::Register();
-    Pawmark::Scene::SceneComponents::Register();
+    Pawmark::App::ClientRegistration::RegisterAll();
     Pawmark::Resource::ResourceManager::Instance();
 }
 
@@ -168,17 +170,18 @@ void BM_ThumbnailRenderAndEncode(benchmark::State& state) {
 BENCHMARK(BM_ThumbnailRenderAndEncode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // One frame of the main scene at 540 x 960: the animated cat in its room, the hungry mark playing,
-// and a 300-widget list screen over it; the world's step and the GL frame, waited for.
+// and the tab screen over it (tab bar, care page, drawer); the world's step and the GL frame, waited for.
 void BM_MainSceneFrame(benchmark::State& state) {
     Prepare();
     auto screen = Engine::HeadlessRenderer::Create(540, 960);
+    if (auto text = Engine::FreeTypeTextBackend::Create()) Engine::TextBackend::SetCurrent(text);
+    Widgets::UIRenderer::Install();
     if (!screen || !Pawmark::Tools::MainScenePreview::Build()) {
         state.SkipWithError("no headless GL, or the main scene did not load");
         return;
     }
     if (auto* effects = Pawmark::Effect::EffectManager::Instance())
         effects->ShowHungryEffect(Engine::GameObject::Find("MainObject"));
-    WidgetsBench::CardListScreen::InstallAndBuild();
     for (int i = 0; i < 10; ++i) {
         Engine::World::StepFrames(1, 1.0f / 60.0f);
         screen->RenderFrame();
@@ -199,6 +202,8 @@ void BM_MainSceneFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(screen->backend().stats().triangles);
     if (const char* picture = std::getenv("PAWMARK_BENCH_PICTURE")) screen->WritePng(picture);
     Engine::World::Reset();
+    Widgets::UIRenderer::Uninstall();
+    Engine::TextBackend::SetCurrent(nullptr);
     screen.reset();
 }
 BENCHMARK(BM_MainSceneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(150);

@@ -82,14 +82,14 @@ def fairy_gli():
 def hungry():
     # A bowl bubble that bobs up and fades over and over, with a few sighs under it.
     bubble = system(duration=1.6, looping=True, rateOverTime=0, bursts=[{"time": 0, "count": 1}], startLifetime=1.6,
-                    startSpeed=0.25, startSize=0.9, shape="Cone", shapeAngle=0, shapeRadius=0.01,
+                    startSpeed=0.25, startSize=0.7, shape="Cone", shapeAngle=0, shapeRadius=0.01,
                     colorOverLifetime=FADE, sizeOverLifetime=POP)
     sighs = system(duration=1.0, looping=True, rateOverTime=3, startLifetime=[1.0, 1.4], startSpeed=[0.2, 0.4],
                    startSize=[0.08, 0.16], shape="Sphere", shapeRadius=0.3, startColor=[0.75, 0.85, 1.0, 0.8],
                    colorOverLifetime=FADE)
     return node("hungry", [],
-                [node("Bubble", [bubble, renderer("Alpha", "Hungry")], position=[0, 2.2, 0], rotation=UP),
-                 node("Sighs", [sighs, renderer("Alpha", "SoftDot")], position=[0, 1.8, 0])])
+                [node("Bubble", [bubble, renderer("Alpha", "Hungry")], position=[1.9, 2.9, -1.2], rotation=UP),
+                 node("Sighs", [sighs, renderer("Alpha", "SoftDot")], position=[1.9, 2.5, -1.2])])
 
 
 def yummy():
