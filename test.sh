@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug preset and runs every test. With PAWMARK_FORMAT_CHECK=1 it
-# first fails on any source that deviates from .clang-format (scripts/check-format.sh).
+# Installs what is missing, checks that every source follows .clang-format (scripts/check-format.sh;
+# PAWMARK_FORMAT_CHECK=0 skips it), builds the debug preset and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
-if [ "${PAWMARK_FORMAT_CHECK:-0}" = 1 ]; then
+if [ "${PAWMARK_FORMAT_CHECK:-1}" = 1 ]; then
   bash scripts/check-format.sh
 fi
 cmake --preset default

@@ -8,7 +8,10 @@ EventDelegate::EventDelegate(Engine::Component* target, std::string methodName)
     : _target(target), _methodName(std::move(methodName)) {}
 
 EventDelegate::EventDelegate(Engine::Component* target, std::string methodName, Engine::MethodArg parameter)
-    : _target(target), _methodName(std::move(methodName)), _parameter(std::move(parameter)), _hasParameter(true) {}
+    : _target(target),
+      _methodName(std::move(methodName)),
+      _parameter(std::move(parameter)),
+      _hasParameter(true) {}
 
 EventDelegate::EventDelegate(std::function<void()> callback) {
     if (callback) _callback = [cb = std::move(callback)](const Engine::MethodArg&) { cb(); };
@@ -52,7 +55,8 @@ void EventDelegate::Set(std::vector<EventDelegate>& list, EventDelegate handler)
     list.push_back(std::move(handler));
 }
 
-bool EventDelegate::Remove(std::vector<EventDelegate>& list, const Engine::Component* target, std::string_view methodName) {
+bool EventDelegate::Remove(std::vector<EventDelegate>& list, const Engine::Component* target,
+                           std::string_view methodName) {
     const size_t before = list.size();
     std::erase_if(list, [&](const EventDelegate& d) {
         return !d._callback && d._target.Get() == target && d._methodName == methodName;
@@ -75,31 +79,47 @@ namespace Engine::Detail {
 
 bool FieldCodec<Widgets::EventDelegate>::Read(const JsonValue& v, Widgets::EventDelegate& out,
                                               const FieldContext* context, std::string& error) {
-    if (!v.IsObject()) { error = "expected {\"target\", \"component\", \"method\"}"; return false; }
+    if (!v.IsObject()) {
+        error = "expected {\"target\", \"component\", \"method\"}";
+        return false;
+    }
     const JsonValue& method = v["method"];
-    if (!method.IsString() || method.AsString().empty()) { error = "a delegate needs a \"method\" name"; return false; }
+    if (!method.IsString() || method.AsString().empty()) {
+        error = "a delegate needs a \"method\" name";
+        return false;
+    }
     const JsonValue& targetJson = v["target"];
     GameObject* object = nullptr;
     std::string typeName;
     bool isNull = false;
-    if (!ResolveReference(targetJson.IsNone() ? JsonValue("") : targetJson, context, object, typeName, isNull, error))
+    if (!ResolveReference(targetJson.IsNone() ? JsonValue("") : targetJson, context, object, typeName, isNull,
+                          error))
         return false;
-    if (isNull || !object) { error = "a delegate needs a target object"; return false; }
+    if (isNull || !object) {
+        error = "a delegate needs a target object";
+        return false;
+    }
     if (v["component"].IsString()) typeName = v["component"].AsString();
     Component* target = nullptr;
     if (!typeName.empty()) {
         target = object->GetComponent(typeName);
     } else {
         for (Component* c : object->components())
-            if (c->type().HasMethod(method.AsString())) { target = c; break; }
+            if (c->type().HasMethod(method.AsString())) {
+                target = c;
+                break;
+            }
     }
     if (!target) {
-        error = "no component " + (typeName.empty() ? std::string("with method ") + method.AsString() : typeName) +
+        error = "no component " +
+                (typeName.empty() ? std::string("with method ") + method.AsString() : typeName) +
                 " on the delegate's target";
         return false;
     }
-    if (v.Contains("argument")) out = Widgets::EventDelegate(target, method.AsString(), Widgets::MethodArgFromJson(v["argument"]));
-    else out = Widgets::EventDelegate(target, method.AsString());
+    if (v.Contains("argument"))
+        out = Widgets::EventDelegate(target, method.AsString(), Widgets::MethodArgFromJson(v["argument"]));
+    else
+        out = Widgets::EventDelegate(target, method.AsString());
     return true;
 }
 

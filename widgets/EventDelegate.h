@@ -44,7 +44,8 @@ public:
     // Replaces the whole list with one handler.
     static void Set(std::vector<EventDelegate>& list, EventDelegate handler);
     // Removes the handlers of that target and method; true when one was removed.
-    static bool Remove(std::vector<EventDelegate>& list, const Engine::Component* target, std::string_view methodName);
+    static bool Remove(std::vector<EventDelegate>& list, const Engine::Component* target,
+                       std::string_view methodName);
 
 private:
     Engine::Ref<Engine::Component> _target;
@@ -68,7 +69,8 @@ namespace Engine::Detail {
 template <>
 struct FieldCodec<Widgets::EventDelegate> {
     static std::string Kind() { return "event delegate"; }
-    static bool Read(const JsonValue& v, Widgets::EventDelegate& out, const FieldContext* context, std::string& error);
+    static bool Read(const JsonValue& v, Widgets::EventDelegate& out, const FieldContext* context,
+                     std::string& error);
     static JsonValue Write(const Widgets::EventDelegate& d);
 };
 

@@ -14,6 +14,8 @@ float FixedAdvanceTextMetrics::Advance(std::string_view, int fontSize, char32_t 
     return IsWide(c) ? size : size * 0.5f;
 }
 
-float FixedAdvanceTextMetrics::LineHeight(std::string_view, int fontSize) const { return static_cast<float>(fontSize); }
+float FixedAdvanceTextMetrics::LineHeight(std::string_view, int fontSize) const {
+    return static_cast<float>(fontSize);
+}
 
 }  // namespace Widgets

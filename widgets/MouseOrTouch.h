@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/math/Vector2.h"
 
 namespace Widgets {
@@ -12,7 +12,7 @@ enum class ClickNotification { None, Always, BasedOnDelta };
 // The state of one pointer (the mouse, or one finger) from press to release.
 struct MouseOrTouch {
     int id = 0;
-    Engine::Vector2 pos;         // screen pixels, origin at the bottom left
+    Engine::Vector2 pos;  // screen pixels, origin at the bottom left
     Engine::Vector2 lastPos;
     Engine::Vector2 delta;       // since the last event
     Engine::Vector2 totalDelta;  // since the press

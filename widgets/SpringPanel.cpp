@@ -56,7 +56,9 @@ void SpringPanel::Advance(float dt) {
     }
 }
 
-void SpringPanel::Update() { Advance(Engine::Time::unscaledDeltaTime()); }
+void SpringPanel::Update() {
+    Advance(Engine::Time::unscaledDeltaTime());
+}
 
 }  // namespace Widgets
 

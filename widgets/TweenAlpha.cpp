@@ -49,8 +49,10 @@ float TweenAlpha::value() const {
 }
 
 void TweenAlpha::SetValue(float alpha) {
-    if (auto* w = GetComponent<UIWidget>()) w->SetAlpha(alpha);
-    else if (auto* p = GetComponent<UIPanel>()) p->SetAlpha(alpha);
+    if (auto* w = GetComponent<UIWidget>())
+        w->SetAlpha(alpha);
+    else if (auto* p = GetComponent<UIPanel>())
+        p->SetAlpha(alpha);
 }
 
 void TweenAlpha::Sample(float factor) {
@@ -92,12 +94,19 @@ void TweenAlpha::Advance(float dt) {
             }
             break;
         case TweenStyle::Loop:
-            if (factor > 1.0f) factor -= std::floor(factor);
-            else if (factor < 0.0f) factor -= std::floor(factor);
+            if (factor > 1.0f)
+                factor -= std::floor(factor);
+            else if (factor < 0.0f)
+                factor -= std::floor(factor);
             break;
         case TweenStyle::PingPong:
-            if (factor > 1.0f) { factor = 2.0f - factor; _direction = -1.0f; }
-            else if (factor < 0.0f) { factor = -factor; _direction = 1.0f; }
+            if (factor > 1.0f) {
+                factor = 2.0f - factor;
+                _direction = -1.0f;
+            } else if (factor < 0.0f) {
+                factor = -factor;
+                _direction = 1.0f;
+            }
             factor = std::clamp(factor, 0.0f, 1.0f);
             break;
     }

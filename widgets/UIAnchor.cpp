@@ -19,23 +19,47 @@ void UIAnchor::Reposition() {
     const Engine::Rect screen = root->visibleRect();
     float fx = 0.5f, fy = 0.5f;
     switch (_side) {
-        case Pivot::TopLeft: fx = 0.0f; fy = 1.0f; break;
-        case Pivot::Top: fy = 1.0f; break;
-        case Pivot::TopRight: fx = 1.0f; fy = 1.0f; break;
-        case Pivot::Left: fx = 0.0f; break;
-        case Pivot::Center: break;
-        case Pivot::Right: fx = 1.0f; break;
-        case Pivot::BottomLeft: fx = 0.0f; fy = 0.0f; break;
-        case Pivot::Bottom: fy = 0.0f; break;
-        case Pivot::BottomRight: fx = 1.0f; fy = 0.0f; break;
+        case Pivot::TopLeft:
+            fx = 0.0f;
+            fy = 1.0f;
+            break;
+        case Pivot::Top:
+            fy = 1.0f;
+            break;
+        case Pivot::TopRight:
+            fx = 1.0f;
+            fy = 1.0f;
+            break;
+        case Pivot::Left:
+            fx = 0.0f;
+            break;
+        case Pivot::Center:
+            break;
+        case Pivot::Right:
+            fx = 1.0f;
+            break;
+        case Pivot::BottomLeft:
+            fx = 0.0f;
+            fy = 0.0f;
+            break;
+        case Pivot::Bottom:
+            fy = 0.0f;
+            break;
+        case Pivot::BottomRight:
+            fx = 1.0f;
+            fy = 0.0f;
+            break;
     }
-    const Engine::Vector3 local(screen.x + screen.width * fx + _pixelOffset.x, screen.y + screen.height * fy + _pixelOffset.y, 0.0f);
+    const Engine::Vector3 local(screen.x + screen.width * fx + _pixelOffset.x,
+                                screen.y + screen.height * fy + _pixelOffset.y, 0.0f);
     Engine::Vector3 world = root->transform().TransformPoint(local);
     world.z = transform().position().z;
     transform().SetPosition(world);
 }
 
-void UIAnchor::Start() { Reposition(); }
+void UIAnchor::Start() {
+    Reposition();
+}
 
 void UIAnchor::Update() {
     if (_runOnlyOnce) {

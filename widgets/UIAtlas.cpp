@@ -9,7 +9,8 @@
 
 namespace Widgets {
 
-std::shared_ptr<UIAtlas> UIAtlas::FromJson(const Engine::JsonValue& root, std::string path, std::string* error) {
+std::shared_ptr<UIAtlas> UIAtlas::FromJson(const Engine::JsonValue& root, std::string path,
+                                           std::string* error) {
     const auto fail = [&](std::string why) -> std::shared_ptr<UIAtlas> {
         if (error) *error = std::move(why);
         return nullptr;
@@ -47,7 +48,8 @@ void UIAtlas::RegisterLoader() {
     static std::once_flag once;
     std::call_once(once, [] {
         Engine::Resources::RegisterLoader<UIAtlas>(
-            {".atlas.json"}, [](const std::string& file, const std::string& path) -> std::shared_ptr<UIAtlas> {
+            {".atlas.json"},
+            [](const std::string& file, const std::string& path) -> std::shared_ptr<UIAtlas> {
                 std::ifstream in(file, std::ios::binary);
                 std::stringstream text;
                 text << in.rdbuf();

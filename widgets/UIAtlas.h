@@ -10,14 +10,14 @@
 
 namespace Widgets {
 
-
 // A sprite atlas resource: "<path>.atlas.json" holding {"texture": "<texture resource path>",
 // "sprites": [{"name", "x", "y", "width", "height", "borderLeft", ...}]}. Sprites name their atlas by
 // resource path ("Atlases/Common") and are looked up here by name.
 class UIAtlas {
 public:
     // Nothing (and `error` says why) for a malformed description.
-    static std::shared_ptr<UIAtlas> FromJson(const Engine::JsonValue& root, std::string path, std::string* error = nullptr);
+    static std::shared_ptr<UIAtlas> FromJson(const Engine::JsonValue& root, std::string path,
+                                             std::string* error = nullptr);
     // Makes Resources::Load<UIAtlas>(path) read ".atlas.json" files (once; later calls do nothing).
     static void RegisterLoader();
     // The cached atlas at a resource path, or null.

@@ -27,7 +27,9 @@ void UIButton::RegisterMembers(Engine::TypeInfo<UIButton>& t) {
     t.Field("disabledSprite", &UIButton::_disabledSprite);
 }
 
-UIButton* UIButton::current() { return Current(); }
+UIButton* UIButton::current() {
+    return Current();
+}
 
 Engine::GameObject* UIButton::tweenTarget() const {
     if (Engine::GameObject* t = _tweenTarget.Get()) return t;
@@ -76,10 +78,18 @@ void UIButton::Apply() {
     // A tint keeps the widget's own transparency: a faint button stays faint when pressed.
     const auto tint = [this](Engine::Color c) { return Engine::Color(c.r, c.g, c.b, c.a * _defaultColor.a); };
     switch (_state) {
-        case ButtonState::Normal: w->SetColor(_defaultColor); break;
-        case ButtonState::Hover: w->SetColor(tint(_hover)); break;
-        case ButtonState::Pressed: w->SetColor(tint(_pressed)); break;
-        case ButtonState::Disabled: w->SetColor(tint(_disabledColor)); break;
+        case ButtonState::Normal:
+            w->SetColor(_defaultColor);
+            break;
+        case ButtonState::Hover:
+            w->SetColor(tint(_hover));
+            break;
+        case ButtonState::Pressed:
+            w->SetColor(tint(_pressed));
+            break;
+        case ButtonState::Disabled:
+            w->SetColor(tint(_disabledColor));
+            break;
     }
     if (auto* sprite = dynamic_cast<UISprite*>(w)) {
         const std::string* name = &_normalSprite;
@@ -105,7 +115,8 @@ void UIButton::OnPointerClick() {
 
 void UIButton::OnPointerHover(bool hovered) {
     _hovered = hovered;
-    if (_isEnabled && _state != ButtonState::Pressed) SetState(hovered ? ButtonState::Hover : ButtonState::Normal);
+    if (_isEnabled && _state != ButtonState::Pressed)
+        SetState(hovered ? ButtonState::Hover : ButtonState::Normal);
 }
 
 void UIButton::OnPointerDragEnd() {

@@ -37,7 +37,7 @@ EventState& State() {
 
 // The method names under which components without UIEventHandler receive events.
 constexpr std::array<std::string_view, 8> kEventMethods = {"OnPress",     "OnClick",   "OnHover", "OnSelect",
-                                                          "OnDragStart", "OnDragEnd", "OnDrop",  "OnScroll"};
+                                                           "OnDragStart", "OnDragEnd", "OnDrop",  "OnScroll"};
 
 bool IsEventTarget(const UIWidget& widget) {
     if (widget.raycastTarget()) return true;
@@ -74,7 +74,8 @@ Engine::GameObject* RaycastIgnoring(Engine::Vector2 screenPos, const Engine::Gam
             UIPanel* panel = widget->panel();
             const int panelDepth = panel ? panel->depth() : 0;
             // Later widgets of equal depth are drawn later, so they are on top.
-            if (!best || panelDepth > bestPanelDepth || (panelDepth == bestPanelDepth && widget->depth() >= bestDepth)) {
+            if (!best || panelDepth > bestPanelDepth ||
+                (panelDepth == bestPanelDepth && widget->depth() >= bestDepth)) {
                 best = widget->gameObject();
                 bestPanelDepth = panelDepth;
                 bestDepth = widget->depth();
@@ -92,8 +93,10 @@ void Send(Engine::GameObject* target, std::string_view name, const Engine::Metho
     Engine::Ref<Engine::GameObject> guard(target);
     for (Engine::Component* c : target->components()) {
         if (!guard || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<UIEventHandler*>(c)) call(*handler);
-        else if (!name.empty()) c->Invoke(name, arg);
+        if (auto* handler = dynamic_cast<UIEventHandler*>(c))
+            call(*handler);
+        else if (!name.empty())
+            c->Invoke(name, arg);
     }
 }
 
@@ -148,8 +151,10 @@ void Press(MouseOrTouch& p, Engine::Vector2 pos) {
     Engine::GameObject* hit = RaycastIgnoring(pos, nullptr);
     p.pressed = p.current = p.dragged = hit;
     p.lastDragOver = nullptr;
-    if (p.id == UICamera::kMouseId) SetHovered(hit);
-    else State().hovered = hit;
+    if (p.id == UICamera::kMouseId)
+        SetHovered(hit);
+    else
+        State().hovered = hit;
     if (hit) Send(hit, "OnPress", true, [](UIEventHandler& h) { h.OnPointerPress(true); });
     Select(hit);
 }
@@ -204,7 +209,8 @@ void Release(MouseOrTouch& p, Engine::Vector2 pos, bool cancelled) {
         if (dragged) Send(dragged, "OnDragEnd", {}, [](UIEventHandler& h) { h.OnPointerDragEnd(); });
         if (pressed) Send(pressed, "OnPress", false, [](UIEventHandler& h) { h.OnPointerPress(false); });
         if (over && dragged && !cancelled)
-            Send(over, "OnDrop", Engine::MethodArg(dragged), [dragged](UIEventHandler& h) { h.OnPointerDrop(dragged); });
+            Send(over, "OnDrop", Engine::MethodArg(dragged),
+                 [dragged](UIEventHandler& h) { h.OnPointerDrop(dragged); });
     } else {
         if (pressed) Send(pressed, "OnPress", false, [](UIEventHandler& h) { h.OnPointerPress(false); });
         Engine::GameObject* under = cancelled ? nullptr : RaycastIgnoring(p.pos, nullptr);
@@ -224,10 +230,18 @@ void UICamera::RegisterMembers(Engine::TypeInfo<UICamera>& t) {
     t.Field("useTouch", &UICamera::_useTouch);
 }
 
-float UICamera::mouseDragThreshold() { return State().mouseDragThreshold; }
-void UICamera::SetMouseDragThreshold(float pixels) { State().mouseDragThreshold = pixels < 0 ? 0 : pixels; }
-float UICamera::touchDragThreshold() { return State().touchDragThreshold; }
-void UICamera::SetTouchDragThreshold(float pixels) { State().touchDragThreshold = pixels < 0 ? 0 : pixels; }
+float UICamera::mouseDragThreshold() {
+    return State().mouseDragThreshold;
+}
+void UICamera::SetMouseDragThreshold(float pixels) {
+    State().mouseDragThreshold = pixels < 0 ? 0 : pixels;
+}
+float UICamera::touchDragThreshold() {
+    return State().touchDragThreshold;
+}
+void UICamera::SetTouchDragThreshold(float pixels) {
+    State().touchDragThreshold = pixels < 0 ? 0 : pixels;
+}
 
 Engine::GameObject* UICamera::Raycast(Engine::Vector2 screenPos) {
     Engine::GameObject* hit = RaycastIgnoring(screenPos, nullptr);
@@ -235,10 +249,18 @@ Engine::GameObject* UICamera::Raycast(Engine::Vector2 screenPos) {
     return hit;
 }
 
-Engine::GameObject* UICamera::hoveredObject() { return State().hovered.Get(); }
-Engine::GameObject* UICamera::selectedObject() { return State().selected.Get(); }
-void UICamera::SetSelectedObject(Engine::GameObject* object) { Select(object); }
-MouseOrTouch* UICamera::currentTouch() { return State().current; }
+Engine::GameObject* UICamera::hoveredObject() {
+    return State().hovered.Get();
+}
+Engine::GameObject* UICamera::selectedObject() {
+    return State().selected.Get();
+}
+void UICamera::SetSelectedObject(Engine::GameObject* object) {
+    Select(object);
+}
+MouseOrTouch* UICamera::currentTouch() {
+    return State().current;
+}
 
 void UICamera::CancelClick() {
     if (MouseOrTouch* p = State().current) p->clickNotification = ClickNotification::None;
@@ -256,7 +278,9 @@ void UICamera::InjectPress(Engine::Vector2 pos, int id) {
     Press(p, pos);
 }
 
-void UICamera::InjectMove(Engine::Vector2 pos, int id) { Move(Pointer(id), pos); }
+void UICamera::InjectMove(Engine::Vector2 pos, int id) {
+    Move(Pointer(id), pos);
+}
 
 void UICamera::InjectRelease(Engine::Vector2 pos, int id) {
     Release(Pointer(id), pos, false);
@@ -294,11 +318,20 @@ void UICamera::ProcessInput(bool useMouse, bool useTouch) {
     if (useTouch && !touches.empty()) {
         for (const Engine::Touch& t : touches) {
             switch (t.phase) {
-                case Engine::TouchPhase::Began: InjectPress(t.position, t.fingerId); break;
-                case Engine::TouchPhase::Moved: InjectMove(t.position, t.fingerId); break;
-                case Engine::TouchPhase::Stationary: break;
-                case Engine::TouchPhase::Ended: InjectRelease(t.position, t.fingerId); break;
-                case Engine::TouchPhase::Canceled: InjectCancel(t.fingerId); break;
+                case Engine::TouchPhase::Began:
+                    InjectPress(t.position, t.fingerId);
+                    break;
+                case Engine::TouchPhase::Moved:
+                    InjectMove(t.position, t.fingerId);
+                    break;
+                case Engine::TouchPhase::Stationary:
+                    break;
+                case Engine::TouchPhase::Ended:
+                    InjectRelease(t.position, t.fingerId);
+                    break;
+                case Engine::TouchPhase::Canceled:
+                    InjectCancel(t.fingerId);
+                    break;
             }
         }
         return;
@@ -342,9 +375,15 @@ void UICamera::ProcessInputWithoutCamera() {
     if (State().enabledCameras == 0) ProcessInput();
 }
 
-void UICamera::OnEnable() { ++State().enabledCameras; }
-void UICamera::OnDisable() { --State().enabledCameras; }
-void UICamera::Update() { ProcessInput(_useMouse, _useTouch); }
+void UICamera::OnEnable() {
+    ++State().enabledCameras;
+}
+void UICamera::OnDisable() {
+    --State().enabledCameras;
+}
+void UICamera::Update() {
+    ProcessInput(_useMouse, _useTouch);
+}
 
 }  // namespace Widgets
 

@@ -38,7 +38,9 @@ public:
 
     // The topmost event target under a screen point, or null when the point hits no widget.
     static Engine::GameObject* Raycast(Engine::Vector2 screenPos);
-    static Engine::GameObject* Raycast(Engine::Vector3 screenPos) { return Raycast(Engine::Vector2(screenPos.x, screenPos.y)); }
+    static Engine::GameObject* Raycast(Engine::Vector3 screenPos) {
+        return Raycast(Engine::Vector2(screenPos.x, screenPos.y));
+    }
     // The object under the pointer at the last pointer event (or Raycast call of the event system).
     static Engine::GameObject* hoveredObject();
     // The object that took the last press (input fields read the keyboard while selected).

@@ -15,7 +15,9 @@ namespace Widgets {
 
 namespace {
 // The position along the view's scrolling axis.
-float AlongAxis(const UIScrollView& view, Engine::Vector3 v) { return view.movement() == Movement::Vertical ? v.y : v.x; }
+float AlongAxis(const UIScrollView& view, Engine::Vector3 v) {
+    return view.movement() == Movement::Vertical ? v.y : v.x;
+}
 }  // namespace
 
 void UICenterOnChild::RegisterMembers(Engine::TypeInfo<UICenterOnChild>& t) {
@@ -24,7 +26,9 @@ void UICenterOnChild::RegisterMembers(Engine::TypeInfo<UICenterOnChild>& t) {
     t.Method("Recenter", &UICenterOnChild::Recenter);
 }
 
-UIScrollView* UICenterOnChild::FindScrollView() const { return GetComponentInParent<UIScrollView>(); }
+UIScrollView* UICenterOnChild::FindScrollView() const {
+    return GetComponentInParent<UIScrollView>();
+}
 
 void UICenterOnChild::Hook() {
     UIScrollView* view = FindScrollView();
@@ -49,8 +53,12 @@ void UICenterOnChild::Unhook() {
     _hooked = nullptr;
 }
 
-void UICenterOnChild::OnEnable() { Hook(); }
-void UICenterOnChild::OnDisable() { Unhook(); }
+void UICenterOnChild::OnEnable() {
+    Hook();
+}
+void UICenterOnChild::OnDisable() {
+    Unhook();
+}
 
 void UICenterOnChild::Recenter() {
     Hook();
@@ -97,14 +105,16 @@ void UICenterOnChild::CenterOn(Engine::Transform* target) {
     Engine::Transform& panelTransform = panel->transform();
     const auto corners = panel->worldCorners();
     const Engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-    Engine::Vector3 offset = panelTransform.InverseTransformPoint(target->position()) - panelTransform.InverseTransformPoint(centre);
+    Engine::Vector3 offset = panelTransform.InverseTransformPoint(target->position()) -
+                             panelTransform.InverseTransformPoint(centre);
     if (!view->canMoveHorizontally()) offset.x = 0.0f;
     if (!view->canMoveVertically()) offset.y = 0.0f;
     offset.z = 0.0f;
 
     view->SetCurrentMomentum(Engine::Vector3());
     _centered = target->gameObject();
-    SpringPanel* spring = SpringPanel::Begin(panel->gameObject(), panelTransform.localPosition() - offset, _springStrength);
+    SpringPanel* spring =
+        SpringPanel::Begin(panel->gameObject(), panelTransform.localPosition() - offset, _springStrength);
     Engine::Ref<UICenterOnChild> self(this);
     spring->onFinished = [self] {
         if (UICenterOnChild* c = self.Get(); c && c->onFinished) {

@@ -27,7 +27,8 @@ Engine::Vector3 UIDragDropItem::ScreenDeltaToParent(Engine::Vector2 delta) const
     const Engine::Vector3 b = root->ScreenToWorld(delta);
     const Engine::GameObject* parent = gameObject()->parent();
     if (!parent) return b - a;
-    Engine::Vector3 local = parent->transform().InverseTransformPoint(b) - parent->transform().InverseTransformPoint(a);
+    Engine::Vector3 local =
+        parent->transform().InverseTransformPoint(b) - parent->transform().InverseTransformPoint(a);
     local.z = 0.0f;
     return local;
 }
@@ -37,10 +38,13 @@ void UIDragDropItem::OnPointerPress(bool pressed) {
         _pressTime = Engine::Time::unscaledTime();
         _forwardToScrollView = false;
     }
-    if (UIScrollView* view = GetComponentInParent<UIScrollView>(); view && view->gameObject() != gameObject()) {
+    if (UIScrollView* view = GetComponentInParent<UIScrollView>();
+        view && view->gameObject() != gameObject()) {
         // The view learns of every press so that a refused drag can still scroll it.
-        if (pressed) view->Press(true);
-        else if (view->isPressed()) view->Press(false);
+        if (pressed)
+            view->Press(true);
+        else if (view->isPressed())
+            view->Press(false);
     }
 }
 
@@ -50,9 +54,14 @@ void UIDragDropItem::OnPointerDragStart() {
     const Engine::Vector2 moved = touch ? touch->totalDelta : Engine::Vector2();
     bool allowed = true;
     switch (_restriction) {
-        case DragRestriction::None: break;
-        case DragRestriction::Horizontal: allowed = std::fabs(moved.x) > std::fabs(moved.y); break;
-        case DragRestriction::Vertical: allowed = std::fabs(moved.y) > std::fabs(moved.x); break;
+        case DragRestriction::None:
+            break;
+        case DragRestriction::Horizontal:
+            allowed = std::fabs(moved.x) > std::fabs(moved.y);
+            break;
+        case DragRestriction::Vertical:
+            allowed = std::fabs(moved.y) > std::fabs(moved.x);
+            break;
         case DragRestriction::PressAndHold:
             allowed = Engine::Time::unscaledTime() - _pressTime >= _pressAndHoldDelay;
             break;
@@ -61,7 +70,8 @@ void UIDragDropItem::OnPointerDragStart() {
         _forwardToScrollView = true;
         return;
     }
-    if (UIScrollView* view = GetComponentInParent<UIScrollView>(); view && view->isPressed()) view->Press(false);
+    if (UIScrollView* view = GetComponentInParent<UIScrollView>(); view && view->isPressed())
+        view->Press(false);
     BeginDrag();
 }
 
@@ -92,7 +102,9 @@ Engine::GameObject* UIDragDropItem::CreateDragClone() {
 
 void UIDragDropItem::OnPointerDrag(Engine::Vector2 delta) {
     if (_forwardToScrollView) {
-        if (UIScrollView* view = GetComponentInParent<UIScrollView>(); view && view->gameObject() != gameObject()) view->Drag(delta);
+        if (UIScrollView* view = GetComponentInParent<UIScrollView>();
+            view && view->gameObject() != gameObject())
+            view->Drag(delta);
         return;
     }
     if (_dragging) OnDragDropMove(ScreenDeltaToParent(delta));
@@ -121,7 +133,8 @@ void UIDragDropItem::OnDragDropRelease(Engine::GameObject*) {
         return;
     }
     // Back to where it was picked up.
-    if (Engine::GameObject* parent = _startParent.Get(); parent && parent != gameObject()->parent()) gameObject()->SetParent(parent);
+    if (Engine::GameObject* parent = _startParent.Get(); parent && parent != gameObject()->parent())
+        gameObject()->SetParent(parent);
     transform().SetLocalPosition(_startPosition);
 }
 

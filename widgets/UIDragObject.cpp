@@ -17,7 +17,9 @@ Engine::GameObject* UIDragObject::target() const {
     return gameObject();
 }
 
-void UIDragObject::OnPointerDragStart() { _dragging = true; }
+void UIDragObject::OnPointerDragStart() {
+    _dragging = true;
+}
 
 void UIDragObject::OnPointerDrag(Engine::Vector2 delta) {
     if (!_dragging) return;
@@ -28,11 +30,13 @@ void UIDragObject::OnPointerDrag(Engine::Vector2 delta) {
         const Engine::Vector3 a = root->ScreenToWorld(Engine::Vector2());
         const Engine::Vector3 b = root->ScreenToWorld(delta);
         if (const Engine::GameObject* parent = moved->parent())
-            local = parent->transform().InverseTransformPoint(b) - parent->transform().InverseTransformPoint(a);
+            local =
+                parent->transform().InverseTransformPoint(b) - parent->transform().InverseTransformPoint(a);
         else
             local = b - a;
     }
-    const Engine::Vector3 step(local.x * _dragMovement.x, local.y * _dragMovement.y, local.z * _dragMovement.z);
+    const Engine::Vector3 step(local.x * _dragMovement.x, local.y * _dragMovement.y,
+                               local.z * _dragMovement.z);
     moved->transform().SetLocalPosition(moved->transform().localPosition() + step);
 }
 

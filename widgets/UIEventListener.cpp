@@ -28,10 +28,18 @@ void UIEventListener::OnPointerPress(bool pressed) {
     EventDelegate::Execute(onPress, pressed);
     if (!pressed) EventDelegate::Execute(onRelease);
 }
-void UIEventListener::OnPointerClick() { EventDelegate::Execute(onClick); }
-void UIEventListener::OnPointerHover(bool hovered) { EventDelegate::Execute(onHover, hovered); }
-void UIEventListener::OnPointerSelect(bool selected) { EventDelegate::Execute(onSelect, selected); }
-void UIEventListener::OnPointerDragStart() { EventDelegate::Execute(onDragStart); }
+void UIEventListener::OnPointerClick() {
+    EventDelegate::Execute(onClick);
+}
+void UIEventListener::OnPointerHover(bool hovered) {
+    EventDelegate::Execute(onHover, hovered);
+}
+void UIEventListener::OnPointerSelect(bool selected) {
+    EventDelegate::Execute(onSelect, selected);
+}
+void UIEventListener::OnPointerDragStart() {
+    EventDelegate::Execute(onDragStart);
+}
 
 void UIEventListener::OnPointerDrag(Engine::Vector2 delta) {
     if (onDrag.empty()) return;
@@ -41,9 +49,15 @@ void UIEventListener::OnPointerDrag(Engine::Vector2 delta) {
     EventDelegate::Execute(onDrag, Engine::MethodArg(std::move(pair)));
 }
 
-void UIEventListener::OnPointerDragEnd() { EventDelegate::Execute(onDragEnd); }
-void UIEventListener::OnPointerDrop(Engine::GameObject* dropped) { EventDelegate::Execute(onDrop, Engine::MethodArg(dropped)); }
-void UIEventListener::OnPointerScroll(float delta) { EventDelegate::Execute(onScroll, delta); }
+void UIEventListener::OnPointerDragEnd() {
+    EventDelegate::Execute(onDragEnd);
+}
+void UIEventListener::OnPointerDrop(Engine::GameObject* dropped) {
+    EventDelegate::Execute(onDrop, Engine::MethodArg(dropped));
+}
+void UIEventListener::OnPointerScroll(float delta) {
+    EventDelegate::Execute(onScroll, delta);
+}
 
 }  // namespace Widgets
 

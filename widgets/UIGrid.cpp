@@ -26,16 +26,18 @@ std::vector<Engine::Transform*> UIGrid::GetChildList() const {
         list.push_back(&child->transform());
     }
     if (_sorting == GridSorting::Alphabetic) {
-        std::stable_sort(list.begin(), list.end(), [](const Engine::Transform* a, const Engine::Transform* b) {
-            return a->gameObject()->name() < b->gameObject()->name();
-        });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Engine::Transform* a, const Engine::Transform* b) {
+                             return a->gameObject()->name() < b->gameObject()->name();
+                         });
     }
     return list;
 }
 
 Engine::Transform* UIGrid::GetChild(int index) const {
     const auto list = GetChildList();
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)]
+                                                                  : nullptr;
 }
 
 int UIGrid::GetIndex(const Engine::Transform* child) const {
@@ -51,9 +53,11 @@ void UIGrid::Reposition() {
     for (Engine::Transform* t : GetChildList()) {
         const float z = t->localPosition().z;
         if (_arrangement == Arrangement::Horizontal)
-            t->SetLocalPosition(Engine::Vector3(_cellWidth * static_cast<float>(along), -_cellHeight * static_cast<float>(line), z));
+            t->SetLocalPosition(Engine::Vector3(_cellWidth * static_cast<float>(along),
+                                                -_cellHeight * static_cast<float>(line), z));
         else
-            t->SetLocalPosition(Engine::Vector3(_cellWidth * static_cast<float>(line), -_cellHeight * static_cast<float>(along), z));
+            t->SetLocalPosition(Engine::Vector3(_cellWidth * static_cast<float>(line),
+                                                -_cellHeight * static_cast<float>(along), z));
         if (++along >= _maxPerLine && _maxPerLine > 0) {
             along = 0;
             ++line;
@@ -65,7 +69,9 @@ void UIGrid::Reposition() {
     }
 }
 
-void UIGrid::Start() { Reposition(); }
+void UIGrid::Start() {
+    Reposition();
+}
 
 void UIGrid::Update() {
     if (_repositionNow) Reposition();

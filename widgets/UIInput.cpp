@@ -24,8 +24,12 @@ void Run(UIInput* input, const std::vector<EventDelegate>& list, const std::stri
     Current() = previous;
 }
 
-bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 }  // namespace
 
 void UIInput::RegisterMembers(Engine::TypeInfo<UIInput>& t) {
@@ -40,12 +44,15 @@ void UIInput::RegisterMembers(Engine::TypeInfo<UIInput>& t) {
     t.Method("Submit", &UIInput::Submit);
 }
 
-UIInput* UIInput::current() { return Current(); }
+UIInput* UIInput::current() {
+    return Current();
+}
 
 char32_t UIInput::Validate(InputValidation validation, const std::string& soFar, char32_t c) {
     if (c < 0x20 || c == 0x7F) return 0;  // control characters never enter a field
     switch (validation) {
-        case InputValidation::None: return c;
+        case InputValidation::None:
+            return c;
         case InputValidation::Integer:
             if (IsDigit(c)) return c;
             if (c == U'-' && soFar.empty()) return c;
@@ -75,7 +82,9 @@ void UIInput::ChangeTo(std::string text) {
     Run(this, onChange, _value);
 }
 
-void UIInput::SetValue(std::string text) { ChangeTo(std::move(text)); }
+void UIInput::SetValue(std::string text) {
+    ChangeTo(std::move(text));
+}
 
 void UIInput::Insert(std::string_view typed) {
     std::string next = _value;
@@ -94,7 +103,9 @@ void UIInput::Backspace() {
     if (!_value.empty()) ChangeTo(Utf8::DropLast(_value));
 }
 
-void UIInput::Submit() { Run(this, onSubmit, _value); }
+void UIInput::Submit() {
+    Run(this, onSubmit, _value);
+}
 
 void UIInput::SetLabel(UILabel* label) {
     _label = label;
@@ -111,16 +122,22 @@ void UIInput::SetInputType(InputType type) {
     UpdateLabel();
 }
 
-bool UIInput::isSelected() const { return _selected; }
+bool UIInput::isSelected() const {
+    return _selected;
+}
 
 void UIInput::SetSelected(bool selected) {
     if (selected == _selected) return;
-    if (selected) UICamera::SetSelectedObject(gameObject());
-    else if (UICamera::selectedObject() == gameObject()) UICamera::SetSelectedObject(nullptr);
+    if (selected)
+        UICamera::SetSelectedObject(gameObject());
+    else if (UICamera::selectedObject() == gameObject())
+        UICamera::SetSelectedObject(nullptr);
     ApplySelection(selected);
 }
 
-void UIInput::OnPointerSelect(bool selected) { ApplySelection(selected); }
+void UIInput::OnPointerSelect(bool selected) {
+    ApplySelection(selected);
+}
 
 void UIInput::ApplySelection(bool selected) {
     if (selected != _selected) Engine::Application::platform().SetTextInputActive(selected);

@@ -26,18 +26,21 @@ void UIPanel::RegisterMembers(Engine::TypeInfo<UIPanel>& t) {
     t.Field("clipSoftness", &UIPanel::_clipSoftness);
 }
 
-float UIPanel::finalAlpha() const { return _alpha * UIWidget::InheritedAlpha(gameObject()); }
+float UIPanel::finalAlpha() const {
+    return _alpha * UIWidget::InheritedAlpha(gameObject());
+}
 
 Engine::Vector4 UIPanel::finalClipRegion() const {
     if (hasClipRegion())
-        return {_baseClipRegion.x + _clipOffset.x, _baseClipRegion.y + _clipOffset.y, _baseClipRegion.z, _baseClipRegion.w};
+        return {_baseClipRegion.x + _clipOffset.x, _baseClipRegion.y + _clipOffset.y, _baseClipRegion.z,
+                _baseClipRegion.w};
     // No region: the screen, seen from the panel.
     if (UIRoot* root = UIRoot::FindFor(gameObject())) {
         const Engine::Rect screen = root->visibleRect();
-        const Engine::Vector3 a = transform().InverseTransformPoint(root->transform().TransformPoint(
-            Engine::Vector3(screen.xMin(), screen.yMin(), 0.0f)));
-        const Engine::Vector3 b = transform().InverseTransformPoint(root->transform().TransformPoint(
-            Engine::Vector3(screen.xMax(), screen.yMax(), 0.0f)));
+        const Engine::Vector3 a = transform().InverseTransformPoint(
+            root->transform().TransformPoint(Engine::Vector3(screen.xMin(), screen.yMin(), 0.0f)));
+        const Engine::Vector3 b = transform().InverseTransformPoint(
+            root->transform().TransformPoint(Engine::Vector3(screen.xMax(), screen.yMax(), 0.0f)));
         return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, std::abs(b.x - a.x), std::abs(b.y - a.y)};
     }
     return {0.0f, 0.0f, 1.0e9f, 1.0e9f};
@@ -77,7 +80,8 @@ bool UIPanel::IsVisible(const std::array<Engine::Vector3, 4>& corners) const {
     return maxX > r.xMin() && minX < r.xMax() && maxY > r.yMin() && minY < r.yMax();
 }
 
-Engine::Vector2 UIPanel::CalculateConstrainOffset(Engine::Vector2 contentMin, Engine::Vector2 contentMax) const {
+Engine::Vector2 UIPanel::CalculateConstrainOffset(Engine::Vector2 contentMin,
+                                                  Engine::Vector2 contentMax) const {
     const Engine::Rect view = localClipRect();
     // Soft edges are part of the fade, not of the visible window.
     const float sx = hasClipping() ? std::min(_clipSoftness.x, view.width * 0.5f) : 0.0f;
@@ -88,14 +92,18 @@ Engine::Vector2 UIPanel::CalculateConstrainOffset(Engine::Vector2 contentMin, En
     const float contentW = contentMax.x - contentMin.x;
     const float contentH = contentMax.y - contentMin.y;
     if (contentW > viewMaxX - viewMinX) {
-        if (contentMin.x > viewMinX) offset.x = viewMinX - contentMin.x;
-        else if (contentMax.x < viewMaxX) offset.x = viewMaxX - contentMax.x;
+        if (contentMin.x > viewMinX)
+            offset.x = viewMinX - contentMin.x;
+        else if (contentMax.x < viewMaxX)
+            offset.x = viewMaxX - contentMax.x;
     } else {
         offset.x = viewMinX - contentMin.x;
     }
     if (contentH > viewMaxY - viewMinY) {
-        if (contentMax.y < viewMaxY) offset.y = viewMaxY - contentMax.y;
-        else if (contentMin.y > viewMinY) offset.y = viewMinY - contentMin.y;
+        if (contentMax.y < viewMaxY)
+            offset.y = viewMaxY - contentMax.y;
+        else if (contentMin.y > viewMinY)
+            offset.y = viewMinY - contentMin.y;
     } else {
         offset.y = viewMaxY - contentMax.y;
     }
@@ -107,14 +115,18 @@ UIPanel* UIPanel::parentPanel() const {
     return parent ? parent->GetComponentInParent<UIPanel>() : nullptr;
 }
 
-const std::vector<UIPanel*>& UIPanel::list() { return Panels(); }
+const std::vector<UIPanel*>& UIPanel::list() {
+    return Panels();
+}
 
 void UIPanel::OnEnable() {
     auto& panels = Panels();
     if (std::find(panels.begin(), panels.end(), this) == panels.end()) panels.push_back(this);
 }
 
-void UIPanel::OnDisable() { std::erase(Panels(), this); }
+void UIPanel::OnDisable() {
+    std::erase(Panels(), this);
+}
 
 }  // namespace Widgets
 

@@ -34,7 +34,9 @@ void UIReuseGrid::SetCellTemplate(std::string path) {
     _cellsFailed = false;
 }
 
-UIScrollView* UIReuseGrid::scrollView() const { return GetComponentInParent<UIScrollView>(); }
+UIScrollView* UIReuseGrid::scrollView() const {
+    return GetComponentInParent<UIScrollView>();
+}
 
 bool UIReuseGrid::vertical() const {
     const UIScrollView* view = scrollView();
@@ -70,8 +72,7 @@ int UIReuseGrid::FirstVisibleLine() const {
     const UIPanel* panel = view ? view->panel() : GetComponentInParent<UIPanel>();
     if (!panel) return 0;
     const Engine::Rect clip = panel->localClipRect();
-    const Engine::Vector3 origin =
-        panel->transform().InverseTransformPoint(transform().position());
+    const Engine::Vector3 origin = panel->transform().InverseTransformPoint(transform().position());
     float first = 0.0f;
     if (vertical()) {
         // Line 0's top edge is half a cell above the grid's origin; lines go down.
@@ -90,13 +91,17 @@ void UIReuseGrid::EnsureCells() {
     // Cells destroyed from outside are forgotten and built again.
     std::erase_if(_slots, [](const Slot& s) { return !s.object; });
     const int columns = std::max(1, _columnCount);
-    const size_t wanted = std::min(static_cast<size_t>((VisibleLineCount() + std::max(0, _extraLines)) * columns), _items.size());
+    const size_t wanted = std::min(
+        static_cast<size_t>((VisibleLineCount() + std::max(0, _extraLines)) * columns), _items.size());
     while (_slots.size() < wanted && !_cellsFailed) {
         Engine::GameObject* object = nullptr;
-        if (_factory) object = _factory(gameObject());
-        else if (!_cellTemplate.empty()) object = UITools::AddChild(gameObject(), _cellTemplate);
+        if (_factory)
+            object = _factory(gameObject());
+        else if (!_cellTemplate.empty())
+            object = UITools::AddChild(gameObject(), _cellTemplate);
         if (!object) {
-            Engine::Debug::LogError("UIReuseGrid " + gameObject()->path() + ": no cell could be made from \"" + _cellTemplate + "\"");
+            Engine::Debug::LogError("UIReuseGrid " + gameObject()->path() +
+                                    ": no cell could be made from \"" + _cellTemplate + "\"");
             _cellsFailed = true;
             return;
         }
@@ -105,9 +110,11 @@ void UIReuseGrid::EnsureCells() {
         slot.object = object;
         slot.cell = object->GetComponent<UIReuseScrollViewCell>();
         if (!slot.cell)
-            Engine::Debug::LogError("UIReuseGrid " + gameObject()->path() + ": the cell has no UIReuseScrollViewCell component");
+            Engine::Debug::LogError("UIReuseGrid " + gameObject()->path() +
+                                    ": the cell has no UIReuseScrollViewCell component");
         _slots.push_back(slot);
-        if (UIReuseScrollViewCell* cell = slot.cell.Get()) cell->InitData(static_cast<int>(_slots.size()) - 1);
+        if (UIReuseScrollViewCell* cell = slot.cell.Get())
+            cell->InitData(static_cast<int>(_slots.size()) - 1);
     }
 }
 
@@ -169,7 +176,8 @@ void UIReuseGrid::AddItem(std::shared_ptr<IReuseCellData> data, bool refresh) {
 void UIReuseGrid::RemoveItem(int index, bool refresh) {
     if (index < 0 || static_cast<size_t>(index) >= _items.size()) return;
     _items.erase(_items.begin() + index);
-    for (size_t i = static_cast<size_t>(index); i < _items.size(); ++i) _items[i]->SetIndex(static_cast<int>(i));
+    for (size_t i = static_cast<size_t>(index); i < _items.size(); ++i)
+        _items[i]->SetIndex(static_cast<int>(i));
     if (refresh) UpdateAllCellData();
 }
 
@@ -239,7 +247,9 @@ void UIReuseGrid::Start() {
     UpdateVisibleCells();
 }
 
-void UIReuseGrid::LateUpdate() { UpdateVisibleCells(); }
+void UIReuseGrid::LateUpdate() {
+    UpdateVisibleCells();
+}
 
 void UIReuseGrid::OnDestroy() {
     if (UIScrollView* view = _hookedView.Get()) view->SetContentBoundsProvider(nullptr);

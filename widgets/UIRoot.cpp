@@ -16,8 +16,12 @@ std::vector<UIRoot*>& Roots() {
     return roots;
 }
 // Screens report 0 before a backend has set a size; treat that as the default window.
-float ScreenWidth() { return Engine::Screen::width() > 0 ? static_cast<float>(Engine::Screen::width()) : 540.0f; }
-float ScreenHeight() { return Engine::Screen::height() > 0 ? static_cast<float>(Engine::Screen::height()) : 960.0f; }
+float ScreenWidth() {
+    return Engine::Screen::width() > 0 ? static_cast<float>(Engine::Screen::width()) : 540.0f;
+}
+float ScreenHeight() {
+    return Engine::Screen::height() > 0 ? static_cast<float>(Engine::Screen::height()) : 960.0f;
+}
 }  // namespace
 
 void UIRoot::RegisterMembers(Engine::TypeInfo<UIRoot>& t) {
@@ -31,12 +35,15 @@ int UIRoot::activeHeight() const {
     if (_fitWidth && _manualWidth > 0) {
         const float screenAspect = ScreenWidth() / ScreenHeight();
         const float designAspect = static_cast<float>(_manualWidth) / static_cast<float>(height);
-        if (screenAspect < designAspect) return static_cast<int>(static_cast<float>(_manualWidth) / screenAspect + 0.5f);
+        if (screenAspect < designAspect)
+            return static_cast<int>(static_cast<float>(_manualWidth) / screenAspect + 0.5f);
     }
     return height;
 }
 
-float UIRoot::pixelSizeAdjustment() const { return static_cast<float>(activeHeight()) / ScreenHeight(); }
+float UIRoot::pixelSizeAdjustment() const {
+    return static_cast<float>(activeHeight()) / ScreenHeight();
+}
 
 Engine::Camera* UIRoot::interfaceCamera() const {
     for (Engine::Camera* camera : gameObject()->GetComponentsInChildren<Engine::Camera>())
@@ -49,7 +56,8 @@ Engine::Rect UIRoot::visibleRect() const {
         const Engine::Rect pixels = camera->pixelRect();
         const Engine::Vector2 a = ScreenToRoot({pixels.xMin(), pixels.yMin()});
         const Engine::Vector2 b = ScreenToRoot({pixels.xMax(), pixels.yMax()});
-        return Engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        return Engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                        std::max(a.y, b.y));
     }
     const float h = static_cast<float>(activeHeight());
     const float w = h * ScreenWidth() / ScreenHeight();
@@ -68,7 +76,8 @@ Engine::Vector2 UIRoot::ScreenToRoot(Engine::Vector2 screen) const {
 Engine::Vector3 UIRoot::ScreenToWorld(Engine::Vector2 screen) const {
     if (const Engine::Camera* camera = interfaceCamera()) {
         // The camera's point for that pixel, moved along the view onto the root's plane.
-        Engine::Vector3 local = transform().InverseTransformPoint(camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f}));
+        Engine::Vector3 local =
+            transform().InverseTransformPoint(camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f}));
         local.z = 0.0f;
         return transform().TransformPoint(local);
     }
@@ -91,13 +100,17 @@ void UIRoot::UpdateScale() {
     transform().SetLocalScale(Engine::Vector3(s, s, s));
 }
 
-const std::vector<UIRoot*>& UIRoot::list() { return Roots(); }
+const std::vector<UIRoot*>& UIRoot::list() {
+    return Roots();
+}
 
 UIRoot* UIRoot::FindFor(const Engine::GameObject* object) {
     return object ? object->GetComponentInParent<UIRoot>() : nullptr;
 }
 
-void UIRoot::Awake() { UpdateScale(); }
+void UIRoot::Awake() {
+    UpdateScale();
+}
 
 void UIRoot::OnEnable() {
     auto& roots = Roots();
@@ -105,7 +118,9 @@ void UIRoot::OnEnable() {
     UpdateScale();
 }
 
-void UIRoot::OnDisable() { std::erase(Roots(), this); }
+void UIRoot::OnDisable() {
+    std::erase(Roots(), this);
+}
 
 void UIRoot::Update() {
     UpdateScale();

@@ -31,9 +31,12 @@ void UIScrollView::RegisterMembers(Engine::TypeInfo<UIScrollView>& t) {
     t.Method("ResetPosition", &UIScrollView::ResetPosition);
 }
 
-UIPanel* UIScrollView::panel() const { return GetComponent<UIPanel>(); }
+UIPanel* UIScrollView::panel() const {
+    return GetComponent<UIPanel>();
+}
 
-void UIScrollView::SetContentBoundsProvider(std::function<bool(Engine::Vector2&, Engine::Vector2&)> provider) {
+void UIScrollView::SetContentBoundsProvider(
+    std::function<bool(Engine::Vector2&, Engine::Vector2&)> provider) {
     _boundsProvider = std::move(provider);
 }
 
@@ -133,7 +136,9 @@ void UIScrollView::ResetPosition() {
     MoveRelative(AllowedAxes(offset));
 }
 
-void UIScrollView::DisableSpring() { SpringPanel::Stop(gameObject()); }
+void UIScrollView::DisableSpring() {
+    SpringPanel::Stop(gameObject());
+}
 
 void UIScrollView::Press(bool pressed) {
     if (!isActiveAndEnabled()) return;
@@ -185,7 +190,8 @@ void UIScrollView::Scroll(float delta) {
     DisableSpring();
     // A wheel step moves the content a fixed distance along the scrolling axis.
     const float distance = delta * _scrollWheelFactor * 200.0f;
-    Engine::Vector3 offset = canMoveVertically() ? Engine::Vector3(0.0f, -distance, 0.0f) : Engine::Vector3(distance, 0.0f, 0.0f);
+    Engine::Vector3 offset =
+        canMoveVertically() ? Engine::Vector3(0.0f, -distance, 0.0f) : Engine::Vector3(distance, 0.0f, 0.0f);
     MoveRelative(AllowedAxes(offset));
     if (_restrictWithinPanel) RestrictWithinBounds(_dragEffect == DragEffect::None);
 }
@@ -210,7 +216,8 @@ void UIScrollView::AdvanceMomentum(float dt) {
     MoveRelative(AllowedAxes(_momentum * dt));
     _momentum = _momentum * std::exp(-_dampenStrength * dt);
     onMomentumMove.Raise();
-    if (_restrictWithinPanel && _dragEffect == DragEffect::MomentumAndSpring && ConstrainOffset().sqrMagnitude() > 0.01f) {
+    if (_restrictWithinPanel && _dragEffect == DragEffect::MomentumAndSpring &&
+        ConstrainOffset().sqrMagnitude() > 0.01f) {
         // Coasting out past the end turns into the spring back.
         _momentum = Engine::Vector3();
         _moving = false;
@@ -221,7 +228,9 @@ void UIScrollView::AdvanceMomentum(float dt) {
     }
 }
 
-void UIScrollView::LateUpdate() { AdvanceMomentum(Engine::Time::unscaledDeltaTime()); }
+void UIScrollView::LateUpdate() {
+    AdvanceMomentum(Engine::Time::unscaledDeltaTime());
+}
 
 }  // namespace Widgets
 

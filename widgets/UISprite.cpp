@@ -17,7 +17,9 @@ void UISprite::RegisterMembers(Engine::TypeInfo<UISprite>& t) {
     t.Field("invert", &UISprite::_invert);
 }
 
-void UISprite::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void UISprite::SetFillAmount(float amount) {
+    _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 std::shared_ptr<const UIAtlas> UISprite::GetAtlas() const {
     if (_loadedAtlas && _loadedAtlas->path() == _atlas) return _loadedAtlas;

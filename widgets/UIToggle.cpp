@@ -28,7 +28,9 @@ void UIToggle::RegisterMembers(Engine::TypeInfo<UIToggle>& t) {
     t.Method("Set", &UIToggle::SetValue);
 }
 
-UIToggle* UIToggle::current() { return Current(); }
+UIToggle* UIToggle::current() {
+    return Current();
+}
 
 UIToggle* UIToggle::GetActiveToggle(int group) {
     for (UIToggle* t : Toggles())
@@ -81,7 +83,9 @@ void UIToggle::OnPointerClick() {
     Set(!_value);
 }
 
-void UIToggle::Awake() { _value = _startsActive; }
+void UIToggle::Awake() {
+    _value = _startsActive;
+}
 
 void UIToggle::Start() {
     if (_started) return;
@@ -95,7 +99,9 @@ void UIToggle::OnEnable() {
     if (std::find(toggles.begin(), toggles.end(), this) == toggles.end()) toggles.push_back(this);
 }
 
-void UIToggle::OnDisable() { std::erase(Toggles(), this); }
+void UIToggle::OnDisable() {
+    std::erase(Toggles(), this);
+}
 
 }  // namespace Widgets
 

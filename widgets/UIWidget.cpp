@@ -17,8 +17,12 @@ void UIWidget::RegisterMembers(Engine::TypeInfo<UIWidget>& t) {
     t.Field("raycastTarget", &UIWidget::_raycastTarget);
 }
 
-void UIWidget::SetWidth(int width) { SetDimensions(width, _height); }
-void UIWidget::SetHeight(int height) { SetDimensions(_width, height); }
+void UIWidget::SetWidth(int width) {
+    SetDimensions(width, _height);
+}
+void UIWidget::SetHeight(int height) {
+    SetDimensions(_width, height);
+}
 
 void UIWidget::SetDimensions(int width, int height) {
     width = std::max(0, width);
@@ -39,26 +43,38 @@ float UIWidget::InheritedAlpha(const Engine::GameObject* object) {
 
 float UIWidget::finalAlpha() const {
     // A panel on the widget's own object is the one that draws it, so its alpha applies too.
-    if (auto* own = gameObject()->GetComponent<UIPanel>(); own && own->enabled()) return _color.a * own->finalAlpha();
+    if (auto* own = gameObject()->GetComponent<UIPanel>(); own && own->enabled())
+        return _color.a * own->finalAlpha();
     return _color.a * InheritedAlpha(gameObject());
 }
 
 Engine::Vector2 UIWidget::pivotOffset() const {
     switch (_pivot) {
-        case Pivot::TopLeft: return {0.0f, 1.0f};
-        case Pivot::Top: return {0.5f, 1.0f};
-        case Pivot::TopRight: return {1.0f, 1.0f};
-        case Pivot::Left: return {0.0f, 0.5f};
-        case Pivot::Center: return {0.5f, 0.5f};
-        case Pivot::Right: return {1.0f, 0.5f};
-        case Pivot::BottomLeft: return {0.0f, 0.0f};
-        case Pivot::Bottom: return {0.5f, 0.0f};
-        case Pivot::BottomRight: return {1.0f, 0.0f};
+        case Pivot::TopLeft:
+            return {0.0f, 1.0f};
+        case Pivot::Top:
+            return {0.5f, 1.0f};
+        case Pivot::TopRight:
+            return {1.0f, 1.0f};
+        case Pivot::Left:
+            return {0.0f, 0.5f};
+        case Pivot::Center:
+            return {0.5f, 0.5f};
+        case Pivot::Right:
+            return {1.0f, 0.5f};
+        case Pivot::BottomLeft:
+            return {0.0f, 0.0f};
+        case Pivot::Bottom:
+            return {0.5f, 0.0f};
+        case Pivot::BottomRight:
+            return {1.0f, 0.0f};
     }
     return {0.5f, 0.5f};
 }
 
-Engine::Vector2 UIWidget::localSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
+Engine::Vector2 UIWidget::localSize() const {
+    return {static_cast<float>(_width), static_cast<float>(_height)};
+}
 
 Engine::Rect UIWidget::localRect() const {
     const Engine::Vector2 p = pivotOffset();
@@ -95,15 +111,19 @@ bool UIWidget::ContainsWorldPoint(Engine::Vector3 world) const {
         const Engine::Vector3& b = c[(i + 1) % 4];
         const float cross = (b.x - a.x) * (world.y - a.y) - (b.y - a.y) * (world.x - a.x);
         if (cross == 0.0f) continue;
-        if (sign == 0.0f) sign = cross;
-        else if ((cross > 0.0f) != (sign > 0.0f)) return false;
+        if (sign == 0.0f)
+            sign = cross;
+        else if ((cross > 0.0f) != (sign > 0.0f))
+            return false;
     }
     // A widget of no width or height covers nothing.
     const float area = (c[2].x - c[0].x) * (c[1].y - c[3].y) - (c[2].y - c[0].y) * (c[1].x - c[3].x);
     return area != 0.0f;
 }
 
-UIPanel* UIWidget::panel() const { return gameObject()->GetComponentInParent<UIPanel>(); }
+UIPanel* UIWidget::panel() const {
+    return gameObject()->GetComponentInParent<UIPanel>();
+}
 
 bool UIWidget::isVisible() const {
     if (!isActiveAndEnabled() || finalAlpha() < 0.001f) return false;

@@ -14,7 +14,9 @@ namespace {
 class BenchLabel : public Engine::Component {
 public:
     static void RegisterMembers(Engine::TypeInfo<BenchLabel>& t) {
-        t.Field("text", &BenchLabel::text).Field("color", &BenchLabel::color).Field("target", &BenchLabel::target);
+        t.Field("text", &BenchLabel::text)
+            .Field("color", &BenchLabel::color)
+            .Field("target", &BenchLabel::target);
     }
     std::string text;
     Engine::Color color;
@@ -28,10 +30,11 @@ std::shared_ptr<Engine::Template> MakePopup(int rows) {
     for (int r = 0; r < rows; ++r) {
         Engine::JsonValue cells = Engine::JsonValue::MakeArray();
         for (int c = 0; c < 3; ++c) {
-            auto text = Engine::JsonValue::Parse(R"({"name": "Cell)" + std::to_string(c) +
-                                                 R"(", "components": [{"type": "BenchLabel", "fields": {"text": "Nabi",
-                                                 "color": [1, 0.5, 0.5, 1], "target": "Frame/Row)" + std::to_string(r) +
-                                                 R"("}}]})");
+            auto text = Engine::JsonValue::Parse(
+                R"({"name": "Cell)" + std::to_string(c) +
+                R"(", "components": [{"type": "BenchLabel", "fields": {"text": "Nabi",
+                                                 "color": [1, 0.5, 0.5, 1], "target": "Frame/Row)" +
+                std::to_string(r) + R"("}}]})");
             cells.Add(*text);
         }
         Engine::JsonValue row = Engine::JsonValue::MakeObject();

@@ -53,8 +53,9 @@ void BM_MergeDataSmallRequest(benchmark::State& state) {
     using Pawmark::Network::NetworkGenerator;
     const JsonValue data = NetworkGenerator::MakeCatActionData(7);
     for (auto _ : state) {
-        auto body = NetworkGenerator::MergeResponseData(NetworkGenerator::MakeGameRequest("player1", data, "sig"),
-                                                        Pawmark::Common::NetworkProtocolType::CAT_FEED);
+        auto body =
+            NetworkGenerator::MergeResponseData(NetworkGenerator::MakeGameRequest("player1", data, "sig"),
+                                                Pawmark::Common::NetworkProtocolType::CAT_FEED);
         benchmark::DoNotOptimize(body);
     }
 }

@@ -40,7 +40,8 @@ struct BenchLedger {
             JournalEntry entry;
             entry.type = static_cast<int32_t>(NetworkProtocolType::CREATE_ACCOUNT);
             entry.userId = players.back().id;
-            entry.data = NetworkGenerator::GetSignedData(NetworkGenerator::MakeCreateAccoundData(entry.userId));
+            entry.data =
+                NetworkGenerator::GetSignedData(NetworkGenerator::MakeCreateAccoundData(entry.userId));
             entry.signature = Signing::Sign(keys.privateKey, entry.data);
             entry.publicKey = keys.publicKey;
             entry.time = NowSeconds();

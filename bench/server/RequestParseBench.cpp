@@ -8,7 +8,6 @@
 
 #include "engine/base/JsonValue.h"
 #include "server/common/RequestJson.h"
-#include "server/common/RequestJson.h"
 
 namespace {
 

@@ -21,8 +21,7 @@ struct BridgeKeys {
     BridgeKeys() { PawmarkCrypto::CryptoGenerateKey(kData, privateKey, publicKey, signature); }
 };
 
-const BridgeKeys& Keys()
-{
+const BridgeKeys& Keys() {
     static const BridgeKeys keys;
     return keys;
 }
@@ -32,8 +31,7 @@ struct SodiumKeys {
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
     unsigned char signature[crypto_sign_BYTES];
 
-    SodiumKeys()
-    {
+    SodiumKeys() {
         if (sodium_init() < 0) {
             std::abort();
         }
@@ -44,14 +42,12 @@ struct SodiumKeys {
     static const unsigned char* Data() { return reinterpret_cast<const unsigned char*>(kData.data()); }
 };
 
-const SodiumKeys& Sodium()
-{
+const SodiumKeys& Sodium() {
     static const SodiumKeys keys;
     return keys;
 }
 
-std::string BlockText()
-{
+std::string BlockText() {
     std::string text = R"({"index":1,"prev_hash":"","time":"2026-12-23 03:00:00","transation_list":[)";
     for (int i = 0; i < 20; ++i) {
         text += (i ? "," : "") + std::string(R"({"type":2,"user_id":"tabby01","data":")") + kData + R"("})";
@@ -59,8 +55,7 @@ std::string BlockText()
     return text + R"(],"excepted_transation_list":[]})";
 }
 
-void BM_BridgeSign(benchmark::State& state)
-{
+void BM_BridgeSign(benchmark::State& state) {
     const BridgeKeys& keys = Keys();
     for (auto _ : state) {
         benchmark::DoNotOptimize(PawmarkCrypto::CryptoGetSignature(keys.privateKey, kData));
@@ -68,8 +63,7 @@ void BM_BridgeSign(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_SodiumSign(benchmark::State& state)
-{
+void BM_SodiumSign(benchmark::State& state) {
     const SodiumKeys& keys = Sodium();
     unsigned char signature[crypto_sign_BYTES];
     for (auto _ : state) {
@@ -79,8 +73,7 @@ void BM_SodiumSign(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_BridgeVerify(benchmark::State& state)
-{
+void BM_BridgeVerify(benchmark::State& state) {
     const BridgeKeys& keys = Keys();
     std::string result;
     for (auto _ : state) {
@@ -92,11 +85,11 @@ void BM_BridgeVerify(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_SodiumVerify(benchmark::State& state)
-{
+void BM_SodiumVerify(benchmark::State& state) {
     const SodiumKeys& keys = Sodium();
     for (auto _ : state) {
-        if (crypto_sign_verify_detached(keys.signature, SodiumKeys::Data(), kData.size(), keys.publicKey) != 0) {
+        if (crypto_sign_verify_detached(keys.signature, SodiumKeys::Data(), kData.size(), keys.publicKey) !=
+            0) {
             state.SkipWithError("signature did not verify");
             break;
         }
@@ -104,8 +97,7 @@ void BM_SodiumVerify(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_BridgeHashBlock(benchmark::State& state)
-{
+void BM_BridgeHashBlock(benchmark::State& state) {
     const std::string block = BlockText();
     std::string hash;
     for (auto _ : state) {
@@ -114,8 +106,7 @@ void BM_BridgeHashBlock(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * block.size()));
 }
 
-void BM_SodiumHashBlock(benchmark::State& state)
-{
+void BM_SodiumHashBlock(benchmark::State& state) {
     Sodium();
     const std::string block = BlockText();
     unsigned char hash[crypto_hash_sha256_BYTES];

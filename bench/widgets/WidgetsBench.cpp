@@ -44,7 +44,8 @@ void BM_RaycastAmongButtons(benchmark::State& state) {
     Engine::GameObject* root = MakeRoot();
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
-        Engine::GameObject* b = MakeWidget(root, 80, 80, {-320.0f + 90.0f * (i % 8), 600.0f - 90.0f * (i / 8), 0});
+        Engine::GameObject* b =
+            MakeWidget(root, 80, 80, {-320.0f + 90.0f * (i % 8), 600.0f - 90.0f * (i / 8), 0});
         b->AddComponent<Widgets::UIButton>();
         Engine::GameObject::Create("Label", b)->AddComponent<Widgets::UILabel>()->SetText("Button");
     }

@@ -36,8 +36,8 @@ std::optional<ClipFormat> ReadOggFormat(const std::string& file) {
 }
 
 uint32_t ReadLe32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t ReadLe16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -48,7 +48,8 @@ std::optional<ClipFormat> ReadWavFormat(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::array<unsigned char, 12> riff{};
     if (!in.read(reinterpret_cast<char*>(riff.data()), riff.size())) return std::nullopt;
-    if (std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(riff.data() + 8, "WAVE", 4) != 0) return std::nullopt;
+    if (std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(riff.data() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
     int channels = 0, frequency = 0, blockAlign = 0;
     for (;;) {
         std::array<unsigned char, 8> header{};
@@ -70,7 +71,8 @@ std::optional<ClipFormat> ReadWavFormat(const std::string& file) {
             const auto offset = static_cast<uintmax_t>(in.tellg());
             uintmax_t bytes = size;
             if (!ec && offset + bytes > fileSize) bytes = fileSize > offset ? fileSize - offset : 0;
-            return ClipFormat{static_cast<int64_t>(bytes / static_cast<uintmax_t>(blockAlign)), channels, frequency};
+            return ClipFormat{static_cast<int64_t>(bytes / static_cast<uintmax_t>(blockAlign)), channels,
+                              frequency};
         } else {
             in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
         }
@@ -81,7 +83,11 @@ std::optional<ClipFormat> ReadWavFormat(const std::string& file) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::string file, int64_t samples, int channels, int frequency)
-    : _name(std::move(name)), _file(std::move(file)), _samples(samples), _channels(channels), _frequency(frequency) {}
+    : _name(std::move(name)),
+      _file(std::move(file)),
+      _samples(samples),
+      _channels(channels),
+      _frequency(frequency) {}
 
 float AudioClip::length() const {
     return _frequency > 0 ? static_cast<float>(static_cast<double>(_samples) / _frequency) : 0.0f;
@@ -95,7 +101,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, std::str
         Debug::LogError("AudioClip: " + file + " is not a readable Ogg Vorbis or WAV file");
         return nullptr;
     }
-    return std::make_shared<AudioClip>(std::move(name), file, format->samples, format->channels, format->frequency);
+    return std::make_shared<AudioClip>(std::move(name), file, format->samples, format->channels,
+                                       format->frequency);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int64_t samples, int channels, int frequency) {
@@ -112,11 +119,12 @@ bool AudioClip::LoadAudioData() const {
 
 void AudioClip::RegisterResourceLoader() {
     static const bool registered = [] {
-        Resources::RegisterLoader<AudioClip>({".ogg", ".wav"}, [](const std::string& file, const std::string& path) {
-            // The clip's name is the last part of its resource path, as "bg_02" for "Sound/bg_02".
-            const auto slash = path.rfind('/');
-            return FromFile(file, slash == std::string::npos ? path : path.substr(slash + 1));
-        });
+        Resources::RegisterLoader<AudioClip>(
+            {".ogg", ".wav"}, [](const std::string& file, const std::string& path) {
+                // The clip's name is the last part of its resource path, as "bg_02" for "Sound/bg_02".
+                const auto slash = path.rfind('/');
+                return FromFile(file, slash == std::string::npos ? path : path.substr(slash + 1));
+            });
         return true;
     }();
     (void)registered;

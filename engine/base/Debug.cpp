@@ -23,10 +23,12 @@ void Write(bool isError, std::string_view line) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.quiet) {
-        std::fprintf(stderr, "%s%.*s\n", isError ? "ERROR: " : "", static_cast<int>(line.size()), line.data());
+        std::fprintf(stderr, "%s%.*s\n", isError ? "ERROR: " : "", static_cast<int>(line.size()),
+                     line.data());
     }
     if (state.file != nullptr) {
-        std::fprintf(state.file, "%s%.*s\n", isError ? "ERROR: " : "", static_cast<int>(line.size()), line.data());
+        std::fprintf(state.file, "%s%.*s\n", isError ? "ERROR: " : "", static_cast<int>(line.size()),
+                     line.data());
         std::fflush(state.file);
     }
     if (state.sink) state.sink(isError, line);
@@ -34,8 +36,12 @@ void Write(bool isError, std::string_view line) {
 
 }  // namespace
 
-void Debug::Log(std::string_view line) { Write(false, line); }
-void Debug::LogError(std::string_view line) { Write(true, line); }
+void Debug::Log(std::string_view line) {
+    Write(false, line);
+}
+void Debug::LogError(std::string_view line) {
+    Write(true, line);
+}
 
 void Debug::SetLogFile(const std::string& path) {
     LogState& state = State();

@@ -51,10 +51,10 @@ public:
     // defaults and logged type errors is JsonHelper's job; these never log.
     bool AsBool() const;
     int32_t AsInt() const;
-    int64_t AsLong() const;      // Int widened; an unsigned Long above INT64_MAX wraps
-    uint64_t AsULong() const;    // Int or Long as unsigned
-    bool IsUnsigned() const;     // a Long above INT64_MAX
-    double AsDouble() const;     // Double, or Int/Long converted
+    int64_t AsLong() const;               // Int widened; an unsigned Long above INT64_MAX wraps
+    uint64_t AsULong() const;             // Int or Long as unsigned
+    bool IsUnsigned() const;              // a Long above INT64_MAX
+    double AsDouble() const;              // Double, or Int/Long converted
     const std::string& AsString() const;  // empty text unless String
 
     // Members and elements. Count is the number of members or elements, 0 for other kinds.
@@ -87,7 +87,10 @@ public:
     bool operator==(const JsonValue& other) const;
 
 private:
-    struct BigUnsigned { uint64_t value; bool operator==(const BigUnsigned&) const = default; };
+    struct BigUnsigned {
+        uint64_t value;
+        bool operator==(const BigUnsigned&) const = default;
+    };
     std::variant<std::monostate, ObjectStorage, ArrayStorage, std::string, int32_t, int64_t, BigUnsigned,
                  double, bool>
         _data;

@@ -44,13 +44,27 @@ void JsonWriter::WritePropertyName(std::string_view name) {
     _afterName = true;
 }
 
-void JsonWriter::Write(bool value) { Write(JsonValue(value)); }
-void JsonWriter::Write(int32_t value) { Write(JsonValue(value)); }
-void JsonWriter::Write(int64_t value) { Write(JsonValue(value)); }
-void JsonWriter::Write(uint64_t value) { Write(JsonValue(value)); }
-void JsonWriter::Write(double value) { Write(JsonValue(value)); }
-void JsonWriter::Write(std::string_view value) { Write(JsonValue(value)); }
-void JsonWriter::WriteNull() { Write(JsonValue()); }
+void JsonWriter::Write(bool value) {
+    Write(JsonValue(value));
+}
+void JsonWriter::Write(int32_t value) {
+    Write(JsonValue(value));
+}
+void JsonWriter::Write(int64_t value) {
+    Write(JsonValue(value));
+}
+void JsonWriter::Write(uint64_t value) {
+    Write(JsonValue(value));
+}
+void JsonWriter::Write(double value) {
+    Write(JsonValue(value));
+}
+void JsonWriter::Write(std::string_view value) {
+    Write(JsonValue(value));
+}
+void JsonWriter::WriteNull() {
+    Write(JsonValue());
+}
 
 void JsonWriter::Write(const JsonValue& value) {
     BeforeValue();

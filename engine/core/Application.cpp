@@ -30,7 +30,8 @@ AppState& State() {
 
 std::string DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pawmark";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pawmark";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/pawmark";
     return "pawmark-data";
 }
 
@@ -128,8 +129,12 @@ bool Application::OpenURL(const std::string& url) {
     }
     return platform().OpenURL(url);
 }
-void Application::SetClipboard(const std::string& text) { platform().SetClipboard(text); }
-std::string Application::GetClipboard() { return platform().GetClipboard(); }
+void Application::SetClipboard(const std::string& text) {
+    platform().SetClipboard(text);
+}
+std::string Application::GetClipboard() {
+    return platform().GetClipboard();
+}
 
 Platform& Application::platform() {
     std::lock_guard lock(State().mutex);

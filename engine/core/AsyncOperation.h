@@ -15,7 +15,9 @@ public:
     float progress() const { return _progress; }
     // False when the work failed (for a scene: missing or malformed); meaningful once done.
     bool succeeded() const { return _succeeded; }
-    void OnCompleted(std::function<void(AsyncOperation&)> callback) { _completed.push_back(std::move(callback)); }
+    void OnCompleted(std::function<void(AsyncOperation&)> callback) {
+        _completed.push_back(std::move(callback));
+    }
 
     // For the code that does the work.
     void SetProgress(float p) { _progress = p; }

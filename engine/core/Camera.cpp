@@ -36,7 +36,9 @@ void Camera::Render() {
     if (TheRenderer()) TheRenderer()(*this);
 }
 
-void Camera::SetRenderer(Renderer renderer) { TheRenderer() = std::move(renderer); }
+void Camera::SetRenderer(Renderer renderer) {
+    TheRenderer() = std::move(renderer);
+}
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(_targetTexture ? _targetTexture->width() : Screen::width());
@@ -52,7 +54,8 @@ float Camera::aspect() const {
 Matrix4x4 Camera::projectionMatrix() const {
     if (_orthographic) {
         float halfW = _orthographicSize * aspect();
-        return Matrix4x4::Ortho(-halfW, halfW, -_orthographicSize, _orthographicSize, _nearClipPlane, _farClipPlane);
+        return Matrix4x4::Ortho(-halfW, halfW, -_orthographicSize, _orthographicSize, _nearClipPlane,
+                                _farClipPlane);
     }
     return Matrix4x4::Perspective(_fieldOfView, aspect(), _nearClipPlane, _farClipPlane);
 }
@@ -63,7 +66,9 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 namespace {
-float TanHalfFov(float fov) { return std::tan(fov * 0.5f * 0.017453292519943295f); }
+float TanHalfFov(float fov) {
+    return std::tan(fov * 0.5f * 0.017453292519943295f);
+}
 }  // namespace
 
 Ray Camera::ViewportPointToRay(Vector3 vp) const {
@@ -81,14 +86,16 @@ Ray Camera::ViewportPointToRay(Vector3 vp) const {
 
 Ray Camera::ScreenPointToRay(Vector3 sp) const {
     Rect r = pixelRect();
-    Vector3 vp((r.width > 0 ? (sp.x - r.x) / r.width : 0.0f), (r.height > 0 ? (sp.y - r.y) / r.height : 0.0f), sp.z);
+    Vector3 vp((r.width > 0 ? (sp.x - r.x) / r.width : 0.0f), (r.height > 0 ? (sp.y - r.y) / r.height : 0.0f),
+               sp.z);
     return ViewportPointToRay(vp);
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector3 local = Quaternion::Inverse(transform().rotation()) * (world - transform().position());
     if (_orthographic) {
-        return {(local.x / (_orthographicSize * aspect()) + 1.0f) * 0.5f, (local.y / _orthographicSize + 1.0f) * 0.5f, local.z};
+        return {(local.x / (_orthographicSize * aspect()) + 1.0f) * 0.5f,
+                (local.y / _orthographicSize + 1.0f) * 0.5f, local.z};
     }
     float t = TanHalfFov(_fieldOfView);
     float z = std::fabs(local.z) < 1e-7f ? 1e-7f : local.z;
@@ -115,7 +122,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 sp) const {
     Rect r = pixelRect();
-    Vector3 vp((r.width > 0 ? (sp.x - r.x) / r.width : 0.0f), (r.height > 0 ? (sp.y - r.y) / r.height : 0.0f), sp.z);
+    Vector3 vp((r.width > 0 ? (sp.x - r.x) / r.width : 0.0f), (r.height > 0 ? (sp.y - r.y) / r.height : 0.0f),
+               sp.z);
     return ViewportToWorldPoint(vp);
 }
 
@@ -127,7 +135,8 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     auto cameras = SceneManager::FindObjectsOfType<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     return cameras;
 }
 

@@ -55,7 +55,8 @@ std::optional<RaycastHit> CapsuleCollider::Raycast(const Ray& ray, float maxDist
     if (radius <= 0) return std::nullopt;
 
     // A ray that starts inside the capsule does not hit it.
-    if ((ray.origin - ClosestOnSegment(ray.origin, a, b)).sqrMagnitude() <= radius * radius) return std::nullopt;
+    if ((ray.origin - ClosestOnSegment(ray.origin, a, b)).sqrMagnitude() <= radius * radius)
+        return std::nullopt;
 
     float best = -1.0f;
     auto consider = [&](float tHit) {

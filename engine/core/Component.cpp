@@ -7,25 +7,39 @@
 
 namespace Engine {
 
-Component::~Component() { _life->alive = false; }
+Component::~Component() {
+    _life->alive = false;
+}
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
-const std::string& Component::name() const { return _gameObject->name(); }
+const std::string& Component::name() const {
+    return _gameObject->name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (!_gameObject->activeInHierarchy() || _destroyPending) return;
-    if (enabled) ComponentLifecycle::EnableComponent(*this);
-    else ComponentLifecycle::DisableComponent(*this);
+    if (enabled)
+        ComponentLifecycle::EnableComponent(*this);
+    else
+        ComponentLifecycle::DisableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return _enabled && _gameObject->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _gameObject->activeInHierarchy();
+}
 
-std::string_view Component::TypeName() const { return _type->name(); }
+std::string_view Component::TypeName() const {
+    return _type->name();
+}
 
-bool Component::Invoke(std::string_view method, MethodArg arg) { return _type->Invoke(*this, method, arg); }
+bool Component::Invoke(std::string_view method, MethodArg arg) {
+    return _type->Invoke(*this, method, arg);
+}
 
 bool Component::SetField(std::string_view field, const JsonValue& value) {
     const FieldEntry* entry = _type->FindField(field);
@@ -35,7 +49,8 @@ bool Component::SetField(std::string_view field, const JsonValue& value) {
     }
     std::string error;
     if (!entry->read(*this, value, nullptr, error)) {
-        Debug::LogError("SetField: " + _type->name() + "." + entry->name + " (" + entry->kindName + "): " + error);
+        Debug::LogError("SetField: " + _type->name() + "." + entry->name + " (" + entry->kindName +
+                        "): " + error);
         return false;
     }
     return true;
@@ -48,14 +63,19 @@ JsonValue Component::GetField(std::string_view field) const {
 
 Coroutine Component::StartCoroutine(Routine routine) {
     if (!_gameObject->activeInHierarchy() || IsDestroyed()) {
-        Debug::LogError("StartCoroutine: \"" + _gameObject->name() + "\" is inactive or destroyed; the routine does not run");
+        Debug::LogError("StartCoroutine: \"" + _gameObject->name() +
+                        "\" is inactive or destroyed; the routine does not run");
         return Coroutine();
     }
     return StartRoutine(std::move(routine), this);
 }
 
-void Component::StopCoroutine(const Coroutine& coroutine) { StopRoutine(coroutine); }
+void Component::StopCoroutine(const Coroutine& coroutine) {
+    StopRoutine(coroutine);
+}
 
-bool Component::IsDestroyed() const { return _destroyPending || _gameObject->IsDestroyed(); }
+bool Component::IsDestroyed() const {
+    return _destroyPending || _gameObject->IsDestroyed();
+}
 
 }  // namespace Engine

@@ -16,7 +16,9 @@ WorldState& World() {
     return *state;
 }
 
-std::unique_ptr<GameObject> Detach(GameObject& object) { return ComponentLifecycle::DetachObject(object); }
+std::unique_ptr<GameObject> Detach(GameObject& object) {
+    return ComponentLifecycle::DetachObject(object);
+}
 
 }  // namespace Detail
 
@@ -34,7 +36,9 @@ std::unique_ptr<GameObject> ComponentLifecycle::DetachObject(GameObject& object)
 
 namespace Detail {
 
-void RegisterComponent(Component* c) { World().components.push_back(c); }
+void RegisterComponent(Component* c) {
+    World().components.push_back(c);
+}
 
 }  // namespace Detail
 
@@ -51,7 +55,9 @@ namespace {
 int callbackDepth = 0;
 }  // namespace
 
-bool ComponentLifecycle::InCallback() { return callbackDepth > 0; }
+bool ComponentLifecycle::InCallback() {
+    return callbackDepth > 0;
+}
 
 void ComponentLifecycle::Call(Component& c, void (Component::*callback)(), const char* what) {
     struct Depth {
@@ -62,7 +68,8 @@ void ComponentLifecycle::Call(Component& c, void (Component::*callback)(), const
     try {
         (c.*callback)();
     } catch (const std::exception& e) {
-        Debug::LogError(std::string(what) + " of " + c.type().name() + " on \"" + c.name() + "\" failed: " + e.what());
+        Debug::LogError(std::string(what) + " of " + c.type().name() + " on \"" + c.name() +
+                        "\" failed: " + e.what());
     } catch (...) {
         Debug::LogError(std::string(what) + " of " + c.type().name() + " on \"" + c.name() + "\" failed");
     }
@@ -151,13 +158,15 @@ void ComponentLifecycle::RunStart() {
 void ComponentLifecycle::RunUpdate() {
     std::vector<Component*> snapshot = Detail::World().components;
     for (Component* c : snapshot)
-        if (c->_started && !c->IsDestroyed() && c->isActiveAndEnabled()) Call(*c, &Component::Update, "Update");
+        if (c->_started && !c->IsDestroyed() && c->isActiveAndEnabled())
+            Call(*c, &Component::Update, "Update");
 }
 
 void ComponentLifecycle::RunLateUpdate() {
     std::vector<Component*> snapshot = Detail::World().components;
     for (Component* c : snapshot)
-        if (c->_started && !c->IsDestroyed() && c->isActiveAndEnabled()) Call(*c, &Component::LateUpdate, "LateUpdate");
+        if (c->_started && !c->IsDestroyed() && c->isActiveAndEnabled())
+            Call(*c, &Component::LateUpdate, "LateUpdate");
 }
 
 void ComponentLifecycle::Retire(Component& c) {
@@ -212,7 +221,8 @@ void ComponentLifecycle::DestroyNow(GameObject* object) {
 void ComponentLifecycle::RunPendingDestroys() {
     auto& world = Detail::World();
     // Destroys can cause more destroys (an OnDestroy destroying a sibling); run until quiet.
-    for (int round = 0; round < 64 && (!world.pendingObjects.empty() || !world.pendingComponents.empty()); ++round) {
+    for (int round = 0; round < 64 && (!world.pendingObjects.empty() || !world.pendingComponents.empty());
+         ++round) {
         std::vector<Component*> components = std::move(world.pendingComponents);
         world.pendingComponents.clear();
         std::unordered_set<const Component*> gone;

@@ -19,7 +19,8 @@ Registry& TheRegistry() {
 }
 }  // namespace
 
-ComponentType::ComponentType(std::string name, Factory factory) : _name(std::move(name)), _factory(std::move(factory)) {}
+ComponentType::ComponentType(std::string name, Factory factory)
+    : _name(std::move(name)), _factory(std::move(factory)) {}
 
 std::unique_ptr<Component> ComponentType::Create() const {
     if (!_factory) return nullptr;
@@ -89,7 +90,8 @@ bool ComponentType::RegisterName(std::string_view name, const ComponentType& typ
     auto it = r.byName.find(name);
     if (it != r.byName.end()) {
         if (it->second == &type) return true;
-        Debug::LogError("Component type name \"" + std::string(name) + "\" is already taken by another class");
+        Debug::LogError("Component type name \"" + std::string(name) +
+                        "\" is already taken by another class");
         return false;
     }
     r.byName.emplace(std::string(name), &type);

@@ -1,20 +1,22 @@
 #include "engine/core/Files.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "engine/base/Debug.h"
 
 namespace Engine {
 
 namespace {
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 std::string ParentOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -117,7 +119,9 @@ bool Files::IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Files::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool Files::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::string Files::ExecutableDirectory() {
     char buffer[PATH_MAX];

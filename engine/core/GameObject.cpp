@@ -78,7 +78,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     for (GameObject* p = parent; p; p = p->_parent) {
         if (p == this) {
-            Debug::LogError("GameObject::SetParent: cannot move \"" + _name + "\" under itself or its descendant");
+            Debug::LogError("GameObject::SetParent: cannot move \"" + _name +
+                            "\" under itself or its descendant");
             return;
         }
     }
@@ -133,7 +134,8 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::AddComponent(std::string_view typeName) {
     const ComponentType* type = ComponentType::Find(typeName);
     if (!type) {
-        Debug::LogError("AddComponent: unknown component type \"" + std::string(typeName) + "\" on \"" + _name + "\"");
+        Debug::LogError("AddComponent: unknown component type \"" + std::string(typeName) + "\" on \"" +
+                        _name + "\"");
         return nullptr;
     }
     return AddComponentOfType(*type);
@@ -225,7 +227,8 @@ GameObject* GameObject::Find(std::string_view nameOrAbsolutePath) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     std::vector<GameObject*> stack;
-    for (auto it = Detail::World().roots.rbegin(); it != Detail::World().roots.rend(); ++it) stack.push_back(it->get());
+    for (auto it = Detail::World().roots.rbegin(); it != Detail::World().roots.rend(); ++it)
+        stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();

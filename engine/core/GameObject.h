@@ -60,8 +60,7 @@ public:
 
     // Adds a component; Awake (and OnEnable) run at once when the object is active in the hierarchy.
     template <class T>
-        requires std::is_base_of_v<Component, T>
-    T* AddComponent() {
+    requires std::is_base_of_v<Component, T> T* AddComponent() {
         return static_cast<T*>(AddComponentOfType(ComponentTypeOf<T>()));
     }
     // By registered type name; null (and a log line) for an unknown or abstract type.

@@ -49,34 +49,64 @@ InputState& State() {
 }
 }  // namespace
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && State().mouse[b].held; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && State().mouse[b].down; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && State().mouse[b].up; }
-Vector3 Input::mousePosition() { return Vector3(State().mouse_position); }
-Vector2 Input::mouseScrollDelta() { return State().scroll; }
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < kButtons && State().mouse[b].held;
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < kButtons && State().mouse[b].down;
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < kButtons && State().mouse[b].up;
+}
+Vector3 Input::mousePosition() {
+    return Vector3(State().mouse_position);
+}
+Vector2 Input::mouseScrollDelta() {
+    return State().scroll;
+}
 
-static bool ValidKey(KeyCode k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeys; }
-bool Input::GetKey(KeyCode k) { return ValidKey(k) && State().keys[static_cast<int>(k)].held; }
-bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && State().keys[static_cast<int>(k)].down; }
-bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && State().keys[static_cast<int>(k)].up; }
-const std::string& Input::inputString() { return State().text; }
+static bool ValidKey(KeyCode k) {
+    return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeys;
+}
+bool Input::GetKey(KeyCode k) {
+    return ValidKey(k) && State().keys[static_cast<int>(k)].held;
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return ValidKey(k) && State().keys[static_cast<int>(k)].down;
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return ValidKey(k) && State().keys[static_cast<int>(k)].up;
+}
+const std::string& Input::inputString() {
+    return State().text;
+}
 
-int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(State().touches.size());
+}
 Touch Input::GetTouch(int index) {
     const auto& t = State().touches;
     return (index >= 0 && index < static_cast<int>(t.size())) ? t[static_cast<size_t>(index)] : Touch();
 }
-const std::vector<Touch>& Input::touches() { return State().touches; }
+const std::vector<Touch>& Input::touches() {
+    return State().touches;
+}
 
-void Input::SetMousePosition(Vector2 p) { State().reportedMouse = p; }
+void Input::SetMousePosition(Vector2 p) {
+    State().reportedMouse = p;
+}
 void Input::SetMouseButton(int b, bool held) {
     if (b >= 0 && b < kButtons) State().mouse[b].Report(held);
 }
-void Input::AddMouseScroll(Vector2 d) { State().reportedScroll += d; }
+void Input::AddMouseScroll(Vector2 d) {
+    State().reportedScroll += d;
+}
 void Input::SetKey(KeyCode k, bool held) {
     if (ValidKey(k)) State().keys[static_cast<int>(k)].Report(held);
 }
-void Input::AddInputString(std::string_view text) { State().reportedText += text; }
+void Input::AddInputString(std::string_view text) {
+    State().reportedText += text;
+}
 void Input::SetTouches(std::vector<Touch> touches) {
     State().reportedTouches = std::move(touches);
     State().touchesReported = true;
@@ -96,7 +126,9 @@ void Input::BeginFrame() {
         s.reportedTouches.clear();
         s.touchesReported = false;
     } else {
-        std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+        std::erase_if(s.touches, [](const Touch& t) {
+            return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        });
         for (Touch& t : s.touches) {
             t.phase = TouchPhase::Stationary;
             t.deltaPosition = Vector2();
@@ -104,6 +136,8 @@ void Input::BeginFrame() {
     }
 }
 
-void Input::Reset() { State() = InputState(); }
+void Input::Reset() {
+    State() = InputState();
+}
 
 }  // namespace Engine

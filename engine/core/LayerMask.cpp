@@ -8,7 +8,8 @@ namespace Engine {
 namespace {
 struct Names {
     std::mutex mutex;
-    std::array<std::string, LayerMask::kLayerCount> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    std::array<std::string, LayerMask::kLayerCount> names{"Default", "TransparentFX", "Ignore Raycast",
+                                                          "",        "Water",         "UI"};
 };
 Names& TheNames() {
     static Names* n = new Names();

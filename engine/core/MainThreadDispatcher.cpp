@@ -31,7 +31,9 @@ void MainThreadDispatcher::Enqueue(std::function<void()> action) {
     q.actions.push_back(std::move(action));
 }
 
-bool MainThreadDispatcher::IsMainThread() { return std::this_thread::get_id() == TheQueue().mainThread; }
+bool MainThreadDispatcher::IsMainThread() {
+    return std::this_thread::get_id() == TheQueue().mainThread;
+}
 
 size_t MainThreadDispatcher::PendingCount() {
     Queue& q = TheQueue();

@@ -32,8 +32,8 @@ public:
     MethodArg(GameObject* value) : _value(value) {}
     MethodArg(Component* value) : _value(value) {}
     template <class C>
-        requires(std::is_base_of_v<Component, C> && !std::is_same_v<C, Component>)
-    MethodArg(C* value) : _value(static_cast<Component*>(value)) {}
+    requires(std::is_base_of_v<Component, C> && !std::is_same_v<C, Component>) MethodArg(C* value)
+        : _value(static_cast<Component*>(value)) {}
 
     MethodArgKind kind() const { return static_cast<MethodArgKind>(_value.index()); }
     bool IsNone() const { return kind() == MethodArgKind::None; }

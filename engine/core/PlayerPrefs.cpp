@@ -26,8 +26,10 @@ PrefsState& State() {
 }
 
 std::string DefaultPath() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/pawmark/prefs.json";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/pawmark/prefs.json";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/pawmark/prefs.json";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/pawmark/prefs.json";
     return "pawmark-prefs.json";
 }
 
@@ -49,8 +51,10 @@ std::map<std::string, int, std::less<>>& Values() {
         return *s.values;
     }
     for (const auto& [key, value] : json->Members()) {
-        if (value.IsInt()) (*s.values)[key] = value.AsInt();
-        else Debug::LogError("Preferences file " + path + ": \"" + key + "\" is not an integer; ignored");
+        if (value.IsInt())
+            (*s.values)[key] = value.AsInt();
+        else
+            Debug::LogError("Preferences file " + path + ": \"" + key + "\" is not an integer; ignored");
     }
     return *s.values;
 }
@@ -60,7 +64,8 @@ bool Write() {
     for (const auto& [key, value] : Values()) json.Set(key, JsonValue(static_cast<int32_t>(value)));
     std::string path = PlayerPrefs::filePath();
     std::string folder = FolderOf(path);
-    if (!folder.empty() && !Files::IsDirectory(folder) && !Files::CreateDirectories(folder, 0700)) return false;
+    if (!folder.empty() && !Files::IsDirectory(folder) && !Files::CreateDirectories(folder, 0700))
+        return false;
     return Files::WriteAtomic(path, json.ToJson(), 0600);
 }
 
@@ -125,7 +130,9 @@ void PlayerPrefs::ReloadFromDisk() {
 }
 
 namespace Detail {
-void ResetPlayerPrefsCache() { PlayerPrefs::ReloadFromDisk(); }
+void ResetPlayerPrefsCache() {
+    PlayerPrefs::ReloadFromDisk();
+}
 }  // namespace Detail
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 
 namespace Engine {
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 }  // namespace Engine

@@ -17,8 +17,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _target(other._target), _token(other._token) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _target(other._target), _token(other._token) {}
 
     T* Get() const { return (_target && _token && _token->alive) ? _target : nullptr; }
     T* operator->() const { return Get(); }
@@ -36,7 +36,9 @@ public:
 
     // Two handles are equal when they lead to the same live target (or both lead nowhere).
     template <class U>
-    bool operator==(const Ref<U>& other) const { return Get() == other.Get(); }
+    bool operator==(const Ref<U>& other) const {
+        return Get() == other.Get();
+    }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 

@@ -1,10 +1,10 @@
 #include "engine/core/Resources.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
 
 #include "engine/base/Debug.h"
 #include "engine/base/InstallPaths.h"
@@ -46,7 +46,9 @@ bool IsRegularFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string DefaultRoot() { return InstallPaths::ResourceRoot(PAWMARK_SOURCE_RESOURCE_ROOT); }
+std::string DefaultRoot() {
+    return InstallPaths::ResourceRoot(PAWMARK_SOURCE_RESOURCE_ROOT);
+}
 
 void RegisterBuiltins(ResourceState& s) {
     if (s.builtinsRegistered) return;
@@ -109,7 +111,8 @@ bool Resources::IsSafePath(std::string_view path) {
     return true;
 }
 
-std::string Resources::ResolvePath(std::string_view path, std::initializer_list<std::string_view> extensions) {
+std::string Resources::ResolvePath(std::string_view path,
+                                   std::initializer_list<std::string_view> extensions) {
     std::vector<std::string> list(extensions.begin(), extensions.end());
     return ResolvePath(path, list);
 }
@@ -139,7 +142,8 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return text;
 }
 
-void Resources::RegisterLoaderErased(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader) {
+void Resources::RegisterLoaderErased(std::type_index type, std::vector<std::string> extensions,
+                                     ErasedLoader loader) {
     ResourceState& s = State();
     std::lock_guard lock(s.mutex);
     RegisterBuiltins(s);
@@ -186,7 +190,9 @@ void Resources::ClearCache() {
 }
 
 namespace Detail {
-void ResetResourceCache() { Resources::ClearCache(); }
+void ResetResourceCache() {
+    Resources::ClearCache();
+}
 }  // namespace Detail
 
 }  // namespace Engine

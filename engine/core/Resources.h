@@ -61,8 +61,10 @@ public:
     static bool IsSafePath(std::string_view path);
 
 private:
-    using ErasedLoader = std::function<std::shared_ptr<void>(const std::string& file, const std::string& path)>;
-    static void RegisterLoaderErased(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader);
+    using ErasedLoader =
+        std::function<std::shared_ptr<void>(const std::string& file, const std::string& path)>;
+    static void RegisterLoaderErased(std::type_index type, std::vector<std::string> extensions,
+                                     ErasedLoader loader);
     static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
 };
 

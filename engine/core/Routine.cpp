@@ -57,13 +57,18 @@ bool IsReady(const RoutinePromiseState& s, RoutinePhase phase) {
     }
     if (frame <= s.suspendedFrame) return false;
     switch (s.wait) {
-        case RoutineWait::Seconds: return Time::timeMicros() >= s.targetMicros;
-        case RoutineWait::SecondsRealtime: return Time::unscaledTimeMicros() >= s.targetMicros;
+        case RoutineWait::Seconds:
+            return Time::timeMicros() >= s.targetMicros;
+        case RoutineWait::SecondsRealtime:
+            return Time::unscaledTimeMicros() >= s.targetMicros;
         case RoutineWait::NextFrame:
-        case RoutineWait::None: return true;
-        case RoutineWait::Condition: return !s.condition || s.condition();
+        case RoutineWait::None:
+            return true;
+        case RoutineWait::Condition:
+            return !s.condition || s.condition();
         case RoutineWait::EndOfFrame:
-        case RoutineWait::Child: return false;
+        case RoutineWait::Child:
+            return false;
     }
     return false;
 }
@@ -144,13 +149,17 @@ void RunRoutines(RoutinePhase phase) {
     std::erase_if(s.records, [](const std::shared_ptr<RoutineRecord>& r) { return r->finished; });
 }
 
-void SetRoutinePhase(RoutinePhase phase) { TheScheduler().phase = phase; }
+void SetRoutinePhase(RoutinePhase phase) {
+    TheScheduler().phase = phase;
+}
 
 void StopRoutinesOwnedBy(const Component* owner) {
     for (auto& r : TheScheduler().records)
         if (r->owner == owner && !r->finished) {
-            if (r->running) r->finished = true;  // freed once its resume returns
-            else Finish(*r);
+            if (r->running)
+                r->finished = true;  // freed once its resume returns
+            else
+                Finish(*r);
         }
 }
 
@@ -204,7 +213,9 @@ Routine::~Routine() {
     if (_handle) _handle.destroy();
 }
 
-bool Coroutine::IsDone() const { return !_record || _record->finished; }
+bool Coroutine::IsDone() const {
+    return !_record || _record->finished;
+}
 
 Coroutine StartRoutine(Routine routine, Component* owner) {
     Routine::Handle handle = routine.Release();
@@ -225,10 +236,14 @@ Coroutine StartRoutine(Routine routine, Component* owner) {
 void StopRoutine(const Coroutine& coroutine) {
     const auto& r = coroutine.record();
     if (!r || r->finished) return;
-    if (r->running) r->finished = true;
-    else Detail::Finish(*r);
+    if (r->running)
+        r->finished = true;
+    else
+        Detail::Finish(*r);
 }
 
-void Component::StopAllCoroutines() { Detail::StopRoutinesOwnedBy(this); }
+void Component::StopAllCoroutines() {
+    Detail::StopRoutinesOwnedBy(this);
+}
 
 }  // namespace Engine

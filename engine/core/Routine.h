@@ -58,8 +58,8 @@ namespace Detail {
 // Where the engine keeps what a suspended routine waits for.
 struct RoutinePromiseState {
     RoutineWait wait = RoutineWait::None;
-    int64_t targetMicros = 0;     // Seconds / SecondsRealtime: the time to reach
-    int64_t suspendedFrame = 0;   // resume only in a later frame (EndOfFrame: in a later phase)
+    int64_t targetMicros = 0;    // Seconds / SecondsRealtime: the time to reach
+    int64_t suspendedFrame = 0;  // resume only in a later frame (EndOfFrame: in a later phase)
     bool suspendedInEndOfFrame = false;
     std::function<bool()> condition;  // Condition: resume when it returns true
     std::coroutine_handle<> child;    // Child: the nested routine being run
@@ -81,7 +81,9 @@ public:
     struct promise_type {
         Detail::RoutinePromiseState state;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             state.done = true;
@@ -125,16 +127,15 @@ public:
         }
         Suspend await_transform(Routine&& nested);
         template <class T>
-            requires(Awaitable<std::remove_reference_t<T>> && !std::is_same_v<std::remove_cvref_t<T>, Routine>)
-        Suspend await_transform(T&& awaited) {
+        requires(Awaitable<std::remove_reference_t<T>> &&
+                 !std::is_same_v<std::remove_cvref_t<T>, Routine>) Suspend await_transform(T&& awaited) {
             Detail::PrepareWait(state, RoutineWait::Condition);
             auto* target = &awaited;
             state.condition = [target] { return static_cast<bool>(target->IsDone()); };
             return {};
         }
         template <class T>
-            requires Awaitable<T>
-        Suspend await_transform(std::shared_ptr<T> awaited) {
+        requires Awaitable<T> Suspend await_transform(std::shared_ptr<T> awaited) {
             Detail::PrepareWait(state, RoutineWait::Condition);
             T* target = awaited.get();
             state.keepAlive = std::move(awaited);

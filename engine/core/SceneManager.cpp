@@ -37,7 +37,9 @@ SceneState& State() {
     return *s;
 }
 
-std::string ScenePath(std::string_view name) { return "Scenes/" + std::string(name); }
+std::string ScenePath(std::string_view name) {
+    return "Scenes/" + std::string(name);
+}
 
 // Reads and checks a scene file; safe on any thread. Logs with the path on failure.
 std::optional<JsonValue> ReadScene(std::string_view name) {
@@ -48,7 +50,8 @@ std::optional<JsonValue> ReadScene(std::string_view name) {
     }
     std::string file = Resources::ResolvePath(path, {".scene.json"});
     if (file.empty()) {
-        Debug::LogError("Scene \"" + std::string(name) + "\": " + path + ".scene.json not found under " + Resources::Root());
+        Debug::LogError("Scene \"" + std::string(name) + "\": " + path + ".scene.json not found under " +
+                        Resources::Root());
         return std::nullopt;
     }
     auto text = Files::ReadAll(file);
@@ -59,7 +62,8 @@ std::optional<JsonValue> ReadScene(std::string_view name) {
     auto json = JsonValue::Parse(*text);
     std::string error = "not valid JSON";
     if (!json || !TemplateBuilder::ValidateScene(*json, error)) {
-        Debug::LogError("Scene \"" + std::string(name) + "\" (" + file + ") is malformed: " + error + "; nothing was loaded");
+        Debug::LogError("Scene \"" + std::string(name) + "\" (" + file + ") is malformed: " + error +
+                        "; nothing was loaded");
         return std::nullopt;
     }
     return json;
@@ -108,9 +112,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
-Scene SceneManager::GetActiveScene() { return State().active; }
+Scene SceneManager::GetActiveScene() {
+    return State().active;
+}
 
-Event<const Scene&>& SceneManager::sceneLoaded() { return State().loaded; }
+Event<const Scene&>& SceneManager::sceneLoaded() {
+    return State().loaded;
+}
 
 std::vector<GameObject*> SceneManager::GetRootGameObjects() {
     std::vector<GameObject*> out;

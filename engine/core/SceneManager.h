@@ -18,8 +18,8 @@ namespace Engine {
 class SceneManager {
 public:
     // Outside a frame the scene is built at once; inside a frame or a component callback it is
-    // built at the end of that (or the next) frame, after the deferred destroys. False (and a log line with the path, the
-    // current scene left alone) when the file is missing or malformed.
+    // built at the end of that (or the next) frame, after the deferred destroys. False (and a log line with
+    // the path, the current scene left alone) when the file is missing or malformed.
     static bool LoadScene(std::string_view name);
     // Reads and checks the file on a worker thread; the objects are built on the main thread during
     // a later frame, and then the operation is done.
@@ -33,7 +33,9 @@ public:
     // Root objects kept across loads.
     static std::vector<GameObject*> GetDontDestroyOnLoadObjects();
     // As GameObject::Find: "/Bowl", "/Canvas/Panel", or a name.
-    static GameObject* Find(std::string_view nameOrAbsolutePath) { return GameObject::Find(nameOrAbsolutePath); }
+    static GameObject* Find(std::string_view nameOrAbsolutePath) {
+        return GameObject::Find(nameOrAbsolutePath);
+    }
 
     // Components of type T on any live object (in creation order).
     template <class T>

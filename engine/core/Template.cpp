@@ -44,7 +44,8 @@ GameObject* Template::Instantiate(GameObject* parent) const {
 GameObject* Instantiate(std::string_view templatePath, GameObject* parent) {
     auto t = Resources::Load<Template>(templatePath);
     if (!t) {
-        Debug::LogError("Instantiate: the template \"" + std::string(templatePath) + "\" is missing or malformed");
+        Debug::LogError("Instantiate: the template \"" + std::string(templatePath) +
+                        "\" is missing or malformed");
         return nullptr;
     }
     return t->Instantiate(parent);

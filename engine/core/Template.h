@@ -18,7 +18,8 @@ class Template {
 public:
     // Checks the structure; nothing (and `error` says why) when it is not a valid template.
     static std::shared_ptr<Template> FromJson(JsonValue root, std::string path, std::string* error = nullptr);
-    static std::shared_ptr<Template> FromText(std::string_view text, std::string path, std::string* error = nullptr);
+    static std::shared_ptr<Template> FromText(std::string_view text, std::string path,
+                                              std::string* error = nullptr);
     // A template that builds its tree in code (a model library turns a glTF node tree into objects
     // this way). The builder makes the tree under `parent` and returns its root, or null.
     using Builder = std::function<GameObject*(GameObject* parent)>;

@@ -38,7 +38,8 @@ bool CheckKind(const JsonValue& node, std::string_view key, bool (JsonValue::*is
 class TreeContext final : public FieldContext {
 public:
     TreeContext(std::string source, GameObject* root) : _source(std::move(source)), _root(root) {}
-    TreeContext(std::string source, std::vector<GameObject*> roots) : _source(std::move(source)), _roots(std::move(roots)) {}
+    TreeContext(std::string source, std::vector<GameObject*> roots)
+        : _source(std::move(source)), _roots(std::move(roots)) {}
 
     GameObject* ResolveObject(std::string_view path) const override {
         if (_root) {
@@ -83,17 +84,23 @@ void ApplyTransform(GameObject& object, const JsonValue& t, const std::string& s
     Quaternion q;
     if (!t["position"].IsNone()) {
         v = object.transform().localPosition();
-        if (Detail::FieldCodec<Vector3>::Read(t["position"], v, nullptr, error)) object.transform().SetLocalPosition(v);
-        else Debug::LogError(source + ": \"" + object.name() + "\" position: " + error);
+        if (Detail::FieldCodec<Vector3>::Read(t["position"], v, nullptr, error))
+            object.transform().SetLocalPosition(v);
+        else
+            Debug::LogError(source + ": \"" + object.name() + "\" position: " + error);
     }
     if (!t["rotation"].IsNone()) {
-        if (Detail::FieldCodec<Quaternion>::Read(t["rotation"], q, nullptr, error)) object.transform().SetLocalRotation(q);
-        else Debug::LogError(source + ": \"" + object.name() + "\" rotation: " + error);
+        if (Detail::FieldCodec<Quaternion>::Read(t["rotation"], q, nullptr, error))
+            object.transform().SetLocalRotation(q);
+        else
+            Debug::LogError(source + ": \"" + object.name() + "\" rotation: " + error);
     }
     if (!t["scale"].IsNone()) {
         v = object.transform().localScale();
-        if (Detail::FieldCodec<Vector3>::Read(t["scale"], v, nullptr, error)) object.transform().SetLocalScale(v);
-        else Debug::LogError(source + ": \"" + object.name() + "\" scale: " + error);
+        if (Detail::FieldCodec<Vector3>::Read(t["scale"], v, nullptr, error))
+            object.transform().SetLocalScale(v);
+        else
+            Debug::LogError(source + ": \"" + object.name() + "\" scale: " + error);
     }
 }
 
@@ -105,8 +112,9 @@ void ApplyObjectSettings(GameObject& object, const JsonValue& node, const std::s
     ApplyTransform(object, node["transform"], source);
 }
 
-GameObject* BuildNode(Session& session, const JsonValue& node, GameObject* parent, const FieldContext* context,
-                      bool isRoot, std::vector<GameObject*>* sceneRoots, int depth);
+GameObject* BuildNode(Session& session, const JsonValue& node, GameObject* parent,
+                      const FieldContext* context, bool isRoot, std::vector<GameObject*>* sceneRoots,
+                      int depth);
 
 GameObject* BuildNested(Session& session, const JsonValue& node, GameObject* parent, int depth) {
     const std::string& path = node["template"].AsString();
@@ -129,8 +137,9 @@ GameObject* BuildNested(Session& session, const JsonValue& node, GameObject* par
     return object;
 }
 
-GameObject* BuildNode(Session& session, const JsonValue& node, GameObject* parent, const FieldContext* context,
-                      bool isRoot, std::vector<GameObject*>* sceneRoots, int depth) {
+GameObject* BuildNode(Session& session, const JsonValue& node, GameObject* parent,
+                      const FieldContext* context, bool isRoot, std::vector<GameObject*>* sceneRoots,
+                      int depth) {
     GameObject* object = nullptr;
     if (node["template"].IsString()) {
         object = BuildNested(session, node, parent, depth);
@@ -150,13 +159,14 @@ GameObject* BuildNode(Session& session, const JsonValue& node, GameObject* paren
         const std::string& typeName = entry["type"].AsString();
         const ComponentType* type = ComponentType::Find(typeName);
         if (!type) {
-            Debug::LogError(session.source + ": unknown component type \"" + typeName + "\" on \"" + object->name() +
-                            "\" (skipped)");
+            Debug::LogError(session.source + ": unknown component type \"" + typeName + "\" on \"" +
+                            object->name() + "\" (skipped)");
             continue;
         }
         Component* c = ComponentLifecycle::AttachSilently(*object, *type);
         if (!c) continue;
-        if (entry["enabled"].IsBoolean()) ComponentLifecycle::SetEnabledSilently(*c, entry["enabled"].AsBool());
+        if (entry["enabled"].IsBoolean())
+            ComponentLifecycle::SetEnabledSilently(*c, entry["enabled"].AsBool());
         if (entry["fields"].IsObject()) session.pending.push_back({c, &entry["fields"], context});
     }
     const JsonValue& children = node["children"];
@@ -174,8 +184,9 @@ void ApplyFields(Session& session) {
         const ComponentType& type = p.component->type();
         for (const auto& [name, value] : p.fields->Members()) {
             const FieldEntry* field = type.FindField(name);
-            std::string where = std::string(p.context ? p.context->sourcePath() : std::string_view(session.source)) +
-                                ": \"" + p.component->gameObject()->name() + "\" " + type.name() + "." + name;
+            std::string where =
+                std::string(p.context ? p.context->sourcePath() : std::string_view(session.source)) + ": \"" +
+                p.component->gameObject()->name() + "\" " + type.name() + "." + name;
             if (!field) {
                 Debug::LogError(where + ": no such field");
                 continue;
@@ -243,7 +254,8 @@ bool TemplateBuilder::ValidateObject(const JsonValue& node, std::string& error, 
     const JsonValue& children = node["children"];
     for (size_t i = 0; i < children.Count(); ++i) {
         if (!ValidateObject(children[i], error, depth)) {
-            std::string name = children[i]["name"].IsString() ? children[i]["name"].AsString() : std::to_string(i);
+            std::string name =
+                children[i]["name"].IsString() ? children[i]["name"].AsString() : std::to_string(i);
             error = "child \"" + name + "\": " + error;
             return false;
         }
@@ -266,7 +278,8 @@ bool TemplateBuilder::ValidateScene(const JsonValue& scene, std::string& error) 
     return true;
 }
 
-GameObject* TemplateBuilder::BuildTemplate(const JsonValue& node, std::string_view sourcePath, GameObject* parent) {
+GameObject* TemplateBuilder::BuildTemplate(const JsonValue& node, std::string_view sourcePath,
+                                           GameObject* parent) {
     RegisterCoreComponents();
     Session session;
     session.source = std::string(sourcePath);

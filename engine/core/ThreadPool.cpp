@@ -87,8 +87,12 @@ void ThreadPool::Enqueue(std::function<void()> task) {
     if (task) ThePool().Enqueue(std::move(task));
 }
 
-void ThreadPool::WaitIdle() { ThePool().WaitIdle(); }
+void ThreadPool::WaitIdle() {
+    ThePool().WaitIdle();
+}
 
-size_t ThreadPool::ThreadCount() { return ThePool().size(); }
+size_t ThreadPool::ThreadCount() {
+    return ThePool().size();
+}
 
 }  // namespace Engine

@@ -22,19 +22,41 @@ TimeState& State() {
 }
 const std::chrono::steady_clock::time_point kStart = std::chrono::steady_clock::now();
 
-int64_t ToMicros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
+int64_t ToMicros(double seconds) {
+    return static_cast<int64_t>(std::llround(seconds * 1e6));
+}
 }  // namespace
 
-float Time::time() { return static_cast<float>(timeAsDouble()); }
-double Time::timeAsDouble() { return static_cast<double>(State().timeMicros) / 1e6; }
-float Time::deltaTime() { return static_cast<float>(static_cast<double>(State().deltaMicros) / 1e6); }
-float Time::unscaledTime() { return static_cast<float>(static_cast<double>(State().unscaledMicros) / 1e6); }
-float Time::unscaledDeltaTime() { return static_cast<float>(static_cast<double>(State().unscaledDeltaMicros) / 1e6); }
-float Time::timeScale() { return State().scale; }
-void Time::SetTimeScale(float scale) { State().scale = (std::isfinite(scale) && scale > 0.0f) ? scale : 0.0f; }
-int64_t Time::frameCount() { return State().frame; }
-int64_t Time::timeMicros() { return State().timeMicros; }
-int64_t Time::unscaledTimeMicros() { return State().unscaledMicros; }
+float Time::time() {
+    return static_cast<float>(timeAsDouble());
+}
+double Time::timeAsDouble() {
+    return static_cast<double>(State().timeMicros) / 1e6;
+}
+float Time::deltaTime() {
+    return static_cast<float>(static_cast<double>(State().deltaMicros) / 1e6);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(static_cast<double>(State().unscaledMicros) / 1e6);
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(static_cast<double>(State().unscaledDeltaMicros) / 1e6);
+}
+float Time::timeScale() {
+    return State().scale;
+}
+void Time::SetTimeScale(float scale) {
+    State().scale = (std::isfinite(scale) && scale > 0.0f) ? scale : 0.0f;
+}
+int64_t Time::frameCount() {
+    return State().frame;
+}
+int64_t Time::timeMicros() {
+    return State().timeMicros;
+}
+int64_t Time::unscaledTimeMicros() {
+    return State().unscaledMicros;
+}
 
 float Time::realtimeSinceStartup() {
     return std::chrono::duration<float>(std::chrono::steady_clock::now() - kStart).count();
@@ -52,7 +74,9 @@ void AdvanceTime(float deltaSeconds) {
     ++s.frame;
 }
 
-void ResetTime() { State() = TimeState(); }
+void ResetTime() {
+    State() = TimeState();
+}
 
 }  // namespace Detail
 }  // namespace Engine

@@ -15,7 +15,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _owner->SetParent(parent ? parent->gameObject() : nullptr, worldPositionStays);
 }
 
-size_t Transform::childCount() const { return _owner->childCount(); }
+size_t Transform::childCount() const {
+    return _owner->childCount();
+}
 
 Transform* Transform::GetChild(size_t index) const {
     GameObject* c = _owner->GetChild(index);
@@ -65,14 +67,18 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::Translate(Vector3 delta, bool relativeToSelf) {
-    if (relativeToSelf) SetPosition(position() + TransformDirection(delta));
-    else SetPosition(position() + delta);
+    if (relativeToSelf)
+        SetPosition(position() + TransformDirection(delta));
+    else
+        SetPosition(position() + delta);
 }
 
 void Transform::Rotate(Vector3 eulerDegrees, bool relativeToSelf) {
     Quaternion q = Quaternion::Euler(eulerDegrees);
-    if (relativeToSelf) _localRotation = _localRotation * q;
-    else SetRotation(q * rotation());
+    if (relativeToSelf)
+        _localRotation = _localRotation * q;
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {

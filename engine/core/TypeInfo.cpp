@@ -13,18 +13,24 @@ std::string ShortTypeName(std::string_view pretty) {
     int depth = 0;
     for (; end < pretty.size(); ++end) {
         char c = pretty[end];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        else if (depth == 0 && (c == ';' || c == ']')) break;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
+        else if (depth == 0 && (c == ';' || c == ']'))
+            break;
     }
     std::string_view full = pretty.substr(start, end - start);
     // Drop the namespaces (the last "::" outside template brackets).
     size_t cut = 0;
     depth = 0;
     for (size_t i = 0; i + 1 < full.size(); ++i) {
-        if (full[i] == '<') ++depth;
-        else if (full[i] == '>') --depth;
-        else if (depth == 0 && full[i] == ':' && full[i + 1] == ':') cut = i + 2;
+        if (full[i] == '<')
+            ++depth;
+        else if (full[i] == '>')
+            --depth;
+        else if (depth == 0 && full[i] == ':' && full[i + 1] == ':')
+            cut = i + 2;
     }
     return std::string(full.substr(cut));
 }
@@ -34,7 +40,8 @@ bool ReadJsonInt(const JsonValue& v, int64_t& out, std::string& error) {
         out = v.AsLong();
         return true;
     }
-    error = v.IsLong() ? "a number out of range" : std::string("expected a whole number, found ") + JsonTypeName(v.GetJsonType());
+    error = v.IsLong() ? "a number out of range"
+                       : std::string("expected a whole number, found ") + JsonTypeName(v.GetJsonType());
     return false;
 }
 
@@ -51,14 +58,14 @@ bool ReadJsonFloat(const JsonValue& v, double& out, std::string& error) {
     return false;
 }
 
-bool ReadJsonFloats(const JsonValue& v, const char* const* names, size_t minCount, size_t maxCount, float* out,
-                    std::string& error) {
+bool ReadJsonFloats(const JsonValue& v, const char* const* names, size_t minCount, size_t maxCount,
+                    float* out, std::string& error) {
     float values[4];
     for (size_t i = 0; i < maxCount; ++i) values[i] = out[i];
     if (v.IsArray()) {
         if (v.Count() < minCount || v.Count() > maxCount) {
-            error = "expected " + std::to_string(minCount) + (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) +
-                    " numbers";
+            error = "expected " + std::to_string(minCount) +
+                    (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers";
             return false;
         }
         for (size_t i = 0; i < v.Count(); ++i) {
@@ -87,8 +94,8 @@ bool ReadJsonFloats(const JsonValue& v, const char* const* names, size_t minCoun
     return true;
 }
 
-bool ResolveReference(const JsonValue& v, const FieldContext* context, GameObject*& object, std::string& typeName,
-                      bool& isNull, std::string& error) {
+bool ResolveReference(const JsonValue& v, const FieldContext* context, GameObject*& object,
+                      std::string& typeName, bool& isNull, std::string& error) {
     isNull = false;
     if (v.IsNone()) {
         isNull = true;

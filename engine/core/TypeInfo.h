@@ -65,11 +65,11 @@ std::string DefaultTypeName() {
 template <class A>
 struct ArgTraits;
 
-#define ENGINE_DETAIL_SIMPLE_ARG(Type, Kind, Getter)                                 \
-    template <>                                                                      \
-    struct ArgTraits<Type> {                                                         \
-        static constexpr MethodArgKind kind = MethodArgKind::Kind;                   \
-        static const Type* Get(const MethodArg& a) { return a.Getter(); }            \
+#define ENGINE_DETAIL_SIMPLE_ARG(Type, Kind, Getter)                      \
+    template <>                                                           \
+    struct ArgTraits<Type> {                                              \
+        static constexpr MethodArgKind kind = MethodArgKind::Kind;        \
+        static const Type* Get(const MethodArg& a) { return a.Getter(); } \
     };
 ENGINE_DETAIL_SIMPLE_ARG(int, Int, AsInt)
 ENGINE_DETAIL_SIMPLE_ARG(bool, Bool, AsBool)
@@ -88,7 +88,7 @@ struct ArgTraits<GameObject*> {
 };
 
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct ArgTraits<C*> {
     static constexpr MethodArgKind kind = MethodArgKind::Component;
     static std::optional<C*> Get(const MethodArg& a) {
@@ -105,13 +105,22 @@ template <class P, class Fn>
 bool WithArg(const MethodArg& arg, Fn&& fn) {
     using D = std::remove_cvref_t<P>;
     if constexpr (std::is_enum_v<D>) {
-        if (auto v = arg.AsInt()) { fn(static_cast<D>(*v)); return true; }
+        if (auto v = arg.AsInt()) {
+            fn(static_cast<D>(*v));
+            return true;
+        }
         return false;
     } else if constexpr (std::is_same_v<D, std::string_view>) {
-        if (auto v = arg.AsString()) { fn(std::string_view(*v)); return true; }
+        if (auto v = arg.AsString()) {
+            fn(std::string_view(*v));
+            return true;
+        }
         return false;
     } else if constexpr (std::is_same_v<D, double>) {
-        if (auto v = arg.AsFloat()) { fn(static_cast<double>(*v)); return true; }
+        if (auto v = arg.AsFloat()) {
+            fn(static_cast<double>(*v));
+            return true;
+        }
         return false;
     } else {
         auto v = ArgTraits<D>::Get(arg);
@@ -124,10 +133,14 @@ bool WithArg(const MethodArg& arg, Fn&& fn) {
 template <class P>
 constexpr MethodArgKind KindOf() {
     using D = std::remove_cvref_t<P>;
-    if constexpr (std::is_enum_v<D>) return MethodArgKind::Int;
-    else if constexpr (std::is_same_v<D, std::string_view>) return MethodArgKind::String;
-    else if constexpr (std::is_same_v<D, double>) return MethodArgKind::Float;
-    else return ArgTraits<D>::kind;
+    if constexpr (std::is_enum_v<D>)
+        return MethodArgKind::Int;
+    else if constexpr (std::is_same_v<D, std::string_view>)
+        return MethodArgKind::String;
+    else if constexpr (std::is_same_v<D, double>)
+        return MethodArgKind::Float;
+    else
+        return ArgTraits<D>::kind;
 }
 
 // ---- fields set from templates ----------------------------------------------------------------
@@ -146,33 +159,39 @@ template <class F>
 struct FieldCodec;
 
 template <class F>
-    requires(std::is_integral_v<F> && !std::is_same_v<F, bool>)
-struct FieldCodec<F> {
+requires(std::is_integral_v<F> && !std::is_same_v<F, bool>) struct FieldCodec<F> {
     static std::string Kind() { return "int"; }
     static bool Read(const JsonValue& v, F& out, const FieldContext*, std::string& error) {
         int64_t value = 0;
         if (!ReadJsonInt(v, value, error)) return false;
         if constexpr (std::is_unsigned_v<F>) {
-            if (value < 0) { error = "a negative number for an unsigned field"; return false; }
+            if (value < 0) {
+                error = "a negative number for an unsigned field";
+                return false;
+            }
             if (sizeof(F) < sizeof(int64_t) &&
                 static_cast<uint64_t>(value) > static_cast<uint64_t>(std::numeric_limits<F>::max())) {
-                error = "a number out of range"; return false;
+                error = "a number out of range";
+                return false;
             }
         } else if (value < static_cast<int64_t>(std::numeric_limits<F>::min()) ||
                    value > static_cast<int64_t>(std::numeric_limits<F>::max())) {
-            error = "a number out of range"; return false;
+            error = "a number out of range";
+            return false;
         }
         out = static_cast<F>(value);
         return true;
     }
     static JsonValue Write(const F& v) {
-        if constexpr (std::is_unsigned_v<F>) return JsonValue(static_cast<uint64_t>(v));
-        else return JsonValue(static_cast<int64_t>(v));
+        if constexpr (std::is_unsigned_v<F>)
+            return JsonValue(static_cast<uint64_t>(v));
+        else
+            return JsonValue(static_cast<int64_t>(v));
     }
 };
 
 template <class F>
-    requires std::is_enum_v<F>
+requires std::is_enum_v<F>
 struct FieldCodec<F> {
     static std::string Kind() { return "int"; }
     static bool Read(const JsonValue& v, F& out, const FieldContext* c, std::string& error) {
@@ -188,7 +207,10 @@ template <>
 struct FieldCodec<bool> {
     static std::string Kind() { return "bool"; }
     static bool Read(const JsonValue& v, bool& out, const FieldContext*, std::string& error) {
-        if (!v.IsBoolean()) { error = "expected true or false"; return false; }
+        if (!v.IsBoolean()) {
+            error = "expected true or false";
+            return false;
+        }
         out = v.AsBool();
         return true;
     }
@@ -196,7 +218,7 @@ struct FieldCodec<bool> {
 };
 
 template <class F>
-    requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
     static std::string Kind() { return "float"; }
     static bool Read(const JsonValue& v, F& out, const FieldContext*, std::string& error) {
@@ -212,7 +234,10 @@ template <>
 struct FieldCodec<std::string> {
     static std::string Kind() { return "text"; }
     static bool Read(const JsonValue& v, std::string& out, const FieldContext*, std::string& error) {
-        if (!v.IsString()) { error = "expected a text"; return false; }
+        if (!v.IsString()) {
+            error = "expected a text";
+            return false;
+        }
         out = v.AsString();
         return true;
     }
@@ -220,25 +245,26 @@ struct FieldCodec<std::string> {
 };
 
 // Vectors, colours and rectangles: an array of numbers or an object with named members.
-#define ENGINE_DETAIL_FLOATS_CODEC(Type, KindText, MinCount, MaxCount, Names, ToArray, FromArray) \
-    template <>                                                                                 \
-    struct FieldCodec<Type> {                                                                   \
-        static std::string Kind() { return KindText; }                                          \
+#define ENGINE_DETAIL_FLOATS_CODEC(Type, KindText, MinCount, MaxCount, Names, ToArray, FromArray)  \
+    template <>                                                                                    \
+    struct FieldCodec<Type> {                                                                      \
+        static std::string Kind() { return KindText; }                                             \
         static bool Read(const JsonValue& v, Type& out, const FieldContext*, std::string& error) { \
-            static const char* const names[] = Names;                                          \
-            float a[4] = {0, 0, 0, 0};                                                           \
-            ToArray;                                                                            \
-            if (!ReadJsonFloats(v, names, MinCount, MaxCount, a, error)) return false;          \
-            FromArray;                                                                          \
-            return true;                                                                        \
-        }                                                                                       \
-        static JsonValue Write(const Type& out) {                                               \
-            float a[4] = {0, 0, 0, 0};                                                           \
-            ToArray;                                                                            \
-            return FloatsToJson(a, MaxCount);                                                   \
-        }                                                                                       \
+            static const char* const names[] = Names;                                              \
+            float a[4] = {0, 0, 0, 0};                                                             \
+            ToArray;                                                                               \
+            if (!ReadJsonFloats(v, names, MinCount, MaxCount, a, error)) return false;             \
+            FromArray;                                                                             \
+            return true;                                                                           \
+        }                                                                                          \
+        static JsonValue Write(const Type& out) {                                                  \
+            float a[4] = {0, 0, 0, 0};                                                             \
+            ToArray;                                                                               \
+            return FloatsToJson(a, MaxCount);                                                      \
+        }                                                                                          \
     };
-#define ENGINE_DETAIL_LIST(...) {__VA_ARGS__}
+#define ENGINE_DETAIL_LIST(...) \
+    { __VA_ARGS__ }
 ENGINE_DETAIL_FLOATS_CODEC(Vector2, "Vector2", 2, 2, ENGINE_DETAIL_LIST("x", "y"),
                            (a[0] = out.x, a[1] = out.y), (out = Vector2(a[0], a[1])))
 ENGINE_DETAIL_FLOATS_CODEC(Vector3, "Vector3", 3, 3, ENGINE_DETAIL_LIST("x", "y", "z"),
@@ -264,7 +290,8 @@ struct FieldCodec<Quaternion> {
         static const char* const names[] = {"x", "y", "z", "w"};
         float a[4] = {0, 0, 0, 0};
         if (!ReadJsonFloats(v, names, 3, 4, a, error)) return false;
-        out = v.Count() == 4 ? Quaternion(a[0], a[1], a[2], a[3]).normalized() : Quaternion::Euler(a[0], a[1], a[2]);
+        out = v.Count() == 4 ? Quaternion(a[0], a[1], a[2], a[3]).normalized()
+                             : Quaternion::Euler(a[0], a[1], a[2]);
         return true;
     }
     static JsonValue Write(const Quaternion& q) {
@@ -278,7 +305,10 @@ template <>
 struct FieldCodec<Color32> {
     static std::string Kind() { return "Color32"; }
     static bool Read(const JsonValue& v, Color32& out, const FieldContext* c, std::string& error) {
-        if (!v.IsArray() || v.Count() < 3 || v.Count() > 4) { error = "expected [r, g, b, a] in 0..255"; return false; }
+        if (!v.IsArray() || v.Count() < 3 || v.Count() > 4) {
+            error = "expected [r, g, b, a] in 0..255";
+            return false;
+        }
         uint8_t ch[4] = {out.r, out.g, out.b, out.a};
         for (size_t i = 0; i < v.Count(); ++i)
             if (!FieldCodec<uint8_t>::Read(v[i], ch[i], c, error)) return false;
@@ -287,7 +317,10 @@ struct FieldCodec<Color32> {
     }
     static JsonValue Write(const Color32& c) {
         JsonValue a = JsonValue::MakeArray();
-        a.Add(int32_t{c.r}); a.Add(int32_t{c.g}); a.Add(int32_t{c.b}); a.Add(int32_t{c.a});
+        a.Add(int32_t{c.r});
+        a.Add(int32_t{c.g});
+        a.Add(int32_t{c.b});
+        a.Add(int32_t{c.a});
         return a;
     }
 };
@@ -307,7 +340,7 @@ struct FieldCodec<GameObject*> {
 };
 
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldCodec<C*> {
     static std::string Kind() { return "reference to a component"; }
     static bool Read(const JsonValue& v, C*& out, const FieldContext* c, std::string& error) {
@@ -315,11 +348,19 @@ struct FieldCodec<C*> {
         std::string typeName;
         bool isNull = false;
         if (!ResolveReference(v, c, object, typeName, isNull, error)) return false;
-        if (isNull) { out = nullptr; return true; }
+        if (isNull) {
+            out = nullptr;
+            return true;
+        }
         C* found = nullptr;
-        if (!typeName.empty()) found = dynamic_cast<C*>(object->GetComponent(typeName));
-        else found = object->GetComponent<C>();
-        if (!found) { error = "no component of the wanted type at that path"; return false; }
+        if (!typeName.empty())
+            found = dynamic_cast<C*>(object->GetComponent(typeName));
+        else
+            found = object->GetComponent<C>();
+        if (!found) {
+            error = "no component of the wanted type at that path";
+            return false;
+        }
         out = found;
         return true;
     }
@@ -368,7 +409,10 @@ template <class E>
 struct FieldCodec<std::vector<E>> {
     static std::string Kind() { return "list of " + FieldCodec<E>::Kind(); }
     static bool Read(const JsonValue& v, std::vector<E>& out, const FieldContext* c, std::string& error) {
-        if (!v.IsArray()) { error = "expected a list"; return false; }
+        if (!v.IsArray()) {
+            error = "expected a list";
+            return false;
+        }
         std::vector<E> values;
         values.reserve(v.Count());
         for (size_t i = 0; i < v.Count(); ++i) {
@@ -400,7 +444,7 @@ struct FieldRemap<GameObject*> {
     static void Apply(GameObject*& p, const ObjectRemap& remap) { p = remap.Map(p); }
 };
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldRemap<C*> {
     static void Apply(C*& p, const ObjectRemap& remap) {
         if (p) p = dynamic_cast<C*>(remap.Map(static_cast<Component*>(p)));
@@ -442,28 +486,26 @@ public:
     // A method with no argument, or with one int, bool, float, text, JSON value, enum, object or
     // component argument. The return value, if any, is ignored.
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& Method(std::string name, R (C::*method)()) {
-        AddNoArg(std::move(name), [method](Component& self) { (static_cast<C&>(static_cast<T&>(self)).*method)(); });
+    requires std::is_base_of_v<C, T> TypeInfo& Method(std::string name, R (C::*method)()) {
+        AddNoArg(std::move(name),
+                 [method](Component& self) { (static_cast<C&>(static_cast<T&>(self)).*method)(); });
         return *this;
     }
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& Method(std::string name, R (C::*method)() const) {
-        AddNoArg(std::move(name), [method](Component& self) { (static_cast<C&>(static_cast<T&>(self)).*method)(); });
+    requires std::is_base_of_v<C, T> TypeInfo& Method(std::string name, R (C::*method)() const) {
+        AddNoArg(std::move(name),
+                 [method](Component& self) { (static_cast<C&>(static_cast<T&>(self)).*method)(); });
         return *this;
     }
     template <class C, class R, class A>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& Method(std::string name, R (C::*method)(A)) {
+    requires std::is_base_of_v<C, T> TypeInfo& Method(std::string name, R (C::*method)(A)) {
         AddOneArg<A>(std::move(name), [method](Component& self, auto&& value) {
             (static_cast<C&>(static_cast<T&>(self)).*method)(std::forward<decltype(value)>(value));
         });
         return *this;
     }
     template <class C, class R, class A>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& Method(std::string name, R (C::*method)(A) const) {
+    requires std::is_base_of_v<C, T> TypeInfo& Method(std::string name, R (C::*method)(A) const) {
         AddOneArg<A>(std::move(name), [method](Component& self, auto&& value) {
             (static_cast<const C&>(static_cast<T&>(self)).*method)(std::forward<decltype(value)>(value));
         });
@@ -472,12 +514,12 @@ public:
 
     // A serialised field: set from templates and scenes by name.
     template <class C, class F>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& Field(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeInfo& Field(std::string name, F C::*member) {
         FieldEntry entry;
         entry.name = std::move(name);
         entry.kindName = Detail::FieldCodec<F>::Kind();
-        entry.read = [member](Component& self, const JsonValue& value, const FieldContext* context, std::string& error) {
+        entry.read = [member](Component& self, const JsonValue& value, const FieldContext* context,
+                              std::string& error) {
             F& field = static_cast<C&>(static_cast<T&>(self)).*member;
             return Detail::FieldCodec<F>::Read(value, field, context, error);
         };
@@ -497,8 +539,7 @@ public:
 
     // Takes over every method and field of a base class.
     template <class B>
-        requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
-    TypeInfo& Inherit() {
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) TypeInfo& Inherit() {
         _type.InheritFrom(ComponentTypeOf<B>());
         return *this;
     }
@@ -508,19 +549,20 @@ public:
 private:
     template <class Fn>
     void AddNoArg(std::string name, Fn fn) {
-        _type.AddMethod(MethodEntry{std::move(name), MethodArgKind::None, [fn](Component& self, const MethodArg& arg) {
-                                        if (!arg.IsNone()) return false;
-                                        fn(self);
-                                        return true;
-                                    }});
+        _type.AddMethod(
+            MethodEntry{std::move(name), MethodArgKind::None, [fn](Component& self, const MethodArg& arg) {
+                            if (!arg.IsNone()) return false;
+                            fn(self);
+                            return true;
+                        }});
     }
     template <class A, class Fn>
     void AddOneArg(std::string name, Fn fn) {
-        _type.AddMethod(MethodEntry{std::move(name), Detail::KindOf<A>(), [fn](Component& self, const MethodArg& arg) {
-                                        return Detail::WithArg<A>(arg, [&](auto&& value) {
-                                            fn(self, std::forward<decltype(value)>(value));
-                                        });
-                                    }});
+        _type.AddMethod(
+            MethodEntry{std::move(name), Detail::KindOf<A>(), [fn](Component& self, const MethodArg& arg) {
+                            return Detail::WithArg<A>(
+                                arg, [&](auto&& value) { fn(self, std::forward<decltype(value)>(value)); });
+                        }});
     }
 
     ComponentType& _type;
@@ -529,9 +571,13 @@ private:
 namespace Detail {
 
 template <class T>
-concept HasOwnMembers = requires(TypeInfo<T>& t) { T::RegisterMembers(t); };
+concept HasOwnMembers = requires(TypeInfo<T>& t) {
+    T::RegisterMembers(t);
+};
 template <class T>
-concept HasInheritedMembers = !HasOwnMembers<T> && requires { &T::RegisterMembers; };
+concept HasInheritedMembers = !HasOwnMembers<T> && requires {
+    &T::RegisterMembers;
+};
 
 template <class T>
 void BuildMembers(TypeInfo<T>& info) {
@@ -578,8 +624,8 @@ bool RegisterComponent(std::string_view extraName = {}) {
 #define ENGINE_DETAIL_CONCAT2(a, b) a##b
 #define ENGINE_DETAIL_CONCAT(a, b) ENGINE_DETAIL_CONCAT2(a, b)
 // Registers a component class by its class name at start-up (put it in the class's .cpp file).
-#define ENGINE_REGISTER_COMPONENT(Type)                                                           \
-    namespace {                                                                                   \
-    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(engineComponentRegistered_, __LINE__) =     \
-        ::Engine::RegisterComponent<Type>();                                                      \
+#define ENGINE_REGISTER_COMPONENT(Type)                                                               \
+    namespace {                                                                                       \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(engineComponentRegistered_,                      \
+                                                     __LINE__) = ::Engine::RegisterComponent<Type>(); \
     }

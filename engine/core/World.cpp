@@ -84,8 +84,8 @@ void World::StepFrames(int frames, float deltaSeconds) {
 
 void World::Run(int targetFrameRate, int64_t maxFrames) {
     using Clock = std::chrono::steady_clock;
-    auto frameLength = targetFrameRate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                                 1.0 / targetFrameRate))
+    auto frameLength = targetFrameRate > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(1.0 / targetFrameRate))
                                            : Clock::duration::zero();
     auto last = Clock::now();
     float delta = targetFrameRate > 0 ? 1.0f / static_cast<float>(targetFrameRate) : 0.0f;
@@ -100,7 +100,9 @@ void World::Run(int targetFrameRate, int64_t maxFrames) {
     }
 }
 
-bool World::InFrame() { return Detail::World().inFrame; }
+bool World::InFrame() {
+    return Detail::World().inFrame;
+}
 
 void World::Reset() {
     auto& world = Detail::World();

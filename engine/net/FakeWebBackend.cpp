@@ -6,31 +6,44 @@ namespace Engine {
 
 namespace {
 
-const char* ReasonPhrase(int32_t status)
-{
+const char* ReasonPhrase(int32_t status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Payload Too Large";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Unknown";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 204:
+            return "No Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 413:
+            return "Payload Too Large";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Unknown";
     }
 }
 
 }  // namespace
 
-void FakeWebBackend::Start(const std::shared_ptr<WebRequest>& request)
-{
+void FakeWebBackend::Start(const std::shared_ptr<WebRequest>& request) {
     _started.push_back(request);
     _waiting.push_back(request);
     if (_responder) {
@@ -40,8 +53,7 @@ void FakeWebBackend::Start(const std::shared_ptr<WebRequest>& request)
     }
 }
 
-void FakeWebBackend::Poll()
-{
+void FakeWebBackend::Poll() {
     // Only the answers given before this poll: a callback that answers another request delivers it
     // on the next poll, as a transfer finishing meanwhile would be.
     std::deque<Answered> due = std::move(_answered);
@@ -51,8 +63,7 @@ void FakeWebBackend::Poll()
     }
 }
 
-bool FakeWebBackend::Answer(const std::shared_ptr<WebRequest>& request, WebRequest::Reply reply)
-{
+bool FakeWebBackend::Answer(const std::shared_ptr<WebRequest>& request, WebRequest::Reply reply) {
     const auto found = std::find(_waiting.begin(), _waiting.end(), request);
     if (found == _waiting.end()) {
         return false;
@@ -63,18 +74,15 @@ bool FakeWebBackend::Answer(const std::shared_ptr<WebRequest>& request, WebReque
 }
 
 bool FakeWebBackend::Respond(const std::shared_ptr<WebRequest>& request, int32_t status, std::string body,
-                             WebRequest::Headers headers)
-{
+                             WebRequest::Headers headers) {
     return Answer(request, HttpReply(status, std::move(body), std::move(headers)));
 }
 
-bool FakeWebBackend::Fail(const std::shared_ptr<WebRequest>& request, std::string error)
-{
+bool FakeWebBackend::Fail(const std::shared_ptr<WebRequest>& request, std::string error) {
     return Answer(request, WebRequest::Reply::TransportError(std::move(error)));
 }
 
-WebRequest::Reply FakeWebBackend::HttpReply(int32_t status, std::string body, WebRequest::Headers headers)
-{
+WebRequest::Reply FakeWebBackend::HttpReply(int32_t status, std::string body, WebRequest::Headers headers) {
     return {.error = {},
             .responseCode = status,
             .statusLine = StatusLine(status),
@@ -82,8 +90,7 @@ WebRequest::Reply FakeWebBackend::HttpReply(int32_t status, std::string body, We
             .text = std::move(body)};
 }
 
-std::string FakeWebBackend::StatusLine(int32_t status)
-{
+std::string FakeWebBackend::StatusLine(int32_t status) {
     return "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status);
 }
 

@@ -9,16 +9,15 @@ namespace Engine {
 
 namespace {
 
-std::shared_ptr<WebBackend>& CurrentBackend()
-{
+std::shared_ptr<WebBackend>& CurrentBackend() {
     static std::shared_ptr<WebBackend> backend;
     return backend;
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -27,16 +26,15 @@ constexpr int32_t kFirstErrorStatus = 400;
 }  // namespace
 
 WebRequest::WebRequest(std::string url, std::string body, std::string headerName, std::string headerValue)
-    : _url(std::move(url)), _body(std::move(body)), _headerName(std::move(headerName)),
-      _headerValue(std::move(headerValue))
-{
-}
+    : _url(std::move(url)),
+      _body(std::move(body)),
+      _headerName(std::move(headerName)),
+      _headerValue(std::move(headerValue)) {}
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string headerName,
-                                             std::string headerValue)
-{
-    auto request =
-        std::make_shared<WebRequest>(std::move(url), std::move(body), std::move(headerName), std::move(headerValue));
+                                             std::string headerValue) {
+    auto request = std::make_shared<WebRequest>(std::move(url), std::move(body), std::move(headerName),
+                                                std::move(headerValue));
     // Hold the backend for the call: a callback of another request may replace it meanwhile.
     const std::shared_ptr<WebBackend> backend = CurrentBackend();
     if (backend == nullptr) {
@@ -47,26 +45,22 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, 
     return request;
 }
 
-void WebRequest::SetBackend(std::shared_ptr<WebBackend> backend)
-{
+void WebRequest::SetBackend(std::shared_ptr<WebBackend> backend) {
     CurrentBackend() = std::move(backend);
 }
 
-std::shared_ptr<WebBackend> WebRequest::Backend()
-{
+std::shared_ptr<WebBackend> WebRequest::Backend() {
     return CurrentBackend();
 }
 
-void WebRequest::Poll()
-{
+void WebRequest::Poll() {
     const std::shared_ptr<WebBackend> backend = CurrentBackend();
     if (backend != nullptr) {
         backend->Poll();
     }
 }
 
-std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const
-{
+std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
     for (const Header& header : _reply.headers) {
         if (SameNameIgnoringCase(header.first, name)) {
             return header.second;
@@ -75,8 +69,7 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
     return std::nullopt;
 }
 
-void WebRequest::OnDone(DoneCallback callback)
-{
+void WebRequest::OnDone(DoneCallback callback) {
     if (!callback) {
         return;
     }
@@ -87,13 +80,13 @@ void WebRequest::OnDone(DoneCallback callback)
     }
 }
 
-void WebRequest::Finish(Reply reply)
-{
+void WebRequest::Finish(Reply reply) {
     if (_done) {
         return;
     }
     if (reply.error.empty() && reply.responseCode >= kFirstErrorStatus) {
-        reply.error = reply.statusLine.empty() ? "HTTP " + std::to_string(reply.responseCode) : reply.statusLine;
+        reply.error =
+            reply.statusLine.empty() ? "HTTP " + std::to_string(reply.responseCode) : reply.statusLine;
     }
     _reply = std::move(reply);
     _done = true;
@@ -105,8 +98,7 @@ void WebRequest::Finish(Reply reply)
     }
 }
 
-void WebRequest::Abandon(std::string error)
-{
+void WebRequest::Abandon(std::string error) {
     if (_done) {
         return;
     }

@@ -30,15 +30,14 @@ public:
 
     // What a backend found out about a request.
     struct Reply {
-        std::string error;       // transport error text; empty when a reply arrived
+        std::string error;         // transport error text; empty when a reply arrived
         int32_t responseCode = 0;  // HTTP status, 0 when no reply arrived
-        std::string statusLine;  // the reply's status line without its line break, e.g. "HTTP/1.1 200 OK"
-        Headers headers;         // reply headers in the order and spelling received
-        std::string text;        // reply body
+        std::string statusLine;    // the reply's status line without its line break, e.g. "HTTP/1.1 200 OK"
+        Headers headers;           // reply headers in the order and spelling received
+        std::string text;          // reply body
 
         // A request that got no reply, only this transport error text.
-        static Reply TransportError(std::string error)
-        {
+        static Reply TransportError(std::string error) {
             Reply reply;
             reply.error = std::move(error);
             return reply;

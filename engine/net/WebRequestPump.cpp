@@ -12,23 +12,20 @@ int hookId = kNoHook;
 
 }  // namespace
 
-void WebRequestPump::Install()
-{
+void WebRequestPump::Install() {
     if (hookId == kNoHook) {
         hookId = World::AddFrameHook(World::Phase::Input, [] { WebRequest::Poll(); });
     }
 }
 
-void WebRequestPump::Uninstall()
-{
+void WebRequestPump::Uninstall() {
     if (hookId != kNoHook) {
         World::RemoveFrameHook(hookId);
         hookId = kNoHook;
     }
 }
 
-bool WebRequestPump::Installed()
-{
+bool WebRequestPump::Installed() {
     return hookId != kNoHook;
 }
 

@@ -14,7 +14,8 @@ struct EnumEntry {
 };
 
 // Specialised beside each enumeration with its member table:
-//     template <> struct EnumTraits<Grade> { static constexpr auto entries = std::to_array<EnumEntry<Grade>>({...}); };
+//     template <> struct EnumTraits<Grade> { static constexpr auto entries =
+//     std::to_array<EnumEntry<Grade>>({...}); };
 // Pawmark::Helper::EnumHelper and Pawmark::Utils::EnumUtil read these tables, so any enumeration with
 // a specialisation can be named, parsed and converted.
 template <class T>

@@ -34,10 +34,18 @@ void Write(std::string Settings::*field, std::string value) {
 
 }  // namespace
 
-std::string NetworkConstants::ServerUrl() { return Read(&Settings::serverUrl); }
-void NetworkConstants::SetServerUrl(std::string host) { Write(&Settings::serverUrl, std::move(host)); }
-std::string NetworkConstants::ServerPort() { return Read(&Settings::serverPort); }
-void NetworkConstants::SetServerPort(std::string port) { Write(&Settings::serverPort, std::move(port)); }
+std::string NetworkConstants::ServerUrl() {
+    return Read(&Settings::serverUrl);
+}
+void NetworkConstants::SetServerUrl(std::string host) {
+    Write(&Settings::serverUrl, std::move(host));
+}
+std::string NetworkConstants::ServerPort() {
+    return Read(&Settings::serverPort);
+}
+void NetworkConstants::SetServerPort(std::string port) {
+    Write(&Settings::serverPort, std::move(port));
+}
 
 bool NetworkConstants::SetServerPortNumber(int port) {
     if (port < 1 || port > 65535) return false;
@@ -47,8 +55,12 @@ bool NetworkConstants::SetServerPortNumber(int port) {
     return true;
 }
 
-std::string NetworkConstants::VersionInfo() { return Read(&Settings::versionInfo); }
-void NetworkConstants::SetVersionInfo(std::string version) { Write(&Settings::versionInfo, std::move(version)); }
+std::string NetworkConstants::VersionInfo() {
+    return Read(&Settings::versionInfo);
+}
+void NetworkConstants::SetVersionInfo(std::string version) {
+    Write(&Settings::versionInfo, std::move(version));
+}
 
 void NetworkConstants::ResetSettings() {
     SetServerUrl(std::string(SERVER_URL));

@@ -16,19 +16,31 @@ CatGeneticInfo GenesOrZero(const GameData::CatGeneFields* cat) {
 
 }  // namespace
 
-CatGeneticInfo CatGeneticInfo::FromCat(const GameData::OwnedCat& cat) { return GenesOf(cat); }
-CatGeneticInfo CatGeneticInfo::FromMail(const GameData::ReceiveMail& mail) { return GenesOf(mail); }
+CatGeneticInfo CatGeneticInfo::FromCat(const GameData::OwnedCat& cat) {
+    return GenesOf(cat);
+}
+CatGeneticInfo CatGeneticInfo::FromMail(const GameData::ReceiveMail& mail) {
+    return GenesOf(mail);
+}
 
-CatGeneticInfo CatGeneticInfo::Find(const GameData::PlayerState& state, int32_t serial, Common::ListCatType catType) {
+CatGeneticInfo CatGeneticInfo::Find(const GameData::PlayerState& state, int32_t serial,
+                                    Common::ListCatType catType) {
     using Common::ListCatType;
     switch (catType) {
-        case ListCatType::MY_CAT: return GenesOrZero(state.GetOwnedCatWithSerial(serial));
-        case ListCatType::CROSSBREED_CAT: return GenesOrZero(state.GetCrossBreedCatWithSerial(serial));
-        case ListCatType::PETSHOP_MY_CAT: return GenesOrZero(state.GetPetShopMyCatWithSerial(serial));
-        case ListCatType::PETSHOP_USER_CAT: return GenesOrZero(state.GetPetShopUserCatWithSerial(serial));
-        case ListCatType::MAIL_CAT: return GenesOrZero(state.GetReceiveMailWithSerial(serial));
-        case ListCatType::PEDIGREE_MAIN_CAT: return GenesOrZero(state.GetPedigreeMainCatInfo());
-        case ListCatType::PEDIGREE_CHILD_CAT: return GenesOrZero(state.GetPedigreeChildCatWithSerial(serial));
+        case ListCatType::MY_CAT:
+            return GenesOrZero(state.GetOwnedCatWithSerial(serial));
+        case ListCatType::CROSSBREED_CAT:
+            return GenesOrZero(state.GetCrossBreedCatWithSerial(serial));
+        case ListCatType::PETSHOP_MY_CAT:
+            return GenesOrZero(state.GetPetShopMyCatWithSerial(serial));
+        case ListCatType::PETSHOP_USER_CAT:
+            return GenesOrZero(state.GetPetShopUserCatWithSerial(serial));
+        case ListCatType::MAIL_CAT:
+            return GenesOrZero(state.GetReceiveMailWithSerial(serial));
+        case ListCatType::PEDIGREE_MAIN_CAT:
+            return GenesOrZero(state.GetPedigreeMainCatInfo());
+        case ListCatType::PEDIGREE_CHILD_CAT:
+            return GenesOrZero(state.GetPedigreeChildCatWithSerial(serial));
     }
     return CatGeneticInfo{};
 }

@@ -18,7 +18,8 @@ struct CatGeneticInfo : GameData::CatGeneFields {
     // The gene block of the cat that catType and serial name in the player state: own cats, the
     // market lists, a received mail's cat (serial is the mail's index), the pedigree cat (serial not
     // used) or a pedigree relative. All zero when there is no such cat or catType is another value.
-    static CatGeneticInfo Find(const GameData::PlayerState& state, int32_t serial, Common::ListCatType catType);
+    static CatGeneticInfo Find(const GameData::PlayerState& state, int32_t serial,
+                               Common::ListCatType catType);
 
     bool operator==(const CatGeneticInfo& other) const { return SameGeneFields(other); }
 };

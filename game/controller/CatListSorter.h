@@ -26,9 +26,8 @@ public:
     static void Sort(Sequence& cats, CatSortList list, Common::CatSort sort, bool ascending) {
         std::unique_ptr<Utils::ICatComparer> comparer = GetComparer(list, sort);
         if (comparer) {
-            std::sort(cats.begin(), cats.end(), [&comparer](const auto& x, const auto& y) {
-                return comparer->Compare(*x, *y) < 0;
-            });
+            std::sort(cats.begin(), cats.end(),
+                      [&comparer](const auto& x, const auto& y) { return comparer->Compare(*x, *y) < 0; });
         }
         if (!ascending) std::reverse(cats.begin(), cats.end());
     }

@@ -40,8 +40,7 @@ struct LoadedLibrary {
     CheckHashFunction checkHash = nullptr;
     CheckVerifyFunction checkVerify = nullptr;
 
-    ~LoadedLibrary()
-    {
+    ~LoadedLibrary() {
         if (handle != nullptr) {
             dlclose(handle);
         }
@@ -55,14 +54,12 @@ struct LoaderState {
     std::string loadError;  // why the last attempt failed; kept so failing calls do not search again
 };
 
-LoaderState& State()
-{
+LoaderState& State() {
     static LoaderState state;
     return state;
 }
 
-std::string ExecutableDirectory()
-{
+std::string ExecutableDirectory() {
     std::array<char, PATH_MAX> buffer{};
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (length <= 0) {
@@ -73,20 +70,17 @@ std::string ExecutableDirectory()
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string LastDlError()
-{
+std::string LastDlError() {
     const char* text = dlerror();
     return text != nullptr ? std::string(text) : std::string("unknown error");
 }
 
 template <class Function>
-Function Bind(void* handle, const char* name)
-{
+Function Bind(void* handle, const char* name) {
     return reinterpret_cast<Function>(dlsym(handle, name));
 }
 
-std::shared_ptr<LoadedLibrary> Open(const std::string& path, std::string& error)
-{
+std::shared_ptr<LoadedLibrary> Open(const std::string& path, std::string& error) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         error = LastDlError();
@@ -108,8 +102,7 @@ std::shared_ptr<LoadedLibrary> Open(const std::string& path, std::string& error)
     return library;
 }
 
-std::shared_ptr<LoadedLibrary> Search(const std::string& overridePath, std::string& error)
-{
+std::shared_ptr<LoadedLibrary> Search(const std::string& overridePath, std::string& error) {
     if (!overridePath.empty()) {
         return Open(overridePath, error);
     }
@@ -134,8 +127,7 @@ std::shared_ptr<LoadedLibrary> Search(const std::string& overridePath, std::stri
     return nullptr;
 }
 
-std::shared_ptr<LoadedLibrary> Library(std::string& error)
-{
+std::shared_ptr<LoadedLibrary> Library(std::string& error) {
     LoaderState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.library == nullptr && state.loadError.empty()) {
@@ -150,23 +142,20 @@ std::shared_ptr<LoadedLibrary> Library(std::string& error)
     return state.library;
 }
 
-void LogFailure(const char* wrapper, const std::string& reason)
-{
+void LogFailure(const char* wrapper, const std::string& reason) {
     Engine::Debug::LogError(std::string(wrapper) + " - " + reason);
 }
 
 // A text with an embedded NUL cannot be passed as a C text without being cut short, and signing or
 // hashing a shortened text would give a result for data nobody asked about.
-bool Passable(const std::string& text)
-{
+bool Passable(const std::string& text) {
     return text.find('\0') == std::string::npos;
 }
 
 // Resolves one entry point; logs and returns null when the library or the entry point is missing.
 template <class Function>
 Function EntryPoint(const char* wrapper, const char* entryName, Function LoadedLibrary::*member,
-                    std::shared_ptr<LoadedLibrary>& keepAlive)
-{
+                    std::shared_ptr<LoadedLibrary>& keepAlive) {
     std::string error;
     keepAlive = Library(error);
     if (keepAlive == nullptr) {
@@ -181,19 +170,18 @@ Function EntryPoint(const char* wrapper, const char* entryName, Function LoadedL
 }
 
 template <std::size_t N>
-void Wipe(std::array<char, N>& buffer)
-{
+void Wipe(std::array<char, N>& buffer) {
     explicit_bzero(buffer.data(), buffer.size());
 }
 
 }  // namespace
 
-void PawmarkCrypto::CryptoGenerateKey(const std::string& data, std::string& privateKey, std::string& publicKey,
-                                      std::string& signature)
-{
+void PawmarkCrypto::CryptoGenerateKey(const std::string& data, std::string& privateKey,
+                                      std::string& publicKey, std::string& signature) {
     Engine::Debug::Log("CryptoGenerateKey - ready");
     std::shared_ptr<LoadedLibrary> library;
-    const auto generateKey = EntryPoint("CryptoGenerateKey", "GenerateKey", &LoadedLibrary::generateKey, library);
+    const auto generateKey =
+        EntryPoint("CryptoGenerateKey", "GenerateKey", &LoadedLibrary::generateKey, library);
     if (generateKey == nullptr) {
         return;
     }
@@ -212,8 +200,7 @@ void PawmarkCrypto::CryptoGenerateKey(const std::string& data, std::string& priv
     Wipe(privateKeyOut);
 }
 
-std::string PawmarkCrypto::CryptoGetSignature(const std::string& privatekey, const std::string& data)
-{
+std::string PawmarkCrypto::CryptoGetSignature(const std::string& privatekey, const std::string& data) {
     std::shared_ptr<LoadedLibrary> library;
     const auto getSignature =
         EntryPoint("CryptoGetSignature", "GetSignature", &LoadedLibrary::getSignature, library);
@@ -230,8 +217,7 @@ std::string PawmarkCrypto::CryptoGetSignature(const std::string& privatekey, con
     return signatureOut.data();
 }
 
-bool PawmarkCrypto::CryptoCheckHash(const std::string& data, std::string& outHash)
-{
+bool PawmarkCrypto::CryptoCheckHash(const std::string& data, std::string& outHash) {
     std::shared_ptr<LoadedLibrary> library;
     const auto checkHash = EntryPoint("CryptoCheckHash", "CheckHash", &LoadedLibrary::checkHash, library);
     if (checkHash == nullptr) {
@@ -249,10 +235,10 @@ bool PawmarkCrypto::CryptoCheckHash(const std::string& data, std::string& outHas
 }
 
 bool PawmarkCrypto::CryptoCheckVerify(const std::string& publicKey, const std::string& data,
-                                      const std::string& signature, std::string& outResult)
-{
+                                      const std::string& signature, std::string& outResult) {
     std::shared_ptr<LoadedLibrary> library;
-    const auto checkVerify = EntryPoint("CryptoCheckVerify", "CheckVerify", &LoadedLibrary::checkVerify, library);
+    const auto checkVerify =
+        EntryPoint("CryptoCheckVerify", "CheckVerify", &LoadedLibrary::checkVerify, library);
     if (checkVerify == nullptr) {
         return false;
     }
@@ -267,8 +253,7 @@ bool PawmarkCrypto::CryptoCheckVerify(const std::string& publicKey, const std::s
     return verified;
 }
 
-void PawmarkCrypto::SetLibraryPath(std::string path)
-{
+void PawmarkCrypto::SetLibraryPath(std::string path) {
     LoaderState& state = State();
     std::lock_guard lock(state.mutex);
     state.overridePath = std::move(path);
@@ -276,13 +261,11 @@ void PawmarkCrypto::SetLibraryPath(std::string path)
     state.loadError.clear();
 }
 
-void PawmarkCrypto::Reset()
-{
+void PawmarkCrypto::Reset() {
     SetLibraryPath({});
 }
 
-std::string PawmarkCrypto::LoadedLibraryPath()
-{
+std::string PawmarkCrypto::LoadedLibraryPath() {
     LoaderState& state = State();
     std::lock_guard lock(state.mutex);
     return state.library != nullptr ? state.library->path : std::string();

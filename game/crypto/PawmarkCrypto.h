@@ -25,8 +25,8 @@ public:
     static bool CryptoCheckHash(const std::string& data, std::string& outHash);
 
     // Whether signature is valid for data under publicKey, with the library's result text in outResult.
-    static bool CryptoCheckVerify(const std::string& publicKey, const std::string& data, const std::string& signature,
-                                  std::string& outResult);
+    static bool CryptoCheckVerify(const std::string& publicKey, const std::string& data,
+                                  const std::string& signature, std::string& outResult);
 
     // Loads from exactly this file from now on instead of searching (empty: search again). Unloads the
     // library that is loaded now; meant for tests and tools.

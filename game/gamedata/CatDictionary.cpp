@@ -24,8 +24,9 @@ OwnedCat* CatDictionary::Find(int32_t serial) const {
 }
 
 bool CatDictionary::Remove(int32_t serial) {
-    auto found = std::find_if(_cats.begin(), _cats.end(),
-                              [serial](const std::unique_ptr<OwnedCat>& cat) { return cat->_serial == serial; });
+    auto found = std::find_if(_cats.begin(), _cats.end(), [serial](const std::unique_ptr<OwnedCat>& cat) {
+        return cat->_serial == serial;
+    });
     if (found == _cats.end()) return false;
     _cats.erase(found);
     return true;

@@ -12,10 +12,16 @@ namespace {
 using Engine::JsonValue;
 using Helper::JsonHelper;
 
-int32_t Int(const JsonValue& record, std::string_view name) { return JsonHelper::GetInt(record, name, 0); }
-std::string Text(const JsonValue& record, std::string_view name) { return JsonHelper::GetString(record, name, ""); }
+int32_t Int(const JsonValue& record, std::string_view name) {
+    return JsonHelper::GetInt(record, name, 0);
+}
+std::string Text(const JsonValue& record, std::string_view name) {
+    return JsonHelper::GetString(record, name, "");
+}
 
-PlayerState::GeneList Genes(const JsonValue& record) { return CatGenes::SplitGeneText(Text(record, "genes")); }
+PlayerState::GeneList Genes(const JsonValue& record) {
+    return CatGenes::SplitGeneText(Text(record, "genes"));
+}
 
 // Each element of the array member, read as an integer (0 when it is not one).
 template <typename Add>
@@ -42,21 +48,22 @@ struct PetShopList {
 };
 
 const PetShopList kPetShopMyCats{
-    &PlayerState::SetPetShopMyCat, &PlayerState::SetPetShopMyCatGenes,
+    &PlayerState::SetPetShopMyCat,        &PlayerState::SetPetShopMyCatGenes,
     &PlayerState::SetPetShopMyCatSatiety, &PlayerState::SetPetShopMyCatRemainScheule,
-    &PlayerState::AddPetShopMyCatParent, &PlayerState::AddPetShopMyCatChild,
+    &PlayerState::AddPetShopMyCatParent,  &PlayerState::AddPetShopMyCatChild,
 };
 const PetShopList kPetShopUserCats{
-    &PlayerState::SetPetShopUserCat, &PlayerState::SetPetShopUserCatGenes,
+    &PlayerState::SetPetShopUserCat,        &PlayerState::SetPetShopUserCatGenes,
     &PlayerState::SetPetShopUserCatSatiety, &PlayerState::SetPetShopUserCatRemainScheule,
-    &PlayerState::AddPetShopUserCatParent, &PlayerState::AddPetShopUserCatChild,
+    &PlayerState::AddPetShopUserCatParent,  &PlayerState::AddPetShopUserCatChild,
 };
 
 }  // namespace
 
 int32_t CatRecordParser::ParseOwnedCat(PlayerState& state, const JsonValue& record) {
     const int32_t serial = Int(record, "cat_serial_index");
-    state.SetOwnedCat(serial, Int(record, "generation"), Text(record, "owner_user_id"), Int(record, "cooltime_index"));
+    state.SetOwnedCat(serial, Int(record, "generation"), Text(record, "owner_user_id"),
+                      Int(record, "cooltime_index"));
     PlayerState::GeneList genes = Genes(record);
     if (!genes.empty()) state.SetOwnedCatGenes(serial, genes);
     state.SetOwnedCatSatiety(serial, Text(record, "last_feed_time"), Int(record, "satiety"));
@@ -116,7 +123,8 @@ void CatRecordParser::ParseMailCat(PlayerState& state, int32_t mailIndex, const 
                                 Int(record, "cooltime_index"));
     PlayerState::GeneList genes = Genes(record);
     if (!genes.empty()) state.SetReceiveMailCatGenes(mailIndex, genes);
-    ForEachSerial(record, "parents", [&](int32_t parent) { state.AddReceiveMailCatParent(mailIndex, parent); });
+    ForEachSerial(record, "parents",
+                  [&](int32_t parent) { state.AddReceiveMailCatParent(mailIndex, parent); });
     ForEachSerial(record, "children", [&](int32_t child) { state.AddReceiveMailCatChild(mailIndex, child); });
 }
 
@@ -134,7 +142,8 @@ void CatRecordParser::ParsePedigreeRelatives(PlayerState& state, const JsonValue
         int32_t serial = 0;
         if (!SerialOfName(member.first, serial)) continue;
         state.SetPedigreeChildCatInfo(serial);
-        state.SetPedigreeChildCatGenes(serial, CatGenes::SplitGeneText(JsonHelper::GetString(member.second, "")));
+        state.SetPedigreeChildCatGenes(serial,
+                                       CatGenes::SplitGeneText(JsonHelper::GetString(member.second, "")));
     }
     for (const JsonValue::NamedValue& member : kittenInfo.Members()) {
         int32_t serial = 0;

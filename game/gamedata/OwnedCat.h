@@ -42,7 +42,9 @@ public:
     // Satiety at `now`: one point lost per satietyTime seconds since the last feeding, never below 0;
     // no loss while satietyTime is below 1.
     int32_t GetCurrentSatiety(int32_t satietyTime, Helper::DateTime now) const;
-    int32_t GetCurrentSatiety(int32_t satietyTime) const { return GetCurrentSatiety(satietyTime, Helper::DateTime::Now()); }
+    int32_t GetCurrentSatiety(int32_t satietyTime) const {
+        return GetCurrentSatiety(satietyTime, Helper::DateTime::Now());
+    }
 
     // Takes serial, generation, owner, cooldown step, the gene fields, personality, acquire count and
     // feeding state from the source, and the source's very parent and child lists (shared, so a relative

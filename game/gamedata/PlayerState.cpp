@@ -43,8 +43,8 @@ std::unique_ptr<Entry> NewCat(int32_t serial, int32_t gen, const std::string& ow
 }
 
 template <typename Entry>
-bool AppendNew(PlayerState::CatList& list, int32_t serial, int32_t gen, const std::string& owner, int32_t cooltimeIndex,
-               uint64_t price) {
+bool AppendNew(PlayerState::CatList& list, int32_t serial, int32_t gen, const std::string& owner,
+               int32_t cooltimeIndex, uint64_t price) {
     std::unique_ptr<Entry> entry = NewCat<Entry>(serial, gen, owner, cooltimeIndex);
     entry->_price = price;
     list.push_back(std::move(entry));
@@ -52,8 +52,9 @@ bool AppendNew(PlayerState::CatList& list, int32_t serial, int32_t gen, const st
 }
 
 bool RemoveFirst(PlayerState::CatList& list, int32_t serial) {
-    auto found = std::find_if(list.begin(), list.end(),
-                              [serial](const std::unique_ptr<OwnedCat>& cat) { return cat->_serial == serial; });
+    auto found = std::find_if(list.begin(), list.end(), [serial](const std::unique_ptr<OwnedCat>& cat) {
+        return cat->_serial == serial;
+    });
     if (found == list.end()) return false;
     list.erase(found);
     return true;
@@ -110,8 +111,9 @@ bool SetBoxOnEvery(const std::vector<std::unique_ptr<Record>>& list, int32_t ind
 
 template <typename Record>
 bool RemoveFirstIndex(std::vector<std::unique_ptr<Record>>& list, int32_t index) {
-    auto found = std::find_if(list.begin(), list.end(),
-                              [index](const std::unique_ptr<Record>& record) { return record->_index == index; });
+    auto found = std::find_if(list.begin(), list.end(), [index](const std::unique_ptr<Record>& record) {
+        return record->_index == index;
+    });
     if (found == list.end()) return false;
     list.erase(found);
     return true;
@@ -164,15 +166,21 @@ void PlayerState::InitPedigreeInfo() {
 void PlayerState::SetPlayerIndex(int32_t index) {
     if (_playerInfo) _playerInfo->_userIndex = index;
 }
-int32_t PlayerState::GetPlayerIndex() const { return _playerInfo ? _playerInfo->_userIndex : 0; }
+int32_t PlayerState::GetPlayerIndex() const {
+    return _playerInfo ? _playerInfo->_userIndex : 0;
+}
 void PlayerState::SetPlayerName(const std::string& name) {
     if (_playerInfo) _playerInfo->_name = name;
 }
-std::string PlayerState::GetPlayerName() const { return _playerInfo ? _playerInfo->_name : std::string(); }
+std::string PlayerState::GetPlayerName() const {
+    return _playerInfo ? _playerInfo->_name : std::string();
+}
 void PlayerState::SetPlayerGem(uint64_t gem) {
     if (_playerInfo) _playerInfo->_gem = gem;
 }
-uint64_t PlayerState::GetPlayerGem() const { return _playerInfo ? _playerInfo->_gem : 0; }
+uint64_t PlayerState::GetPlayerGem() const {
+    return _playerInfo ? _playerInfo->_gem : 0;
+}
 void PlayerState::AddPlayerGem(uint64_t gem) {
     if (_playerInfo) _playerInfo->_gem += gem;
 }
@@ -180,11 +188,15 @@ void PlayerState::SubPlayerGem(uint64_t gem) {
     if (!_playerInfo) return;
     _playerInfo->_gem = gem > _playerInfo->_gem ? 0 : _playerInfo->_gem - gem;
 }
-bool PlayerState::IsEnoughGem(uint64_t price) const { return _playerInfo && _playerInfo->_gem >= price; }
+bool PlayerState::IsEnoughGem(uint64_t price) const {
+    return _playerInfo && _playerInfo->_gem >= price;
+}
 void PlayerState::SetPlayerSnack(uint64_t snack) {
     if (_playerInfo) _playerInfo->_snack = snack;
 }
-uint64_t PlayerState::GetPlayerSnack() const { return _playerInfo ? _playerInfo->_snack : 0; }
+uint64_t PlayerState::GetPlayerSnack() const {
+    return _playerInfo ? _playerInfo->_snack : 0;
+}
 
 std::optional<DateTime> PlayerState::ConvertServerTime(const std::string& text) const {
     std::optional<DateTime> parsed = DateTime::Parse(text);
@@ -200,7 +212,8 @@ std::optional<int32_t> PlayerState::RemainSecondsUntil(const std::string& endTim
     if (!end) return std::nullopt;
     const double seconds = std::trunc((*end - DateTime::Now()).TotalSeconds());
     if (seconds < 1.0) return 0;
-    if (seconds > static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (seconds > static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(seconds);
 }
 
@@ -225,14 +238,21 @@ bool PlayerState::SetOwnedCat(const OwnedCat& ownedCat) {
     return true;
 }
 
-bool PlayerState::SetOwnedCat(int32_t serial, int32_t gen, const std::string& ownerUserName, int32_t cooltimeIndex) {
+bool PlayerState::SetOwnedCat(int32_t serial, int32_t gen, const std::string& ownerUserName,
+                              int32_t cooltimeIndex) {
     _ownedCatDic.Add(NewCat<OwnedCat>(serial, gen, ownerUserName, cooltimeIndex));
     return true;
 }
 
-bool PlayerState::RemoveOwnedCat(int32_t serial) { return _ownedCatDic.Remove(serial); }
-void PlayerState::ClearOwnedCat() { _ownedCatDic.Clear(); }
-OwnedCat* PlayerState::GetOwnedCatWithSerial(int32_t serial) const { return _ownedCatDic.Find(serial); }
+bool PlayerState::RemoveOwnedCat(int32_t serial) {
+    return _ownedCatDic.Remove(serial);
+}
+void PlayerState::ClearOwnedCat() {
+    _ownedCatDic.Clear();
+}
+OwnedCat* PlayerState::GetOwnedCatWithSerial(int32_t serial) const {
+    return _ownedCatDic.Find(serial);
+}
 
 int32_t PlayerState::GetFirstAvailableOwnedCatSerial() const {
     for (const std::unique_ptr<OwnedCat>& cat : _ownedCatDic) {
@@ -250,13 +270,15 @@ void PlayerState::SetStarterCat(const Resource::DefaultCat& defaultCat, DateTime
     constexpr int32_t kStarterGrade = 4;
     constexpr int32_t kStarterCooltimeIndex = 1;
     SetOwnedCat(kStarterSerial, defaultCat._gen, "", kStarterCooltimeIndex);
-    SetDefaultCatGenes(kStarterSerial, kStarterGrade, defaultCat._fur, defaultCat._pattern, defaultCat._base_color,
-                       defaultCat._eye_color_l, defaultCat._eye_color_r, defaultCat._personality);
+    SetDefaultCatGenes(kStarterSerial, kStarterGrade, defaultCat._fur, defaultCat._pattern,
+                       defaultCat._base_color, defaultCat._eye_color_l, defaultCat._eye_color_r,
+                       defaultCat._personality);
     SetOwnedCatSatiety(kStarterSerial, now, Common::BasicConstants::CAT_SATIETY_MAX);
 }
 
 bool PlayerState::SetDefaultCatGenes(int32_t serial, int32_t grade, int32_t furIndex, int32_t patternIndex,
-                                     int32_t baseColor, int32_t eyeColorL, int32_t eyeColorR, int32_t personality) {
+                                     int32_t baseColor, int32_t eyeColorL, int32_t eyeColorR,
+                                     int32_t personality) {
     return WithRecord(GetOwnedCatWithSerial(serial), [&](OwnedCat& cat) {
         cat._grade = grade;
         cat._breed = furIndex;
@@ -298,8 +320,12 @@ bool PlayerState::AddOwnedCatParent(int32_t serial, int32_t parent) {
 bool PlayerState::AddOwnedCatChild(int32_t serial, int32_t child) {
     return AddChildTo(GetOwnedCatWithSerial(serial), child);
 }
-bool PlayerState::ClearOwnedCatParents(int32_t serial) { return ClearParentsOf(GetOwnedCatWithSerial(serial)); }
-bool PlayerState::ClearOwnedCatChildren(int32_t serial) { return ClearChildrenOf(GetOwnedCatWithSerial(serial)); }
+bool PlayerState::ClearOwnedCatParents(int32_t serial) {
+    return ClearParentsOf(GetOwnedCatWithSerial(serial));
+}
+bool PlayerState::ClearOwnedCatChildren(int32_t serial) {
+    return ClearChildrenOf(GetOwnedCatWithSerial(serial));
+}
 
 bool PlayerState::SetOwnedCatCrossBreedWatingScheule(int32_t serial, const std::string& endTime) {
     return SetScheduleFromEndTime(GetOwnedCatWithSerial(serial), &OwnedCat::_crossBreedWatingScheule,
@@ -350,38 +376,46 @@ bool PlayerState::SetPetShopSatiety(const CatList& list, int32_t serial, const s
 }
 
 // One family of operations per market list; the three differ only in their list and entry type.
-#define PAWMARK_MARKET_LIST_OPERATIONS(Name, list, Entry)                                                           \
-    bool PlayerState::Set##Name(const OwnedCat& cat) { return AppendCopy<Entry>(list, cat); }                     \
-    bool PlayerState::Set##Name(int32_t serial, int32_t gen, const std::string& ownerUserName,                    \
-                                int32_t cooltimeIndex, uint64_t price) {                                          \
-        return AppendNew<Entry>(list, serial, gen, ownerUserName, cooltimeIndex, price);                          \
-    }                                                                                                             \
-    bool PlayerState::Remove##Name(int32_t serial) { return RemoveFirst(list, serial); }                          \
-    void PlayerState::Clear##Name() { list.clear(); }                                                             \
-    Entry* PlayerState::Get##Name##WithSerial(int32_t serial) const { return FindEntry<Entry>(list, serial); }    \
-    bool PlayerState::Set##Name##Genes(int32_t serial, const GeneList& genes) {                                   \
-        return ApplyGenesTo(Get##Name##WithSerial(serial), genes);                                                \
-    }                                                                                                             \
-    bool PlayerState::Add##Name##Parent(int32_t serial, int32_t parent) {                                         \
-        return AddParentTo(Get##Name##WithSerial(serial), parent);                                                \
-    }                                                                                                             \
-    bool PlayerState::Add##Name##Child(int32_t serial, int32_t child) {                                           \
-        return AddChildTo(Get##Name##WithSerial(serial), child);                                                  \
-    }                                                                                                             \
-    bool PlayerState::Clear##Name##Parents(int32_t serial) {                                                      \
-        return ClearParentsOf(Get##Name##WithSerial(serial));                                                     \
-    }                                                                                                             \
-    bool PlayerState::Clear##Name##Children(int32_t serial) {                                                     \
-        return ClearChildrenOf(Get##Name##WithSerial(serial));                                                    \
-    }                                                                                                             \
-    bool PlayerState::Set##Name##RemainScheule(int32_t serial, const std::string& endTime) {                      \
-        return SetScheduleFromEndTime(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule, endTime);         \
-    }                                                                                                             \
-    bool PlayerState::Set##Name##RemainScheule(int32_t serial, int32_t remainTime) {                              \
-        return StartSchedule(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule, remainTime);               \
-    }                                                                                                             \
-    bool PlayerState::Remove##Name##RemainScheule(int32_t serial) {                                               \
-        return StopSchedule(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule);                            \
+#define PAWMARK_MARKET_LIST_OPERATIONS(Name, list, Entry)                                                 \
+    bool PlayerState::Set##Name(const OwnedCat& cat) {                                                    \
+        return AppendCopy<Entry>(list, cat);                                                              \
+    }                                                                                                     \
+    bool PlayerState::Set##Name(int32_t serial, int32_t gen, const std::string& ownerUserName,            \
+                                int32_t cooltimeIndex, uint64_t price) {                                  \
+        return AppendNew<Entry>(list, serial, gen, ownerUserName, cooltimeIndex, price);                  \
+    }                                                                                                     \
+    bool PlayerState::Remove##Name(int32_t serial) {                                                      \
+        return RemoveFirst(list, serial);                                                                 \
+    }                                                                                                     \
+    void PlayerState::Clear##Name() {                                                                     \
+        list.clear();                                                                                     \
+    }                                                                                                     \
+    Entry* PlayerState::Get##Name##WithSerial(int32_t serial) const {                                     \
+        return FindEntry<Entry>(list, serial);                                                            \
+    }                                                                                                     \
+    bool PlayerState::Set##Name##Genes(int32_t serial, const GeneList& genes) {                           \
+        return ApplyGenesTo(Get##Name##WithSerial(serial), genes);                                        \
+    }                                                                                                     \
+    bool PlayerState::Add##Name##Parent(int32_t serial, int32_t parent) {                                 \
+        return AddParentTo(Get##Name##WithSerial(serial), parent);                                        \
+    }                                                                                                     \
+    bool PlayerState::Add##Name##Child(int32_t serial, int32_t child) {                                   \
+        return AddChildTo(Get##Name##WithSerial(serial), child);                                          \
+    }                                                                                                     \
+    bool PlayerState::Clear##Name##Parents(int32_t serial) {                                              \
+        return ClearParentsOf(Get##Name##WithSerial(serial));                                             \
+    }                                                                                                     \
+    bool PlayerState::Clear##Name##Children(int32_t serial) {                                             \
+        return ClearChildrenOf(Get##Name##WithSerial(serial));                                            \
+    }                                                                                                     \
+    bool PlayerState::Set##Name##RemainScheule(int32_t serial, const std::string& endTime) {              \
+        return SetScheduleFromEndTime(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule, endTime); \
+    }                                                                                                     \
+    bool PlayerState::Set##Name##RemainScheule(int32_t serial, int32_t remainTime) {                      \
+        return StartSchedule(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule, remainTime);       \
+    }                                                                                                     \
+    bool PlayerState::Remove##Name##RemainScheule(int32_t serial) {                                       \
+        return StopSchedule(Get##Name##WithSerial(serial), &OwnedCat::_remainScheule);                    \
     }
 
 PAWMARK_MARKET_LIST_OPERATIONS(CrossBreedCat, _crossBreedCatList, CrossBreedCat)
@@ -399,8 +433,12 @@ bool PlayerState::SetPetShopUserCatSatiety(int32_t serial, const std::string& la
 
 // ---------------------------------------------------------------- near relatives
 
-void PlayerState::AddNearRelationCatList(int32_t index) { _nearRelationCatList.push_back(index); }
-void PlayerState::ClearNearRelationCatList() { _nearRelationCatList.clear(); }
+void PlayerState::AddNearRelationCatList(int32_t index) {
+    _nearRelationCatList.push_back(index);
+}
+void PlayerState::ClearNearRelationCatList() {
+    _nearRelationCatList.clear();
+}
 
 // ---------------------------------------------------------------- boxes
 
@@ -412,8 +450,12 @@ bool PlayerState::SetPetShopBox(int32_t index, const std::string& name, uint64_t
     _petShopBoxList.push_back(std::move(box));
     return true;
 }
-bool PlayerState::RemovePetShopBox(int32_t index) { return RemoveFirstIndex(_petShopBoxList, index); }
-PetShopBox* PlayerState::GetPetShopBoxWithSerial(int32_t index) const { return FirstIndex(_petShopBoxList, index); }
+bool PlayerState::RemovePetShopBox(int32_t index) {
+    return RemoveFirstIndex(_petShopBoxList, index);
+}
+PetShopBox* PlayerState::GetPetShopBoxWithSerial(int32_t index) const {
+    return FirstIndex(_petShopBoxList, index);
+}
 bool PlayerState::SetPetShopBoxSchedule(int32_t index, int32_t remainTime) {
     return StartSchedule(GetPetShopBoxWithSerial(index), &PetShopBox::_schedule, remainTime);
 }
@@ -437,10 +479,12 @@ DateTime PlayerState::GetNextCatBoxOpenScheduleStartTime() const {
 
 // ---------------------------------------------------------------- received mail
 
-ReceiveMail* PlayerState::FirstReceiveMail(int32_t index) const { return FirstIndex(_mailReceiveList, index); }
+ReceiveMail* PlayerState::FirstReceiveMail(int32_t index) const {
+    return FirstIndex(_mailReceiveList, index);
+}
 
-bool PlayerState::SetReceiveMail(int32_t index, int32_t type, const std::string& targetUserId, const std::string& date,
-                                 int32_t gem) {
+bool PlayerState::SetReceiveMail(int32_t index, int32_t type, const std::string& targetUserId,
+                                 const std::string& date, int32_t gem) {
     auto mail = std::make_unique<ReceiveMail>();
     mail->_index = index;
     mail->_type = type;
@@ -471,13 +515,19 @@ bool PlayerState::AddReceiveMailCatParent(int32_t index, int32_t parent) {
 bool PlayerState::AddReceiveMailCatChild(int32_t index, int32_t child) {
     return AddChildTo(FirstReceiveMail(index), child);
 }
-ReceiveMail* PlayerState::GetReceiveMailWithSerial(int32_t index) const { return FirstReceiveMail(index); }
+ReceiveMail* PlayerState::GetReceiveMailWithSerial(int32_t index) const {
+    return FirstReceiveMail(index);
+}
 int32_t PlayerState::GetReceiveMailGem(int32_t index) const {
     ReceiveMail* mail = FirstReceiveMail(index);
     return mail != nullptr ? mail->_gem : 0;
 }
-bool PlayerState::RemoveReceiveMail(int32_t index) { return RemoveFirstIndex(_mailReceiveList, index); }
-void PlayerState::ClearReceiveMail() { _mailReceiveList.clear(); }
+bool PlayerState::RemoveReceiveMail(int32_t index) {
+    return RemoveFirstIndex(_mailReceiveList, index);
+}
+void PlayerState::ClearReceiveMail() {
+    _mailReceiveList.clear();
+}
 bool PlayerState::SetReceiveMailSchedule(int32_t index, int32_t remainTime) {
     return StartSchedule(FirstReceiveMail(index), &ReceiveMail::_schedule, remainTime);
 }
@@ -498,9 +548,15 @@ bool PlayerState::SetSendMail(int32_t index, const std::string& targetUserId, co
 bool PlayerState::SetSendMailBoxInfo(int32_t index, int32_t boxSerial) {
     return SetBoxOnEvery(_mailSendList, index, boxSerial);
 }
-SendMail* PlayerState::GetSendMailWithSerial(int32_t index) const { return FirstIndex(_mailSendList, index); }
-bool PlayerState::RemoveSendMail(int32_t index) { return RemoveFirstIndex(_mailSendList, index); }
-void PlayerState::ClearSendMail() { _mailSendList.clear(); }
+SendMail* PlayerState::GetSendMailWithSerial(int32_t index) const {
+    return FirstIndex(_mailSendList, index);
+}
+bool PlayerState::RemoveSendMail(int32_t index) {
+    return RemoveFirstIndex(_mailSendList, index);
+}
+void PlayerState::ClearSendMail() {
+    _mailSendList.clear();
+}
 
 // ---------------------------------------------------------------- pedigree
 
@@ -524,17 +580,27 @@ void PlayerState::ClearPedigreeMainCatInfo() {
 bool PlayerState::SetPedigreeMainCatGenes(const GeneList& genes) {
     return ApplyGenesTo(_pedigreeMainCatInfo.get(), genes);
 }
-bool PlayerState::AddPedigreeMainCatParent(int32_t parent) { return AddParentTo(_pedigreeMainCatInfo.get(), parent); }
-bool PlayerState::AddPedigreeMainCatChild(int32_t child) { return AddChildTo(_pedigreeMainCatInfo.get(), child); }
-void PlayerState::ClearPedigreeMainCatParent() { ClearParentsOf(_pedigreeMainCatInfo.get()); }
-void PlayerState::ClearPedigreeMainCatChild() { ClearChildrenOf(_pedigreeMainCatInfo.get()); }
+bool PlayerState::AddPedigreeMainCatParent(int32_t parent) {
+    return AddParentTo(_pedigreeMainCatInfo.get(), parent);
+}
+bool PlayerState::AddPedigreeMainCatChild(int32_t child) {
+    return AddChildTo(_pedigreeMainCatInfo.get(), child);
+}
+void PlayerState::ClearPedigreeMainCatParent() {
+    ClearParentsOf(_pedigreeMainCatInfo.get());
+}
+void PlayerState::ClearPedigreeMainCatChild() {
+    ClearChildrenOf(_pedigreeMainCatInfo.get());
+}
 
 void PlayerState::SetPedigreeChildCatInfo(int32_t serial) {
     auto cat = std::make_unique<OwnedCat>();
     cat->_serial = serial;
     _pedigreeChildCatDic.Add(std::move(cat));
 }
-void PlayerState::ClearPedigreeChildCatInfo() { _pedigreeChildCatDic.Clear(); }
+void PlayerState::ClearPedigreeChildCatInfo() {
+    _pedigreeChildCatDic.Clear();
+}
 bool PlayerState::SetPedigreeChildCatGenes(int32_t serial, const GeneList& genes) {
     return ApplyGenesTo(_pedigreeChildCatDic.Find(serial), genes);
 }
@@ -543,11 +609,17 @@ void PlayerState::ClearPedigreeChildCatGenes(int32_t serial) {
     if (cat == nullptr) return;
     for (int32_t slot = 0; slot <= 12; ++slot) CatGenes::SetGene(*cat, slot, 0);
 }
-OwnedCat* PlayerState::GetPedigreeChildCatWithSerial(int32_t serial) const { return _pedigreeChildCatDic.Find(serial); }
+OwnedCat* PlayerState::GetPedigreeChildCatWithSerial(int32_t serial) const {
+    return _pedigreeChildCatDic.Find(serial);
+}
 
 // ---------------------------------------------------------------- genes
 
-void PlayerState::SetGene(OwnedCat& cat, int32_t index, int32_t value) { CatGenes::SetGene(cat, index, value); }
-void PlayerState::SetGene(ReceiveMail& mail, int32_t index, int32_t value) { CatGenes::SetGene(mail, index, value); }
+void PlayerState::SetGene(OwnedCat& cat, int32_t index, int32_t value) {
+    CatGenes::SetGene(cat, index, value);
+}
+void PlayerState::SetGene(ReceiveMail& mail, int32_t index, int32_t value) {
+    CatGenes::SetGene(mail, index, value);
+}
 
 }  // namespace Pawmark::GameData

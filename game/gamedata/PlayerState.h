@@ -86,8 +86,8 @@ public:
     // fed at `now`.
     void SetStarterCat(const Resource::DefaultCat& defaultCat, Helper::DateTime now);
     // Genes of the starter cat; writes no other field (not the acquire count).
-    bool SetDefaultCatGenes(int32_t serial, int32_t grade, int32_t furIndex, int32_t patternIndex, int32_t baseColor,
-                            int32_t eyeColorL, int32_t eyeColorR, int32_t personality);
+    bool SetDefaultCatGenes(int32_t serial, int32_t grade, int32_t furIndex, int32_t patternIndex,
+                            int32_t baseColor, int32_t eyeColorL, int32_t eyeColorR, int32_t personality);
     bool SetOwnedCatSatiety(int32_t serial, const std::string& lastFeedTime, int32_t satiety);
     // The device-time form, for feedings the client applies itself.
     bool SetOwnedCatSatiety(int32_t serial, Helper::DateTime lastFeedTime, int32_t satiety);
@@ -112,8 +112,8 @@ public:
     CatList& GetCrossBreedCatList() { return _crossBreedCatList; }
     const CatList& GetCrossBreedCatList() const { return _crossBreedCatList; }
     bool SetCrossBreedCat(const OwnedCat& cat);
-    bool SetCrossBreedCat(int32_t serial, int32_t gen, const std::string& ownerUserName, int32_t cooltimeIndex,
-                          uint64_t price);
+    bool SetCrossBreedCat(int32_t serial, int32_t gen, const std::string& ownerUserName,
+                          int32_t cooltimeIndex, uint64_t price);
     bool RemoveCrossBreedCat(int32_t serial);
     void ClearCrossBreedCat();
     CrossBreedCat* GetCrossBreedCatWithSerial(int32_t serial) const;
@@ -149,8 +149,8 @@ public:
     CatList& GetPetShopUserCatList() { return _petShopUserCatList; }
     const CatList& GetPetShopUserCatList() const { return _petShopUserCatList; }
     bool SetPetShopUserCat(const OwnedCat& cat);
-    bool SetPetShopUserCat(int32_t serial, int32_t gen, const std::string& ownerUserName, int32_t cooltimeIndex,
-                           uint64_t price);
+    bool SetPetShopUserCat(int32_t serial, int32_t gen, const std::string& ownerUserName,
+                           int32_t cooltimeIndex, uint64_t price);
     bool RemovePetShopUserCat(int32_t serial);
     void ClearPetShopUserCat();
     PetShopCat* GetPetShopUserCatWithSerial(int32_t serial) const;
@@ -236,8 +236,10 @@ public:
 private:
     bool SetScheduleFromEndTime(BaseSchedule& schedule, const std::string& endTime) const;
     // The same on one countdown of a cat that a lookup gave; false when it found none.
-    bool SetScheduleFromEndTime(OwnedCat* cat, BaseSchedule OwnedCat::*schedule, const std::string& endTime) const;
-    bool SetPetShopSatiety(const CatList& list, int32_t serial, const std::string& lastFeedTime, int32_t satiety);
+    bool SetScheduleFromEndTime(OwnedCat* cat, BaseSchedule OwnedCat::*schedule,
+                                const std::string& endTime) const;
+    bool SetPetShopSatiety(const CatList& list, int32_t serial, const std::string& lastFeedTime,
+                           int32_t satiety);
     ReceiveMail* FirstReceiveMail(int32_t index) const;
 
     CatDictionary _ownedCatDic;

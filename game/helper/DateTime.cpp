@@ -34,7 +34,9 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -107,7 +109,9 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
     return DateTime(seconds * TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond);
 }
 
-DateTime DateTime::Now() { return DateTime(Engine::Clock::Current().NowTicks()); }
+DateTime DateTime::Now() {
+    return DateTime(Engine::Clock::Current().NowTicks());
+}
 
 void DateTime::Civil(int& year, int& month, int& day) const {
     CivilFromDays(_ticks / TicksPerDay - kUnixEpochDays, year, month, day);
@@ -148,7 +152,9 @@ DateTime DateTime::AddSeconds(double seconds) const {
     return AddTicks(static_cast<int64_t>(ticks));
 }
 
-std::string DateTime::ToString() const { return ToString("yyyy-MM-dd HH:mm:ss"); }
+std::string DateTime::ToString() const {
+    return ToString("yyyy-MM-dd HH:mm:ss");
+}
 
 std::string DateTime::ToString(std::string_view format) const {
     int year = 0, month = 0, day = 0;

@@ -70,7 +70,9 @@ public:
     static bool TryParse(std::string_view text, DateTime& result);
 
 private:
-    static constexpr int64_t Clamp(int64_t ticks) { return ticks < 0 ? 0 : (ticks > MaxTicks ? MaxTicks : ticks); }
+    static constexpr int64_t Clamp(int64_t ticks) {
+        return ticks < 0 ? 0 : (ticks > MaxTicks ? MaxTicks : ticks);
+    }
     void Civil(int& year, int& month, int& day) const;
     int64_t _ticks = 0;
 };

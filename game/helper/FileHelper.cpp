@@ -1,7 +1,7 @@
 #include "game/helper/FileHelper.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
@@ -24,7 +24,8 @@ std::string FileHelper::PathForDocumentsFile(std::string_view filename) {
     return path;
 }
 
-bool FileHelper::CreateNewFileStream(std::string_view data, std::string_view filename, std::string_view extenstion) {
+bool FileHelper::CreateNewFileStream(std::string_view data, std::string_view filename,
+                                     std::string_view extenstion) {
     return Engine::Files::WriteAtomic(PathForDocumentsFile(FileName(filename, extenstion)), data, 0600);
 }
 
@@ -44,7 +45,9 @@ std::string FileHelper::ReadResourceTextFile(std::string_view path) {
     return Engine::Resources::LoadText(path).value_or(std::string());
 }
 
-bool FileHelper::HasDirectory(const std::string& path) { return Engine::Files::IsDirectory(path); }
+bool FileHelper::HasDirectory(const std::string& path) {
+    return Engine::Files::IsDirectory(path);
+}
 
 bool FileHelper::CreateDirectory(const std::string& path) {
     if (Engine::Files::IsDirectory(path)) return true;

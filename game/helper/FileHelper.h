@@ -16,7 +16,8 @@ public:
     // Writes the text (UTF-8, no byte-order mark) as filename + "." + extenstion in the documents
     // directory, replacing an existing file. The file is written beside the target and renamed over it,
     // with mode 0600, so a failed write returns false and leaves the old file (or none), never half a file.
-    static bool CreateNewFileStream(std::string_view data, std::string_view filename, std::string_view extenstion);
+    static bool CreateNewFileStream(std::string_view data, std::string_view filename,
+                                    std::string_view extenstion);
 
     // The whole text of filename + "." + extenstion; nothing when the file does not exist or cannot be read.
     static std::optional<std::string> ReadStringFromFileOnStorage(std::string_view filename,

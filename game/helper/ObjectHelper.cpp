@@ -2,7 +2,8 @@
 
 namespace Pawmark::Helper {
 
-Engine::GameObject* ObjectHelper::FindChildObject(const Engine::GameObject* parent, std::string_view childName) {
+Engine::GameObject* ObjectHelper::FindChildObject(const Engine::GameObject* parent,
+                                                  std::string_view childName) {
     if (parent == nullptr || childName.empty()) return nullptr;
     return parent->FindChild(childName);
 }

@@ -5,8 +5,8 @@ namespace Pawmark::Helper {
 namespace {
 
 struct Utf8Char {
-    size_t bytes;   // bytes the character occupies in the text
-    size_t units;   // UTF-16 code units it takes
+    size_t bytes;  // bytes the character occupies in the text
+    size_t units;  // UTF-16 code units it takes
 };
 
 // Decodes the character starting at text[pos]. Malformed or truncated sequences take one byte and one
@@ -35,12 +35,17 @@ Utf8Char NextChar(std::string_view text, size_t pos) {
         if ((next & 0xC0) != 0x80) return {1, 1};
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return {1, 1};
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return {1, 1};
     return {length, codePoint >= 0x10000 ? 2u : 1u};
 }
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 

@@ -16,7 +16,9 @@ void ModalessPopup::Awake() {
     _deltaTime = 0.0f;
 }
 
-void ModalessPopup::Init(Common::ModalessType type) { _type = type; }
+void ModalessPopup::Init(Common::ModalessType type) {
+    _type = type;
+}
 
 void ModalessPopup::Init(Common::ModalessType type, const std::string& text) {
     Init(type);
@@ -36,8 +38,10 @@ void ModalessPopup::Update() {
 void ModalessPopup::Dismiss() {
     InterfaceManager* manager = InterfaceManager::Instance();
     if (!manager) return;
-    if (_type == Common::ModalessType::QUIT) manager->HideQuitModalessPopup();
-    else manager->HideModalessPopup();
+    if (_type == Common::ModalessType::QUIT)
+        manager->HideQuitModalessPopup();
+    else
+        manager->HideModalessPopup();
 }
 
 }  // namespace Pawmark::Interface

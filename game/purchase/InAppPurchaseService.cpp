@@ -19,7 +19,9 @@ IStoreController* InAppPurchaseService::_storeController = nullptr;
 IExtensionProvider* InAppPurchaseService::_extensionProvider = nullptr;
 std::shared_ptr<IPurchasingStore> InAppPurchaseService::s_store;
 
-bool InAppPurchaseService::IsInitialized() { return _storeController != nullptr && _extensionProvider != nullptr; }
+bool InAppPurchaseService::IsInitialized() {
+    return _storeController != nullptr && _extensionProvider != nullptr;
+}
 
 IPurchasingStore& InAppPurchaseService::Store() {
     if (!s_store) s_store = std::make_shared<SandboxStore>();
@@ -32,7 +34,9 @@ void InAppPurchaseService::SetStore(std::shared_ptr<IPurchasingStore> store) {
     s_store = std::move(store);
 }
 
-void InAppPurchaseService::ResetStoreState() { SetStore(nullptr); }
+void InAppPurchaseService::ResetStoreState() {
+    SetStore(nullptr);
+}
 
 void InAppPurchaseService::InitializePurchasing(const std::vector<std::string>& productIds) {
     if (IsInitialized()) {

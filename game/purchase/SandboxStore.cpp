@@ -107,8 +107,8 @@ void SandboxStore::Finish(Product* product, bool approved) {
     PurchaseFailureReason reason = PurchaseFailureReason::UserCancelled;
     if (approved) {
         const std::string transactionId = NewTransactionId();
-        std::optional<std::string> payload =
-            MakePayload(product->definition().storeSpecificId, transactionId, Helper::DateTime::Now().ToString());
+        std::optional<std::string> payload = MakePayload(product->definition().storeSpecificId, transactionId,
+                                                         Helper::DateTime::Now().ToString());
         if (payload) {
             JsonValue receipt = JsonValue::MakeObject();
             receipt.Set("Store", kStoreName);
@@ -141,7 +141,8 @@ void SandboxStore::DeliverUndelivered() {
         Paid paid = std::move(_undelivered.front());
         _undelivered.pop_front();
         paid.product->SetReceipt(paid.receipt);
-        if (_listener->ProcessPurchase(PurchaseEventArgs(paid.product)) == PurchaseProcessingResult::Pending) {
+        if (_listener->ProcessPurchase(PurchaseEventArgs(paid.product)) ==
+            PurchaseProcessingResult::Pending) {
             _kept.push_back(std::move(paid));
         }
     }
@@ -156,7 +157,8 @@ void SandboxStore::ConfirmPendingPurchase(Product* product) {
     }
 }
 
-std::optional<std::string> SandboxStore::MakePayload(const std::string& productId, const std::string& transactionId,
+std::optional<std::string> SandboxStore::MakePayload(const std::string& productId,
+                                                     const std::string& transactionId,
                                                      const std::string& purchaseTime) const {
     const std::string& key = SigningKey();
     if (key.empty()) return std::nullopt;

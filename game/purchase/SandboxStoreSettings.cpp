@@ -23,11 +23,17 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-void SandboxStoreSettings::SetStorePrivateKey(std::string privateKey) { Key() = std::move(privateKey); }
+void SandboxStoreSettings::SetStorePrivateKey(std::string privateKey) {
+    Key() = std::move(privateKey);
+}
 
-const std::string& SandboxStoreSettings::StorePrivateKey() { return Key(); }
+const std::string& SandboxStoreSettings::StorePrivateKey() {
+    return Key();
+}
 
-bool SandboxStoreSettings::HasStorePrivateKey() { return !Key().empty(); }
+bool SandboxStoreSettings::HasStorePrivateKey() {
+    return !Key().empty();
+}
 
 bool SandboxStoreSettings::LoadStorePrivateKeyFile(const std::string& path) {
     std::ifstream file(path);
@@ -60,6 +66,8 @@ bool SandboxStoreSettings::LoadStorePrivateKeyFile(const std::string& path) {
     return false;
 }
 
-void SandboxStoreSettings::Reset() { Key().clear(); }
+void SandboxStoreSettings::Reset() {
+    Key().clear();
+}
 
 }  // namespace Pawmark::Purchase

@@ -6,7 +6,8 @@
 
 namespace Pawmark::Resource {
 
-// One pattern image, used as base texture and as pattern mask (gene slots BASE_TEXTURE, MAIN_PATTERN, SUB_PATTERN).
+// One pattern image, used as base texture and as pattern mask (gene slots BASE_TEXTURE, MAIN_PATTERN,
+// SUB_PATTERN).
 struct CatAttrPattern : CatAttrRow {
     std::string _image;
 

@@ -72,7 +72,9 @@ std::string ToUpper(std::string_view text) {
 
 }  // namespace
 
-const std::array<const char*, ContentTables::kTableCount>& ContentTables::TablePaths() { return kPaths; }
+const std::array<const char*, ContentTables::kTableCount>& ContentTables::TablePaths() {
+    return kPaths;
+}
 
 bool ContentTables::LoadResource(const TextProvider& provider) {
     ClearResource();
@@ -96,30 +98,51 @@ bool ContentTables::LoadResource(const TextProvider& provider) {
 
 bool ContentTables::ParseTable(size_t position, const std::string& text) {
     switch (position) {
-        case 0: return DataParser::ParsingCatAttrFur(text, _catAttrFur);
-        case 1: return DataParser::ParsingCatAttrBaseColor(text, _catAttrBaseColor);
-        case 2: return DataParser::ParsingCatAttrPattern(text, _catAttrPattern);
-        case 3: return DataParser::ParsingCatAttrPatternColor(text, _catAttrPatternColor);
-        case 4: return DataParser::ParsingCatAttrEyeColor(text, _catAttrEyeColor);
-        case 5: return DataParser::ParsingCatAttrAccessory(text, _catAttrAccessory);
-        case 6: return DataParser::ParsingCatAttrPersonality(text, _catAttrPersonality);
-        case 7: return DataParser::ParsingCatAttrGrade(text, _catAttrGrade);
-        case 8: return DataParser::ParsingCatPurebred(text, _catPurebred);
-        case 9: return DataParser::ParsingSatietyStep(text, _satietyStep);
-        case 10: return DataParser::ParsingSatietyTime(text, _satietyTime);
-        case 11: return DataParser::ParsingShopLuckyBox(text, _shopLuckyBox);
-        case 12: return DataParser::ParsingShopGemInfo(text, _shopGemInfo);
+        case 0:
+            return DataParser::ParsingCatAttrFur(text, _catAttrFur);
+        case 1:
+            return DataParser::ParsingCatAttrBaseColor(text, _catAttrBaseColor);
+        case 2:
+            return DataParser::ParsingCatAttrPattern(text, _catAttrPattern);
+        case 3:
+            return DataParser::ParsingCatAttrPatternColor(text, _catAttrPatternColor);
+        case 4:
+            return DataParser::ParsingCatAttrEyeColor(text, _catAttrEyeColor);
+        case 5:
+            return DataParser::ParsingCatAttrAccessory(text, _catAttrAccessory);
+        case 6:
+            return DataParser::ParsingCatAttrPersonality(text, _catAttrPersonality);
+        case 7:
+            return DataParser::ParsingCatAttrGrade(text, _catAttrGrade);
+        case 8:
+            return DataParser::ParsingCatPurebred(text, _catPurebred);
+        case 9:
+            return DataParser::ParsingSatietyStep(text, _satietyStep);
+        case 10:
+            return DataParser::ParsingSatietyTime(text, _satietyTime);
+        case 11:
+            return DataParser::ParsingShopLuckyBox(text, _shopLuckyBox);
+        case 12:
+            return DataParser::ParsingShopGemInfo(text, _shopGemInfo);
         case 13:
             return DataParser::ParsingShopCommission(text, _breedRegistrationFee, _breedCommissionPercent,
                                                      _petshopRegistrationFee, _petshopCommissionPercent);
-        case 14: return DataParser::ParsingBreedCooldown(text, _breedCooldown);
-        case 15: return DataParser::ParsingBreedCooldownReduce(text, _breedCooldownSec, _breedCooldownSecPerValue);
-        case 16: return DataParser::ParsingCatFeed(text, _catFeedSatiety, _catFeedBuyValue);
-        case 17: return DataParser::ParsingGrowthReduce(text, _growthSec, _growthSecPerValue);
-        case 18: return DataParser::ParsingAccessory(text, _accessory);
-        case 19: return DataParser::ParsingProhibitWord(text, _prohibitWordList);
-        case 20: return DataParser::ParsingDefaultCat(text, _defaultCat);
-        default: return false;
+        case 14:
+            return DataParser::ParsingBreedCooldown(text, _breedCooldown);
+        case 15:
+            return DataParser::ParsingBreedCooldownReduce(text, _breedCooldownSec, _breedCooldownSecPerValue);
+        case 16:
+            return DataParser::ParsingCatFeed(text, _catFeedSatiety, _catFeedBuyValue);
+        case 17:
+            return DataParser::ParsingGrowthReduce(text, _growthSec, _growthSecPerValue);
+        case 18:
+            return DataParser::ParsingAccessory(text, _accessory);
+        case 19:
+            return DataParser::ParsingProhibitWord(text, _prohibitWordList);
+        case 20:
+            return DataParser::ParsingDefaultCat(text, _defaultCat);
+        default:
+            return false;
     }
 }
 
@@ -161,8 +184,12 @@ void ContentTables::RebuildAccessoryPlacements() {
     }
 }
 
-int32_t ContentTables::GetCatAttrFurGrade(int32_t index) const { return FieldOf(_catAttrFur, index, &CatAttrFur::_grade); }
-std::string ContentTables::GetCatAttrFurName(int32_t index) const { return FieldOf(_catAttrFur, index, &CatAttrFur::_name); }
+int32_t ContentTables::GetCatAttrFurGrade(int32_t index) const {
+    return FieldOf(_catAttrFur, index, &CatAttrFur::_grade);
+}
+std::string ContentTables::GetCatAttrFurName(int32_t index) const {
+    return FieldOf(_catAttrFur, index, &CatAttrFur::_name);
+}
 std::string ContentTables::GetCatAttrFurModeling(int32_t index) const {
     return FieldOf(_catAttrFur, index, &CatAttrFur::_modeling);
 }
@@ -173,7 +200,9 @@ int32_t ContentTables::GetCatAttrBaseColorGrade(int32_t index) const {
 std::string ContentTables::GetCatAttrBaseColorName(int32_t index) const {
     return FieldOf(_catAttrBaseColor, index, &CatAttrBaseColor::_name);
 }
-ContentColor ContentTables::GetCatAttrBaseColorColor(int32_t index) const { return ColorOf(_catAttrBaseColor, index); }
+ContentColor ContentTables::GetCatAttrBaseColorColor(int32_t index) const {
+    return ColorOf(_catAttrBaseColor, index);
+}
 
 int32_t ContentTables::GetCatAttrPatternGrade(int32_t index) const {
     return FieldOf(_catAttrPattern, index, &CatAttrPattern::_grade);
@@ -235,8 +264,12 @@ std::string ContentTables::GetCatAttrGradeName(int32_t index) const {
     return FieldOf(_catAttrGrade, index, &CatAttrGrade::_name);
 }
 
-int32_t ContentTables::GetCatPurebredGrade(int32_t index) const { return FieldOf(_catPurebred, index, &CatPurebred::_grade); }
-int32_t ContentTables::GetCatPurebredCount(int32_t index) const { return FieldOf(_catPurebred, index, &CatPurebred::_count); }
+int32_t ContentTables::GetCatPurebredGrade(int32_t index) const {
+    return FieldOf(_catPurebred, index, &CatPurebred::_grade);
+}
+int32_t ContentTables::GetCatPurebredCount(int32_t index) const {
+    return FieldOf(_catPurebred, index, &CatPurebred::_count);
+}
 int32_t ContentTables::GetCatPurebredPattern(int32_t index) const {
     return FieldOf(_catPurebred, index, &CatPurebred::_pattern);
 }
@@ -249,13 +282,19 @@ int32_t ContentTables::GetCatPurebredEyeColorR(int32_t index) const {
 int32_t ContentTables::GetCatPurebredPersmality(int32_t index) const {
     return FieldOf(_catPurebred, index, &CatPurebred::_personality);
 }
-std::string ContentTables::GetCatPurebredName(int32_t index) const { return FieldOf(_catPurebred, index, &CatPurebred::_name); }
+std::string ContentTables::GetCatPurebredName(int32_t index) const {
+    return FieldOf(_catPurebred, index, &CatPurebred::_name);
+}
 
-std::optional<CatAttrFur> ContentTables::GetCatAttrFur(int32_t index) const { return RecordOf(_catAttrFur, index); }
+std::optional<CatAttrFur> ContentTables::GetCatAttrFur(int32_t index) const {
+    return RecordOf(_catAttrFur, index);
+}
 std::optional<CatAttrBaseColor> ContentTables::GetCatAttrBaseColor(int32_t index) const {
     return RecordOf(_catAttrBaseColor, index);
 }
-std::optional<CatAttrPattern> ContentTables::GetCatAttrPattern(int32_t index) const { return RecordOf(_catAttrPattern, index); }
+std::optional<CatAttrPattern> ContentTables::GetCatAttrPattern(int32_t index) const {
+    return RecordOf(_catAttrPattern, index);
+}
 std::optional<CatAttrPatternColor> ContentTables::GetCatAttrPatternColor(int32_t index) const {
     return RecordOf(_catAttrPatternColor, index);
 }
@@ -268,8 +307,12 @@ std::optional<CatAttrAccessory> ContentTables::GetCatAttrAccessory(int32_t index
 std::optional<CatAttrPersonality> ContentTables::GetCatAttrPersonality(int32_t index) const {
     return RecordOf(_catAttrPersonality, index);
 }
-std::optional<CatAttrGrade> ContentTables::GetCatAttrGrade(int32_t index) const { return RecordOf(_catAttrGrade, index); }
-std::optional<CatPurebred> ContentTables::GetCatPurebred(int32_t index) const { return RecordOf(_catPurebred, index); }
+std::optional<CatAttrGrade> ContentTables::GetCatAttrGrade(int32_t index) const {
+    return RecordOf(_catAttrGrade, index);
+}
+std::optional<CatPurebred> ContentTables::GetCatPurebred(int32_t index) const {
+    return RecordOf(_catPurebred, index);
+}
 
 bool ContentTables::FindAccessoryInfo(int32_t accIndex, int32_t ferIndex, Accessory& accessory) const {
     auto found = _accessoryPlacements.find(PlacementKey(accIndex, ferIndex));
@@ -309,7 +352,9 @@ int32_t ContentTables::GetShopLuckyBoxTimerCatBoxMinute(int32_t index) const {
 std::string ContentTables::GetShopGemPoductId(int32_t index) const {
     return FieldOf(_shopGemInfo, index, &ShopGem::_productId);
 }
-int32_t ContentTables::GetShopGemAmount(int32_t index) const { return FieldOf(_shopGemInfo, index, &ShopGem::_gemAmount); }
+int32_t ContentTables::GetShopGemAmount(int32_t index) const {
+    return FieldOf(_shopGemInfo, index, &ShopGem::_gemAmount);
+}
 
 std::optional<ShopGem> ContentTables::FindShopGemWithProductId(std::string_view productId) const {
     for (const ShopGem& gem : _shopGemInfo) {

@@ -143,7 +143,9 @@ public:
     const IndexedTable<CatAttrFur>& GetCatAttrFurDic() const { return _catAttrFur; }
     const IndexedTable<CatAttrBaseColor>& GetCatAttrBaseColorDic() const { return _catAttrBaseColor; }
     const IndexedTable<CatAttrPattern>& GetCatAttrPatternDic() const { return _catAttrPattern; }
-    const IndexedTable<CatAttrPatternColor>& GetCatAttrPatternColorDic() const { return _catAttrPatternColor; }
+    const IndexedTable<CatAttrPatternColor>& GetCatAttrPatternColorDic() const {
+        return _catAttrPatternColor;
+    }
     const IndexedTable<CatAttrEyeColor>& GetCatAttrEyeColorDic() const { return _catAttrEyeColor; }
     const IndexedTable<CatAttrAccessory>& GetCatAttrAccessoryDic() const { return _catAttrAccessory; }
     const IndexedTable<CatAttrPersonality>& GetCatAttrPersonalityDic() const { return _catAttrPersonality; }

@@ -40,10 +40,18 @@ const JsonValue& Member(const JsonValue& row, std::string_view name) {
 
 // Values are read with the value getters, whose type-error lines carry no member name.
 using Helper::JsonHelper;
-int32_t Int(const JsonValue& row, std::string_view name) { return JsonHelper::GetInt(Member(row, name), 0); }
-float Float(const JsonValue& row, std::string_view name) { return JsonHelper::GetFloat(Member(row, name), 0.0f); }
-bool Bool(const JsonValue& row, std::string_view name) { return JsonHelper::GetBool(Member(row, name), false); }
-std::string Text(const JsonValue& row, std::string_view name) { return JsonHelper::GetString(Member(row, name), ""); }
+int32_t Int(const JsonValue& row, std::string_view name) {
+    return JsonHelper::GetInt(Member(row, name), 0);
+}
+float Float(const JsonValue& row, std::string_view name) {
+    return JsonHelper::GetFloat(Member(row, name), 0.0f);
+}
+bool Bool(const JsonValue& row, std::string_view name) {
+    return JsonHelper::GetBool(Member(row, name), false);
+}
+std::string Text(const JsonValue& row, std::string_view name) {
+    return JsonHelper::GetString(Member(row, name), "");
+}
 
 template <typename Record>
 void AddRow(IndexedTable<Record>& target, Record record) {
@@ -103,7 +111,8 @@ void DataParser::ParseColorText(std::string_view text, int32_t& red, int32_t& gr
     size_t start = 0;
     while (found < 3) {
         size_t comma = text.find(',', start);
-        pieces[found++] = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        pieces[found++] =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -140,9 +149,11 @@ bool DataParser::ParsingCatAttrPattern(const std::string& text, IndexedTable<Cat
     });
 }
 
-bool DataParser::ParsingCatAttrPatternColor(const std::string& text, IndexedTable<CatAttrPatternColor>& target) {
-    return ParseList(text, target,
-                     [](const JsonValue& row) { return ReadColorRow<CatAttrPatternColor>(row, "category2"); });
+bool DataParser::ParsingCatAttrPatternColor(const std::string& text,
+                                            IndexedTable<CatAttrPatternColor>& target) {
+    return ParseList(text, target, [](const JsonValue& row) {
+        return ReadColorRow<CatAttrPatternColor>(row, "category2");
+    });
 }
 
 bool DataParser::ParsingCatAttrEyeColor(const std::string& text, IndexedTable<CatAttrEyeColor>& target) {
@@ -162,7 +173,8 @@ bool DataParser::ParsingCatAttrAccessory(const std::string& text, IndexedTable<C
     });
 }
 
-bool DataParser::ParsingCatAttrPersonality(const std::string& text, IndexedTable<CatAttrPersonality>& target) {
+bool DataParser::ParsingCatAttrPersonality(const std::string& text,
+                                           IndexedTable<CatAttrPersonality>& target) {
     return ParseList(text, target, [](const JsonValue& row) {
         CatAttrPersonality record = ReadAttributeRow<CatAttrPersonality>(row);
         record._sound = Text(row, "sound");
@@ -249,7 +261,8 @@ bool DataParser::ParsingBreedCooldown(const std::string& text, IndexedTable<Bree
     });
 }
 
-bool DataParser::ParsingBreedCooldownReduce(const std::string& text, int32_t& reduceSec, int32_t& reduceValue) {
+bool DataParser::ParsingBreedCooldownReduce(const std::string& text, int32_t& reduceSec,
+                                            int32_t& reduceValue) {
     return ParseFirstRow(text, [&](const JsonValue& row) {
         reduceSec = Int(row, "reduce_time_sec");
         reduceValue = Int(row, "reduce_time_value");

@@ -39,7 +39,8 @@ public:
     static bool ParsingCatAttrFur(const std::string& text, IndexedTable<CatAttrFur>& target);
     static bool ParsingCatAttrBaseColor(const std::string& text, IndexedTable<CatAttrBaseColor>& target);
     static bool ParsingCatAttrPattern(const std::string& text, IndexedTable<CatAttrPattern>& target);
-    static bool ParsingCatAttrPatternColor(const std::string& text, IndexedTable<CatAttrPatternColor>& target);
+    static bool ParsingCatAttrPatternColor(const std::string& text,
+                                           IndexedTable<CatAttrPatternColor>& target);
     static bool ParsingCatAttrEyeColor(const std::string& text, IndexedTable<CatAttrEyeColor>& target);
     static bool ParsingCatAttrAccessory(const std::string& text, IndexedTable<CatAttrAccessory>& target);
     static bool ParsingCatAttrPersonality(const std::string& text, IndexedTable<CatAttrPersonality>& target);

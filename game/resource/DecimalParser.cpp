@@ -6,7 +6,9 @@ namespace Pawmark::Resource {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ bool DecimalParser::TryParseInt32(std::string_view text, int32_t& value) {
         if (magnitude > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return false;
     }
     int64_t signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > std::numeric_limits<int32_t>::max() || signedValue < std::numeric_limits<int32_t>::min()) {
+    if (signedValue > std::numeric_limits<int32_t>::max() ||
+        signedValue < std::numeric_limits<int32_t>::min()) {
         return false;
     }
     value = static_cast<int32_t>(signedValue);

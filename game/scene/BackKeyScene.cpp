@@ -2,8 +2,12 @@
 
 namespace Pawmark::Scene {
 
-void BackKeyScene::Awake() { QuitKeyCounter::KeepScreenAwake(); }
+void BackKeyScene::Awake() {
+    QuitKeyCounter::KeepScreenAwake();
+}
 
-void BackKeyScene::Update() { _quitKeys.Update(); }
+void BackKeyScene::Update() {
+    _quitKeys.Update();
+}
 
 }  // namespace Pawmark::Scene

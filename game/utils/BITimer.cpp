@@ -13,7 +13,9 @@ BITimer::ClockFunction BITimer::f_GetDeltaTime = &BITimer::getRealDeltaTime;
 BITimer::ClockFunction BITimer::f_GetRealTime = &BITimer::getRealTime;
 BITimer::ClockFunction BITimer::f_GetRealDeltaTime = &BITimer::getRealDeltaTime;
 
-bool BITimer::IsPauseTimer() { return ispausetimer; }
+bool BITimer::IsPauseTimer() {
+    return ispausetimer;
+}
 
 void BITimer::SetIsPauseTimer(bool value) {
     ispausetimer = value;
@@ -28,28 +30,48 @@ void BITimer::SetIsPauseTimer(bool value) {
     f_GetRealDeltaTime = &BITimer::getRealDeltaTime;
 }
 
-bool BITimer::IsPaused() { return ispaused; }
+bool BITimer::IsPaused() {
+    return ispaused;
+}
 
 void BITimer::SetIsPaused(bool value) {
     ispaused = value;
     Engine::Time::SetTimeScale(value ? 0.0f : scale);
 }
 
-float BITimer::TimeScale() { return scale; }
+float BITimer::TimeScale() {
+    return scale;
+}
 
 void BITimer::SetTimeScale(float value) {
     scale = value;
     Engine::Time::SetTimeScale(value);
 }
 
-float BITimer::GetTime() { return f_GetTime(); }
-float BITimer::GetDeltaTime() { return f_GetDeltaTime(); }
-float BITimer::GetRealTime() { return f_GetRealTime(); }
-float BITimer::GetRealDeltaTime() { return f_GetRealDeltaTime(); }
+float BITimer::GetTime() {
+    return f_GetTime();
+}
+float BITimer::GetDeltaTime() {
+    return f_GetDeltaTime();
+}
+float BITimer::GetRealTime() {
+    return f_GetRealTime();
+}
+float BITimer::GetRealDeltaTime() {
+    return f_GetRealDeltaTime();
+}
 
-float BITimer::getTime() { return Engine::Time::time(); }
-float BITimer::getDeltaTime() { return Engine::Time::deltaTime(); }
-float BITimer::getRealTime() { return Engine::Time::unscaledTime(); }
-float BITimer::getRealDeltaTime() { return Engine::Time::unscaledDeltaTime(); }
+float BITimer::getTime() {
+    return Engine::Time::time();
+}
+float BITimer::getDeltaTime() {
+    return Engine::Time::deltaTime();
+}
+float BITimer::getRealTime() {
+    return Engine::Time::unscaledTime();
+}
+float BITimer::getRealDeltaTime() {
+    return Engine::Time::unscaledDeltaTime();
+}
 
 }  // namespace Pawmark::Utils

@@ -20,7 +20,9 @@ void UITimer::RegisterMembers(Engine::TypeInfo<UITimer>& info) {
     info.Field("_label", &UITimer::_label);
 }
 
-void UITimer::Awake() { UpdateLabel(0); }
+void UITimer::Awake() {
+    UpdateLabel(0);
+}
 
 void UITimer::StartTimer(const Helper::DateTime& startTime, int32_t remainTime) {
     _startTime = startTime;
@@ -29,7 +31,9 @@ void UITimer::StartTimer(const Helper::DateTime& startTime, int32_t remainTime) 
     UpdateTimer();
 }
 
-void UITimer::StopTimer() { _active = false; }
+void UITimer::StopTimer() {
+    _active = false;
+}
 
 void UITimer::Update() {
     if (!_active) return;
@@ -42,7 +46,8 @@ void UITimer::Update() {
 
 void UITimer::UpdateTimer() {
     const int64_t elapsedTicks = Engine::Clock::Current().NowTicks() - _startTime.Ticks();
-    const double elapsed = static_cast<double>(elapsedTicks) / static_cast<double>(Engine::Clock::kTicksPerSecond);
+    const double elapsed =
+        static_cast<double>(elapsedTicks) / static_cast<double>(Engine::Clock::kTicksPerSecond);
     const double left = static_cast<double>(_remainTime) - elapsed;
     const int64_t sec = left < 0.0 ? 0 : static_cast<int64_t>(std::floor(left));
     UpdateLabel(sec);
@@ -55,10 +60,13 @@ void UITimer::UpdateTimer() {
 }
 
 void UITimer::UpdateLabel(int64_t remainTime) {
-    if (Widgets::UILabel* label = _label.Get()) label->SetText(Helper::TimeHelper::ConvertTimeToA(remainTime));
+    if (Widgets::UILabel* label = _label.Get())
+        label->SetText(Helper::TimeHelper::ConvertTimeToA(remainTime));
 }
 
-Widgets::UILabel* UITimer::Label() const { return _label.Get(); }
+Widgets::UILabel* UITimer::Label() const {
+    return _label.Get();
+}
 
 }  // namespace Pawmark::Interface
 

@@ -21,7 +21,8 @@ void StartCooldown(RuleContext& ctx, Cat& cat) {
 
 NetworkErrorCode AddAuction(RuleContext& ctx, const PendingOperation& op, Engine::JsonValue&) {
     OfferRegistration registration;
-    const auto code = RegisterOffer(ctx, op, OfferKind::BREED, ctx.economy.BreedRegistrationFee(), registration);
+    const auto code =
+        RegisterOffer(ctx, op, OfferKind::BREED, ctx.economy.BreedRegistrationFee(), registration);
     if (code != NO_ERROR_CODE) return code;
     ctx.tx.PutAccount(registration.account);
     ctx.tx.PutOffer(registration.offer);

@@ -25,8 +25,10 @@ int32_t CurrentSatiety(const RuleContext& ctx, int32_t satiety, int64_t lastFeed
 uint64_t WaitPrice(int64_t remaining, int64_t stepSeconds, uint64_t perStep) {
     if (remaining <= 0) return 0;
     // A table without a step length charges the whole wait as one step.
-    const auto steps = stepSeconds > 0 ? static_cast<uint64_t>((remaining + stepSeconds - 1) / stepSeconds) : 1;
-    if (perStep != 0 && steps > std::numeric_limits<uint64_t>::max() / perStep) return std::numeric_limits<uint64_t>::max();
+    const auto steps =
+        stepSeconds > 0 ? static_cast<uint64_t>((remaining + stepSeconds - 1) / stepSeconds) : 1;
+    if (perStep != 0 && steps > std::numeric_limits<uint64_t>::max() / perStep)
+        return std::numeric_limits<uint64_t>::max();
     return steps * perStep;
 }
 
@@ -35,7 +37,8 @@ NetworkErrorCode BuySnack(RuleContext& ctx, const PendingOperation& op, Engine::
     if (!count || *count < 1 || *count > 99) return NetworkErrorCode::PARAMETER_ERROR;
     auto account = ctx.tx.GetAccount(op.userId);
     const uint64_t price = static_cast<uint64_t>(*count) * ctx.economy.CatFeedBuyValue();
-    if (ctx.economy.CatFeedBuyValue() != 0 && price / ctx.economy.CatFeedBuyValue() != static_cast<uint64_t>(*count)) {
+    if (ctx.economy.CatFeedBuyValue() != 0 &&
+        price / ctx.economy.CatFeedBuyValue() != static_cast<uint64_t>(*count)) {
         return NetworkErrorCode::NOT_ENOUGH_GEM;
     }
     if (account->gem < price) return NetworkErrorCode::NOT_ENOUGH_GEM;

@@ -20,20 +20,33 @@ using Pawmark::Common::Grade;
 using enum CatGeneType;
 
 // The place of a slot in Genes.
-constexpr size_t Slot(CatGeneType type) { return static_cast<size_t>(type); }
+constexpr size_t Slot(CatGeneType type) {
+    return static_cast<size_t>(type);
+}
 constexpr int32_t GRADE_A = static_cast<int32_t>(Grade::A);
 constexpr int32_t GRADE_S = static_cast<int32_t>(Grade::S);
 
 // The content table a gene slot indexes.
 const std::vector<int32_t>& SlotTable(const Economy& economy, size_t slot) {
     switch (static_cast<CatGeneType>(slot)) {
-        case BREED: return economy.FurIndexes();
-        case BASE_TEXTURE: case MAIN_PATTERN: case SUB_PATTERN: return economy.PatternIndexes();
-        case BASE_COLOR: return economy.BaseColorIndexes();
-        case MAIN_PATTERN_COLOR: case SUB_PATTERN_COLOR: return economy.PatternColorIndexes();
-        case LEFT_EYE: case RIGHT_EYE: return economy.EyeIndexes();
-        case NATURE: return economy.PersonalityIndexes();
-        default: return economy.AccessoryIndexes();
+        case BREED:
+            return economy.FurIndexes();
+        case BASE_TEXTURE:
+        case MAIN_PATTERN:
+        case SUB_PATTERN:
+            return economy.PatternIndexes();
+        case BASE_COLOR:
+            return economy.BaseColorIndexes();
+        case MAIN_PATTERN_COLOR:
+        case SUB_PATTERN_COLOR:
+            return economy.PatternColorIndexes();
+        case LEFT_EYE:
+        case RIGHT_EYE:
+            return economy.EyeIndexes();
+        case NATURE:
+            return economy.PersonalityIndexes();
+        default:
+            return economy.AccessoryIndexes();
     }
 }
 
@@ -127,7 +140,8 @@ Cat CatFactory::NewKitten(RuleContext& ctx, const std::string& owner, const Cat&
         const bool sameKind = a[Slot(GRADE)] == GRADE_S && b[Slot(GRADE)] == GRADE_S &&
                               a[Slot(BASE_TEXTURE)] == b[Slot(BASE_TEXTURE)];
         purebred = sameKind ? FindPurebred(ctx.economy, a[Slot(BASE_TEXTURE)]) : nullptr;
-        if (purebred != nullptr && ctx.tx.PurebredIssued(purebred->index) >= purebred->count) purebred = nullptr;
+        if (purebred != nullptr && ctx.tx.PurebredIssued(purebred->index) >= purebred->count)
+            purebred = nullptr;
         if (purebred == nullptr) grade = GRADE_A;
     }
     Genes genes{};

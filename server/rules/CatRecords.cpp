@@ -6,7 +6,9 @@
 namespace PawmarkServer {
 namespace {
 
-std::string OptionalDate(int64_t time) { return time == 0 ? std::string() : FormatDateText(time); }
+std::string OptionalDate(int64_t time) {
+    return time == 0 ? std::string() : FormatDateText(time);
+}
 
 // The members that open the own and market records, in their wire order.
 Engine::JsonValue StartRecord(const Cat& cat) {
@@ -50,7 +52,8 @@ Engine::JsonValue CatRecords::OwnCat(StoreTransaction& tx, const Cat& cat) {
     return record;
 }
 
-Engine::JsonValue CatRecords::MarketCat(StoreTransaction& tx, const Cat& cat, const Offer& offer, bool withSatiety) {
+Engine::JsonValue CatRecords::MarketCat(StoreTransaction& tx, const Cat& cat, const Offer& offer,
+                                        bool withSatiety) {
     auto record = StartRecord(cat);
     if (withSatiety) record.Set("satiety", cat.satiety);
     record.Set("cooltime_index", cat.cooltimeIndex);

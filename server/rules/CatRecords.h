@@ -13,7 +13,8 @@ public:
     // An own cat (login, a cat gained from a box, a breeding or a mail).
     static Engine::JsonValue OwnCat(StoreTransaction& tx, const Cat& cat);
     // A pet-shop entry (withSatiety) or a breeding-market entry.
-    static Engine::JsonValue MarketCat(StoreTransaction& tx, const Cat& cat, const Offer& offer, bool withSatiety);
+    static Engine::JsonValue MarketCat(StoreTransaction& tx, const Cat& cat, const Offer& offer,
+                                       bool withSatiety);
     // The cat carried by a sale or breeding mail.
     static Engine::JsonValue MailCat(StoreTransaction& tx, const Cat& cat);
 

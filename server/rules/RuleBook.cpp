@@ -75,25 +75,44 @@ NetworkErrorCode RuleBook::Decide(RuleContext& ctx, const PendingOperation& op, 
     if (!ctx.tx.GetAccount(op.userId)) return NetworkErrorCode::NOT_EXISTS_USER;
     using enum NetworkProtocolType;
     switch (op.type) {
-        case UNREGISTRATION: return AccountRules::Unregistration(ctx, op, addData);
-        case BUY_SNACK: return CareRules::BuySnack(ctx, op, addData);
-        case CAT_FEED: return CareRules::CatFeed(ctx, op, addData);
-        case DECREASE_CAT_BREED_COOLTIME: return CareRules::DecreaseBreedCooltime(ctx, op, addData);
-        case DECREASE_CAT_GROWTH_COOLTIME: return CareRules::DecreaseGrowthCooltime(ctx, op, addData);
-        case CAT_GROWTH_DONE: return CareRules::GrowthDone(ctx, op, addData);
-        case PETSHOP_ADD_AUCTION: return PetShopRules::AddAuction(ctx, op, addData);
-        case PETSHOP_CANCEL_AUCTION: return PetShopRules::CancelAuction(ctx, op, addData);
-        case PETSHOP_BUY_AUCTION: return PetShopRules::BuyAuction(ctx, op, addData);
-        case CROSS_BREED_ADD_AUCTION: return BreedRules::AddAuction(ctx, op, addData);
-        case CROSS_BREED_CANCEL_AUCTION: return BreedRules::CancelAuction(ctx, op, addData);
-        case CROSS_BREED_BREEDING: return BreedRules::Breeding(ctx, op, addData);
-        case PETSHOP_BUY_BOX: return BoxRules::BuyBox(ctx, op, addData);
-        case CAT_TIMER_BOX_OPEN: return BoxRules::TimerBoxOpen(ctx, op, addData);
-        case PETSHOP_SEND_BOX: return BoxRules::SendBox(ctx, op, addData);
-        case MAIL_RECEIVE_MESSAGE: return MailRules::ReceiveMessage(ctx, op, addData);
-        case MAIL_SEND_MESSAGE_DELETE: return MailRules::DeleteSentMessage(ctx, op, addData);
-        case CASH_VERIFY: return CashRules::CashVerify(ctx, op, addData);
-        default: return NetworkErrorCode::PARAMETER_ERROR;
+        case UNREGISTRATION:
+            return AccountRules::Unregistration(ctx, op, addData);
+        case BUY_SNACK:
+            return CareRules::BuySnack(ctx, op, addData);
+        case CAT_FEED:
+            return CareRules::CatFeed(ctx, op, addData);
+        case DECREASE_CAT_BREED_COOLTIME:
+            return CareRules::DecreaseBreedCooltime(ctx, op, addData);
+        case DECREASE_CAT_GROWTH_COOLTIME:
+            return CareRules::DecreaseGrowthCooltime(ctx, op, addData);
+        case CAT_GROWTH_DONE:
+            return CareRules::GrowthDone(ctx, op, addData);
+        case PETSHOP_ADD_AUCTION:
+            return PetShopRules::AddAuction(ctx, op, addData);
+        case PETSHOP_CANCEL_AUCTION:
+            return PetShopRules::CancelAuction(ctx, op, addData);
+        case PETSHOP_BUY_AUCTION:
+            return PetShopRules::BuyAuction(ctx, op, addData);
+        case CROSS_BREED_ADD_AUCTION:
+            return BreedRules::AddAuction(ctx, op, addData);
+        case CROSS_BREED_CANCEL_AUCTION:
+            return BreedRules::CancelAuction(ctx, op, addData);
+        case CROSS_BREED_BREEDING:
+            return BreedRules::Breeding(ctx, op, addData);
+        case PETSHOP_BUY_BOX:
+            return BoxRules::BuyBox(ctx, op, addData);
+        case CAT_TIMER_BOX_OPEN:
+            return BoxRules::TimerBoxOpen(ctx, op, addData);
+        case PETSHOP_SEND_BOX:
+            return BoxRules::SendBox(ctx, op, addData);
+        case MAIL_RECEIVE_MESSAGE:
+            return MailRules::ReceiveMessage(ctx, op, addData);
+        case MAIL_SEND_MESSAGE_DELETE:
+            return MailRules::DeleteSentMessage(ctx, op, addData);
+        case CASH_VERIFY:
+            return CashRules::CashVerify(ctx, op, addData);
+        default:
+            return NetworkErrorCode::PARAMETER_ERROR;
     }
 }
 

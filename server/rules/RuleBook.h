@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/base/JsonValue.h"
-#include "server/store/Records.h"
 #include "server/rules/RuleContext.h"
+#include "server/store/Records.h"
 
 namespace PawmarkServer {
 

@@ -12,7 +12,8 @@ std::string StoreReceipt::SignedText(const Engine::JsonValue& payload) {
     return signedPart.ToJson();
 }
 
-std::optional<StoreReceipt> StoreReceipt::Verify(const Engine::JsonValue& payload, const std::string& storePublicKey) {
+std::optional<StoreReceipt> StoreReceipt::Verify(const Engine::JsonValue& payload,
+                                                 const std::string& storePublicKey) {
     if (storePublicKey.empty() || !payload.IsObject()) return std::nullopt;
     const auto& productId = payload["product_id"];
     const auto& transactionId = payload["transaction_id"];

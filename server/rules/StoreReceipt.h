@@ -16,7 +16,8 @@ public:
     std::string transactionId;
 
     // The receipt when payload verifies with the trusted store key; nothing when no key is trusted.
-    static std::optional<StoreReceipt> Verify(const Engine::JsonValue& payload, const std::string& storePublicKey);
+    static std::optional<StoreReceipt> Verify(const Engine::JsonValue& payload,
+                                              const std::string& storePublicKey);
     // The text the store signs.
     static std::string SignedText(const Engine::JsonValue& payload);
 };

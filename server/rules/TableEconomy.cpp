@@ -9,8 +9,12 @@
 namespace PawmarkServer {
 namespace {
 
-uint64_t NonNegative(int32_t value) { return value < 0 ? 0 : static_cast<uint64_t>(value); }
-uint32_t Percent(int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 100)); }
+uint64_t NonNegative(int32_t value) {
+    return value < 0 ? 0 : static_cast<uint64_t>(value);
+}
+uint32_t Percent(int32_t value) {
+    return static_cast<uint32_t>(std::clamp(value, 0, 100));
+}
 
 template <typename Table>
 std::vector<int32_t> Indexes(const Table& table) {
@@ -34,7 +38,8 @@ TableEconomy::TableEconomy(const std::string& resourceRoot)
         _boxes.push_back({box._index, NonNegative(box._buyValue), box._timerCatBoxMinute});
     }
     for (const auto& row : _tables->GetCatPurebredDic()) {
-        _purebreds.push_back({row._index, row._count, row._pattern, row._eyeColorL, row._eyeColorR, row._personality});
+        _purebreds.push_back(
+            {row._index, row._count, row._pattern, row._eyeColorL, row._eyeColorR, row._personality});
     }
     _fur = Indexes(_tables->GetCatAttrFurDic());
     _baseColor = Indexes(_tables->GetCatAttrBaseColorDic());
@@ -47,18 +52,42 @@ TableEconomy::TableEconomy(const std::string& resourceRoot)
 
 TableEconomy::~TableEconomy() = default;
 
-int32_t TableEconomy::SatietyTime() const { return _tables->SatietyTime(); }
-int32_t TableEconomy::CatFeedSatiety() const { return _tables->CatFeedSatiety(); }
-uint64_t TableEconomy::CatFeedBuyValue() const { return NonNegative(_tables->CatFeedBuyValue()); }
-uint64_t TableEconomy::BreedRegistrationFee() const { return NonNegative(_tables->BreedRegistrationFee()); }
-uint32_t TableEconomy::BreedCommissionPercent() const { return Percent(_tables->BreedCommissionPercent()); }
-uint64_t TableEconomy::PetshopRegistrationFee() const { return NonNegative(_tables->PetshopRegistrationFee()); }
-uint32_t TableEconomy::PetshopCommissionPercent() const { return Percent(_tables->PetshopCommissionPercent()); }
-int64_t TableEconomy::BreedCooldownSec() const { return _tables->BreedCooldownSec(); }
-uint64_t TableEconomy::BreedCooldownSecPerValue() const { return NonNegative(_tables->BreedCooldownSecPerValue()); }
-int64_t TableEconomy::GrowthSec() const { return _tables->GrowthSec(); }
-uint64_t TableEconomy::GrowthSecPerValue() const { return NonNegative(_tables->GrowthSecPerValue()); }
-int64_t TableEconomy::BreedCooldownTime(int32_t row) const { return std::max(0, _tables->GetBreedCooldownTime(row)); }
+int32_t TableEconomy::SatietyTime() const {
+    return _tables->SatietyTime();
+}
+int32_t TableEconomy::CatFeedSatiety() const {
+    return _tables->CatFeedSatiety();
+}
+uint64_t TableEconomy::CatFeedBuyValue() const {
+    return NonNegative(_tables->CatFeedBuyValue());
+}
+uint64_t TableEconomy::BreedRegistrationFee() const {
+    return NonNegative(_tables->BreedRegistrationFee());
+}
+uint32_t TableEconomy::BreedCommissionPercent() const {
+    return Percent(_tables->BreedCommissionPercent());
+}
+uint64_t TableEconomy::PetshopRegistrationFee() const {
+    return NonNegative(_tables->PetshopRegistrationFee());
+}
+uint32_t TableEconomy::PetshopCommissionPercent() const {
+    return Percent(_tables->PetshopCommissionPercent());
+}
+int64_t TableEconomy::BreedCooldownSec() const {
+    return _tables->BreedCooldownSec();
+}
+uint64_t TableEconomy::BreedCooldownSecPerValue() const {
+    return NonNegative(_tables->BreedCooldownSecPerValue());
+}
+int64_t TableEconomy::GrowthSec() const {
+    return _tables->GrowthSec();
+}
+uint64_t TableEconomy::GrowthSecPerValue() const {
+    return NonNegative(_tables->GrowthSecPerValue());
+}
+int64_t TableEconomy::BreedCooldownTime(int32_t row) const {
+    return std::max(0, _tables->GetBreedCooldownTime(row));
+}
 int32_t TableEconomy::BreedCooldownRowCount() const {
     return static_cast<int32_t>(_tables->GetBreedCooldownDic().Count());
 }

@@ -27,8 +27,8 @@ struct Cat {
     int64_t growthEnd = 0;     // 0: adult; otherwise a kitten until its growth is confirmed
     int32_t father = 0;        // 0: no parent (box cats)
     int32_t mother = 0;
-    bool inPetShop = false;    // offered in the pet shop: out of the owner's cats
-    bool sold = false;         // sold through the pet shop and not offered since
+    bool inPetShop = false;  // offered in the pet shop: out of the owner's cats
+    bool sold = false;       // sold through the pet shop and not offered since
 };
 
 enum class OfferKind : int32_t { PET_SHOP = 1, BREED = 2 };
@@ -43,18 +43,18 @@ struct Offer {
 
 struct ReceivedMail {
     int32_t index = 0;
-    std::string owner;        // receiver
-    int32_t type = 0;         // MessageType
-    std::string targetUserId; // the other player
+    std::string owner;         // receiver
+    int32_t type = 0;          // MessageType
+    std::string targetUserId;  // the other player
     int64_t time = 0;
     uint64_t gem = 0;
-    std::string catInfo;      // compact JSON of the cat record carried by a sale or breeding mail
+    std::string catInfo;  // compact JSON of the cat record carried by a sale or breeding mail
 };
 
 struct SentMail {
     int32_t index = 0;
-    std::string owner;        // sender
-    std::string targetUserId; // receiver
+    std::string owner;         // sender
+    std::string targetUserId;  // receiver
     int64_t time = 0;
 };
 

@@ -22,7 +22,10 @@ public:
     SqliteStatement& Bind(int position, std::string_view value);
     // Steps once; true while a row is available. Throws on an error.
     bool Step();
-    void Run() { while (Step()) {} }
+    void Run() {
+        while (Step()) {
+        }
+    }
 
     int64_t Int(int column) const;
     std::string Text(int column) const;

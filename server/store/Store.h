@@ -23,7 +23,7 @@ public:
     virtual std::optional<Cat> GetCat(int32_t serial) = 0;
     virtual void PutCat(const Cat& cat) = 0;
     virtual std::vector<Cat> CatsOfOwner(const std::string& owner) = 0;  // serial order
-    virtual std::vector<Cat> ChildrenOf(int32_t serial) = 0;           // serial order
+    virtual std::vector<Cat> ChildrenOf(int32_t serial) = 0;             // serial order
 
     virtual std::optional<Offer> GetOffer(OfferKind kind, int32_t serial) = 0;
     virtual void PutOffer(const Offer& offer) = 0;

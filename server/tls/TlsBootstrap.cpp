@@ -17,8 +17,12 @@
 namespace PawmarkServer {
 namespace {
 
-struct KeyFree { void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); } };
-struct CertFree { void operator()(X509* cert) const { X509_free(cert); } };
+struct KeyFree {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct CertFree {
+    void operator()(X509* cert) const { X509_free(cert); }
+};
 using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
 using CertPtr = std::unique_ptr<X509, CertFree>;
 
@@ -63,8 +67,10 @@ CertPtr NewCertificate(EVP_PKEY* subjectKey, const char* commonName) {
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), kValidSeconds);
     X509_set_pubkey(cert.get(), subjectKey);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Pawmark"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Pawmark"), -1,
+                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
+                               -1, -1, 0);
     return cert;
 }
 
@@ -88,17 +94,22 @@ void WritePrivate(const std::string& path, const std::function<bool(FILE*)>& wri
 }
 
 void WriteKey(const std::string& path, EVP_PKEY* key) {
-    WritePrivate(path, [key](FILE* f) { return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1; },
-                 0600);
+    WritePrivate(
+        path,
+        [key](FILE* f) { return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1; },
+        0600);
 }
 
 void WriteCerts(const std::string& path, std::initializer_list<X509*> certs) {
-    WritePrivate(path, [&certs](FILE* f) {
-        for (X509* cert : certs) {
-            if (PEM_write_X509(f, cert) != 1) return false;
-        }
-        return true;
-    }, 0644);
+    WritePrivate(
+        path,
+        [&certs](FILE* f) {
+            for (X509* cert : certs) {
+                if (PEM_write_X509(f, cert) != 1) return false;
+            }
+            return true;
+        },
+        0644);
 }
 
 }  // namespace

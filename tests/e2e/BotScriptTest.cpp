@@ -113,13 +113,28 @@ TEST(BotConditionTest, ConditionsReadTheGameThroughItsFacts) {
     facts.mailTypes = {3};
     facts.catNames = {{"newest", 5}};
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"gem >= 300", true},  {"gem > 300", false},   {"gem == 300", true}, {"gem != 300", false},
-        {"gem < 301", true},   {"gem <= 299", false},  {"cats == 2", true},  {"received > 0", true},
+        {"gem >= 300", true},
+        {"gem > 300", false},
+        {"gem == 300", true},
+        {"gem != 300", false},
+        {"gem < 301", true},
+        {"gem <= 299", false},
+        {"cats == 2", true},
+        {"received > 0", true},
         {"snack >= 0", false},  // a value the game does not have never holds
-        {"idle", true},        {"scene MainScene", true}, {"scene TitleScene", false},
-        {"has_cat 5", true},   {"has_cat newest", true},  {"has_cat 6", false}, {"no_cat 6", true},
-        {"no_cat kitten", true}, {"has_cat kitten", false},
-        {"error 12", true},    {"error 3", false},     {"mail_type 3", true}, {"mail_type 1", false},
+        {"idle", true},
+        {"scene MainScene", true},
+        {"scene TitleScene", false},
+        {"has_cat 5", true},
+        {"has_cat newest", true},
+        {"has_cat 6", false},
+        {"no_cat 6", true},
+        {"no_cat kitten", true},
+        {"has_cat kitten", false},
+        {"error 12", true},
+        {"error 3", false},
+        {"mail_type 3", true},
+        {"mail_type 1", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(Holds(text, facts), expected) << text;
 
@@ -128,9 +143,14 @@ TEST(BotConditionTest, ConditionsReadTheGameThroughItsFacts) {
 }
 
 TEST(BotConditionTest, MalformedConditionsAreRefusedWithAMessage) {
-    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {}, {"gem"}, {"gems", ">", "1"}, {"gem", "=>", "1"}, {"gem", ">", "many"}, {"error", "x"},
-             {"scene"}, {"idle", "now"}}) {
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{{},
+                                                                                       {"gem"},
+                                                                                       {"gems", ">", "1"},
+                                                                                       {"gem", "=>", "1"},
+                                                                                       {"gem", ">", "many"},
+                                                                                       {"error", "x"},
+                                                                                       {"scene"},
+                                                                                       {"idle", "now"}}) {
         std::string error;
         EXPECT_FALSE(BotCondition::Parse(words, error).has_value());
         EXPECT_FALSE(error.empty());

@@ -21,14 +21,15 @@ class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::signal(SIGPIPE, SIG_IGN);
-        _resources = MakeResourceRoot(_dir.Path(), {{"Contents/cat_satietytime.json", "[{\"satiety_time_sec\": 1}]"}});
+        _resources =
+            MakeResourceRoot(_dir.Path(), {{"Contents/cat_satietytime.json", "[{\"satiety_time_sec\": 1}]"}});
         _storeKey = MakeStoreKey(_dir.Path());
         ASSERT_FALSE(_storeKey.publicKey.empty()) << "pawmark-storekey gave no key";
         _server = std::make_unique<ServerProcess>(
             _dir.Path() + "/server", _resources,
-            std::vector<std::string>{"--block-interval-ms", "100", "--hash-check-probability", _hashCheckProbability,
-                                     "--seed", "11",
-                                     "--growth-seconds", "3600", "--store-public-key", _storeKey.publicKey});
+            std::vector<std::string>{"--block-interval-ms", "100", "--hash-check-probability",
+                                     _hashCheckProbability, "--seed", "11", "--growth-seconds", "3600",
+                                     "--store-public-key", _storeKey.publicKey});
         try {
             _server->Start();
         } catch (const std::exception& error) {
@@ -50,10 +51,10 @@ protected:
     BotProcess& NewBot(const std::string& name, const std::string& script = "-") {
         auto bot = std::make_unique<BotProcess>(
             name, _dir.Path() + "/bot-" + name,
-            std::vector<std::string>{"--server-host", "localhost", "--server-port", std::to_string(_server->Port()),
-                                     "--ca-file", _server->CaPath(), "--resource-root", _resources,
-                                     "--store-key-file", _storeKey.privateKeyFile, "--heartbeat-interval", "0.2",
-                                     "--command-timeout", "20"});
+            std::vector<std::string>{
+                "--server-host", "localhost", "--server-port", std::to_string(_server->Port()), "--ca-file",
+                _server->CaPath(), "--resource-root", _resources, "--store-key-file",
+                _storeKey.privateKeyFile, "--heartbeat-interval", "0.2", "--command-timeout", "20"});
         std::string error;
         EXPECT_TRUE(bot->Start(error, script)) << error;
         _bots.push_back(std::move(bot));
@@ -64,7 +65,8 @@ protected:
     static void SignUpAndLogIn(BotProcess& bot, const std::string& userId) {
         const JsonValue signup = bot.Run("signup " + userId);
         ASSERT_EQ(signup["result"].AsString(), "completed") << signup.ToJson();
-        ASSERT_TRUE(signup["account_saved"].AsBool()) << "the account files are written once the block has it";
+        ASSERT_TRUE(signup["account_saved"].AsBool())
+            << "the account files are written once the block has it";
         const JsonValue login = bot.Run("login");
         ASSERT_EQ(login["result"].AsString(), "completed") << login.ToJson();
         ASSERT_EQ(bot.State()["user_id"].AsString(), userId);
@@ -74,7 +76,8 @@ protected:
     // Runs a line that must end with its request carried out and no error shown.
     static JsonValue RunOk(BotProcess& bot, const std::string& line) {
         JsonValue done = bot.Run(line);
-        EXPECT_EQ(done["result"].AsString(), "completed") << bot.Name() << ": " << line << " -> " << done.ToJson();
+        EXPECT_EQ(done["result"].AsString(), "completed")
+            << bot.Name() << ": " << line << " -> " << done.ToJson();
         EXPECT_EQ(done["errors"].Count(), 0u) << bot.Name() << ": " << line << " -> " << done.ToJson();
         return done;
     }

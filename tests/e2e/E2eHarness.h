@@ -21,7 +21,8 @@ using PawmarkServerTest::TempDir;
 
 // A copy of the shipped resources under dir (server and bots read the same tables), with some content
 // tables replaced: {"Contents/cat_satietytime.json", "[...]"}.
-std::string MakeResourceRoot(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& tables);
+std::string MakeResourceRoot(const std::string& dir,
+                             const std::vector<std::pair<std::string, std::string>>& tables);
 
 // A new sandbox store key pair from pawmark-storekey: the file the bots sign receipts with, and the
 // public key the server is told to trust.

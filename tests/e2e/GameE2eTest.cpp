@@ -120,8 +120,7 @@ TEST_F(E2eTest, BreedingWithAnotherPlayersCatPaysTheOwnerAndBearsAKittenOfBothPa
     ASSERT_GT(kitten, 0);
     JsonValue kittenRecord = FindCat(basil.State(), kitten);
     EXPECT_TRUE(kittenRecord["growing"].AsBool());
-    EXPECT_EQ(IntSet(kittenRecord["parents"]),
-              (std::set<int64_t>{mother, stud}));
+    EXPECT_EQ(IntSet(kittenRecord["parents"]), (std::set<int64_t>{mother, stud}));
     EXPECT_EQ(basil.State()["gem"].AsLong(), 650) << "700 less the stud price";
     EXPECT_TRUE(FindCat(basil.State(), mother)["breed_wait"].AsBool());
 
@@ -165,8 +164,7 @@ TEST_F(E2eTest, BreedingWithAnotherPlayersCatPaysTheOwnerAndBearsAKittenOfBothPa
     RunOk(basil, "pedigree " + std::to_string(kitten));
     const JsonValue pedigree = basil.State()["pedigree"];
     EXPECT_EQ(pedigree["serial"].AsLong(), kitten);
-    EXPECT_EQ(IntSet(pedigree["parents"]),
-              (std::set<int64_t>{mother, stud}));
+    EXPECT_EQ(IntSet(pedigree["parents"]), (std::set<int64_t>{mother, stud}));
 }
 
 // A pet-shop sale bought by one player, the seller paid by mail, and a second buyer with an old list
@@ -353,8 +351,8 @@ TEST_F(E2eTest, ScriptFileRunsToItsEndAndCountsWhatFailed) {
     EXPECT_EQ(kate.WaitExit(), 1);
     std::vector<std::string> results;
     for (const JsonValue& done : kate.Events("done")) results.push_back(done["result"].AsString());
-    EXPECT_EQ(results, (std::vector<std::string>{"invalid", "failed", "completed", "skipped", "completed", "completed",
-                                                 "completed", "failed", "timeout"}));
+    EXPECT_EQ(results, (std::vector<std::string>{"invalid", "failed", "completed", "skipped", "completed",
+                                                 "completed", "completed", "failed", "timeout"}));
     EXPECT_EQ(kate.Events("done")[1]["errors"].Count(), 0u) << "no error popup for an unknown account";
     const std::vector<JsonValue> ends = kate.Events("end");
     ASSERT_EQ(ends.size(), 1u);

@@ -32,32 +32,27 @@ struct SeenRequest {
 // Lets handlers of "/gate/<n>" wait until the test opens gate n.
 class Gates {
 public:
-    void Arrive()
-    {
+    void Arrive() {
         std::lock_guard lock(_mutex);
         ++_arrived;
         _changed.notify_all();
     }
-    int Arrived()
-    {
+    int Arrived() {
         std::lock_guard lock(_mutex);
         return _arrived;
     }
-    void Open(int gate)
-    {
+    void Open(int gate) {
         std::lock_guard lock(_mutex);
         _open[gate] = true;
         _changed.notify_all();
     }
-    void OpenAll()
-    {
+    void OpenAll() {
         std::lock_guard lock(_mutex);
         _allOpen = true;
         _changed.notify_all();
     }
     // Waits for the gate, at most a few seconds so a failing test cannot hang the server.
-    void Wait(int gate)
-    {
+    void Wait(int gate) {
         std::unique_lock lock(_mutex);
         _changed.wait_for(lock, 15s, [&] { return _allOpen || _open[gate]; });
     }
@@ -72,8 +67,7 @@ private:
 
 class CurlWebBackendTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         _server = std::make_unique<TestHttpsServer>(_certificates);
         auto& server = _server->server();
         server.Post("/echo", [this](const httplib::Request& request, httplib::Response& response) {
@@ -104,30 +98,26 @@ protected:
         WebRequest::SetBackend(_backend);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         _gates.OpenAll();
         WebRequest::SetBackend(nullptr);
         _backend.reset();
         _server.reset();
     }
 
-    void Record(const httplib::Request& request)
-    {
+    void Record(const httplib::Request& request) {
         std::lock_guard lock(_seenMutex);
         _seen.push_back({request.path, request.body, {request.headers.begin(), request.headers.end()}});
     }
 
-    std::vector<SeenRequest> Seen()
-    {
+    std::vector<SeenRequest> Seen() {
         std::lock_guard lock(_seenMutex);
         return _seen;
     }
 
     // Runs frames (a poll and a short pause) until the condition holds; false after 10 s.
     template <class Condition>
-    bool RunFramesUntil(Condition condition, int* frames = nullptr)
-    {
+    bool RunFramesUntil(Condition condition, int* frames = nullptr) {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) {
@@ -142,8 +132,7 @@ protected:
         return true;
     }
 
-    bool Finish(const std::shared_ptr<WebRequest>& request)
-    {
+    bool Finish(const std::shared_ptr<WebRequest>& request) {
         return RunFramesUntil([&] { return request->IsDone(); });
     }
 
@@ -155,8 +144,7 @@ protected:
     std::vector<SeenRequest> _seen;
 };
 
-TEST_F(CurlWebBackendTest, BodyAndHeaderArriveAndTheReplyComesBack)
-{
+TEST_F(CurlWebBackendTest, BodyAndHeaderArriveAndTheReplyComesBack) {
     const std::string body = "{\"user_id\":\"tabby01\",\"name\":\"\xEB\x82\x98\xEB\xB9\x84\"}";
     auto request = WebRequest::Post(_server->Url("/echo"), body, "Content-Type", "application/json");
     EXPECT_FALSE(request->IsDone());
@@ -181,8 +169,7 @@ TEST_F(CurlWebBackendTest, BodyAndHeaderArriveAndTheReplyComesBack)
     EXPECT_EQ(seen[0].headers.find("Content-Type")->second, "application/json");
 }
 
-TEST_F(CurlWebBackendTest, OtherHeaderIsSentAndNoFormContentTypeIsAdded)
-{
+TEST_F(CurlWebBackendTest, OtherHeaderIsSentAndNoFormContentTypeIsAdded) {
     auto request = WebRequest::Post(_server->Url("/echo"), "raw bytes", "X-Token", "abc");
     ASSERT_TRUE(Finish(request));
     EXPECT_EQ(request->error(), "");
@@ -194,8 +181,7 @@ TEST_F(CurlWebBackendTest, OtherHeaderIsSentAndNoFormContentTypeIsAdded)
     EXPECT_EQ(seen[0].body, "raw bytes");
 }
 
-TEST_F(CurlWebBackendTest, ErrorStatusReportsTheStatusLineAndKeepsTheBody)
-{
+TEST_F(CurlWebBackendTest, ErrorStatusReportsTheStatusLineAndKeepsTheBody) {
     auto request = WebRequest::Post(_server->Url("/fail"), "{}", "Content-Type", "application/json");
     ASSERT_TRUE(Finish(request));
     EXPECT_EQ(request->error(), "HTTP/1.1 400 Bad Request");
@@ -204,8 +190,7 @@ TEST_F(CurlWebBackendTest, ErrorStatusReportsTheStatusLineAndKeepsTheBody)
     EXPECT_EQ(request->GetResponseHeader("STATUS"), "HTTP/1.1 400 Bad Request");
 }
 
-TEST_F(CurlWebBackendTest, ClosedPortReportsAnError)
-{
+TEST_F(CurlWebBackendTest, ClosedPortReportsAnError) {
     const int port = NetTest::ClosedLoopbackPort();
     ASSERT_GT(port, 0);
     auto request = WebRequest::Post("https://127.0.0.1:" + std::to_string(port) + "/echo", "{}");
@@ -215,8 +200,7 @@ TEST_F(CurlWebBackendTest, ClosedPortReportsAnError)
     EXPECT_TRUE(request->responseHeaders().empty());
 }
 
-TEST_F(CurlWebBackendTest, UntrustedOrMismatchedCertificatesAreRefusedBeforeAnythingIsSent)
-{
+TEST_F(CurlWebBackendTest, UntrustedOrMismatchedCertificatesAreRefusedBeforeAnythingIsSent) {
     TestCertificates strangers;
     struct Case {
         const char* label;
@@ -230,7 +214,8 @@ TEST_F(CurlWebBackendTest, UntrustedOrMismatchedCertificatesAreRefusedBeforeAnyt
     };
     for (const Case& c : cases) {
         _backend->SetCaFile(c.caFile);
-        auto request = WebRequest::Post(_server->Url("/echo", c.host), "secret", "Content-Type", "application/json");
+        auto request =
+            WebRequest::Post(_server->Url("/echo", c.host), "secret", "Content-Type", "application/json");
         ASSERT_TRUE(Finish(request)) << c.label;
         EXPECT_NE(request->error().find("SSL"), std::string::npos) << c.label << ": " << request->error();
         EXPECT_EQ(request->responseCode(), 0) << c.label;
@@ -239,8 +224,7 @@ TEST_F(CurlWebBackendTest, UntrustedOrMismatchedCertificatesAreRefusedBeforeAnyt
     EXPECT_TRUE(Seen().empty()) << "a request reached a server that could not be verified";
 }
 
-TEST_F(CurlWebBackendTest, MissingCaFileFailsInsteadOfTrustingAnything)
-{
+TEST_F(CurlWebBackendTest, MissingCaFileFailsInsteadOfTrustingAnything) {
     _backend->SetCaFile("/nonexistent/pawmark-ca.pem");
     auto request = WebRequest::Post(_server->Url("/echo"), "secret");
     ASSERT_TRUE(Finish(request));
@@ -249,12 +233,12 @@ TEST_F(CurlWebBackendTest, MissingCaFileFailsInsteadOfTrustingAnything)
     EXPECT_TRUE(Seen().empty());
 }
 
-TEST_F(CurlWebBackendTest, PlainHttpAndInjectedHeaderLinesAreRefused)
-{
+TEST_F(CurlWebBackendTest, PlainHttpAndInjectedHeaderLinesAreRefused) {
     std::string plainUrl = _server->Url("/echo");
     plainUrl.replace(0, 5, "http");
     auto plain = WebRequest::Post(plainUrl, "{}");
-    auto injected = WebRequest::Post(_server->Url("/echo"), "{}", "Content-Type", "application/json\r\nX-Admin: 1");
+    auto injected =
+        WebRequest::Post(_server->Url("/echo"), "{}", "Content-Type", "application/json\r\nX-Admin: 1");
     auto badName = WebRequest::Post(_server->Url("/echo"), "{}", "Bad Name", "x");
     EXPECT_FALSE(injected->IsDone()) << "even a refused request is delivered from the poll";
     for (const auto& request : {plain, injected, badName}) {
@@ -265,8 +249,7 @@ TEST_F(CurlWebBackendTest, PlainHttpAndInjectedHeaderLinesAreRefused)
     EXPECT_TRUE(Seen().empty());
 }
 
-TEST_F(CurlWebBackendTest, TotalTimeoutEndsARequestTheServerNeverAnswers)
-{
+TEST_F(CurlWebBackendTest, TotalTimeoutEndsARequestTheServerNeverAnswers) {
     _backend->SetTimeout(300ms);
     auto request = WebRequest::Post(_server->Url("/gate/1"), "{}");
     ASSERT_TRUE(Finish(request));
@@ -275,8 +258,7 @@ TEST_F(CurlWebBackendTest, TotalTimeoutEndsARequestTheServerNeverAnswers)
     EXPECT_EQ(_backend->settings().connectTimeout, 10s);
 }
 
-TEST_F(CurlWebBackendTest, ReplyAboveTheLimitFailsTheRequest)
-{
+TEST_F(CurlWebBackendTest, ReplyAboveTheLimitFailsTheRequest) {
     _backend->SetMaxReplyBytes(1024);
     auto request = WebRequest::Post(_server->Url("/big"), "{}");
     ASSERT_TRUE(Finish(request));
@@ -289,8 +271,7 @@ TEST_F(CurlWebBackendTest, ReplyAboveTheLimitFailsTheRequest)
     EXPECT_EQ(allowed->text().size(), 4096u);
 }
 
-TEST_F(CurlWebBackendTest, ManyRequestsInFlightFinishInTheOrderTheServerAnswers)
-{
+TEST_F(CurlWebBackendTest, ManyRequestsInFlightFinishInTheOrderTheServerAnswers) {
     constexpr int kRequests = 6;
     std::vector<std::shared_ptr<WebRequest>> requests;
     std::vector<int> finishedOrder;
@@ -319,8 +300,7 @@ TEST_F(CurlWebBackendTest, ManyRequestsInFlightFinishInTheOrderTheServerAnswers)
     EXPECT_EQ(_backend->InFlight(), 0u);
 }
 
-TEST_F(CurlWebBackendTest, ShuttingDownTheBackendEndsRequestsWithoutCallbacks)
-{
+TEST_F(CurlWebBackendTest, ShuttingDownTheBackendEndsRequestsWithoutCallbacks) {
     auto request = WebRequest::Post(_server->Url("/gate/7"), "{}");
     bool called = false;
     request->OnDone([&](WebRequest&) { called = true; });

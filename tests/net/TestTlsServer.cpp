@@ -27,22 +27,19 @@ struct CertificateDeleter {
 using Key = std::unique_ptr<EVP_PKEY, KeyDeleter>;
 using Certificate = std::unique_ptr<X509, CertificateDeleter>;
 
-void Require(bool condition, const char* what)
-{
+void Require(bool condition, const char* what) {
     if (!condition) {
         throw std::runtime_error(std::string("test certificate: ") + what);
     }
 }
 
-Key NewKey()
-{
+Key NewKey() {
     Key key(EVP_EC_gen("P-256"));
     Require(key != nullptr, "key generation");
     return key;
 }
 
-void AddExtension(X509* certificate, X509* issuer, int nid, const char* value)
-{
+void AddExtension(X509* certificate, X509* issuer, int nid, const char* value) {
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
     X509V3_set_ctx(&context, issuer, certificate, nullptr, nullptr, 0);
@@ -54,8 +51,7 @@ void AddExtension(X509* certificate, X509* issuer, int nid, const char* value)
 
 // Issues a certificate for `key`; self-signed when issuer is null.
 Certificate Issue(EVP_PKEY* key, const char* commonName, long serial, X509* issuer, EVP_PKEY* issuerKey,
-                  bool authority, const std::string& altNames)
-{
+                  bool authority, const std::string& altNames) {
     Certificate certificate(X509_new());
     X509* x = certificate.get();
     X509_set_version(x, 2);
@@ -64,8 +60,8 @@ Certificate Issue(EVP_PKEY* key, const char* commonName, long serial, X509* issu
     X509_gmtime_adj(X509_getm_notAfter(x), 24 * 3600);
     X509_set_pubkey(x, key);
     X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
+                               -1, -1, 0);
     X509* signer = issuer != nullptr ? issuer : x;
     X509_set_issuer_name(x, X509_get_subject_name(signer));
     AddExtension(x, signer, NID_subject_key_identifier, "hash");
@@ -83,8 +79,7 @@ Certificate Issue(EVP_PKEY* key, const char* commonName, long serial, X509* issu
     return certificate;
 }
 
-void WriteCertificate(const std::string& path, X509* certificate)
-{
+void WriteCertificate(const std::string& path, X509* certificate) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     Require(file != nullptr, "open certificate file");
     const bool written = PEM_write_X509(file, certificate) == 1;
@@ -92,8 +87,7 @@ void WriteCertificate(const std::string& path, X509* certificate)
     Require(written, "write certificate");
 }
 
-void WriteKey(const std::string& path, EVP_PKEY* key)
-{
+void WriteKey(const std::string& path, EVP_PKEY* key) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     Require(file != nullptr, "open key file");
     const bool written = PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
@@ -103,8 +97,7 @@ void WriteKey(const std::string& path, EVP_PKEY* key)
 
 }  // namespace
 
-TestCertificates::TestCertificates(const std::string& serverAltNames)
-{
+TestCertificates::TestCertificates(const std::string& serverAltNames) {
     std::string pattern = (std::filesystem::temp_directory_path() / "pawmark-net-XXXXXX").string();
     Require(mkdtemp(pattern.data()) != nullptr, "temporary directory");
     _directory = pattern;
@@ -115,38 +108,34 @@ TestCertificates::TestCertificates(const std::string& serverAltNames)
     const Key caKey = NewKey();
     const Certificate ca = Issue(caKey.get(), "Pawmark Test CA", 1, nullptr, nullptr, true, {});
     const Key serverKey = NewKey();
-    const Certificate server = Issue(serverKey.get(), "Pawmark Test Server", 2, ca.get(), caKey.get(), false,
-                                     serverAltNames);
+    const Certificate server =
+        Issue(serverKey.get(), "Pawmark Test Server", 2, ca.get(), caKey.get(), false, serverAltNames);
     WriteCertificate(_caFile, ca.get());
     WriteCertificate(_certificateFile, server.get());
     WriteKey(_keyFile, serverKey.get());
 }
 
-TestCertificates::~TestCertificates()
-{
+TestCertificates::~TestCertificates() {
     std::error_code ignored;
     std::filesystem::remove_all(_directory, ignored);
 }
 
 TestHttpsServer::TestHttpsServer(const TestCertificates& certificates, int threads)
     : _server(std::make_unique<httplib::SSLServer>(certificates.certificateFile().c_str(),
-                                                   certificates.keyFile().c_str()))
-{
+                                                   certificates.keyFile().c_str())) {
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // Replies go out in several writes; without this, delayed acknowledgements add ~40 ms to each.
     _server->set_tcp_nodelay(true);
 }
 
-TestHttpsServer::~TestHttpsServer()
-{
+TestHttpsServer::~TestHttpsServer() {
     _server->stop();
     if (_thread.joinable()) {
         _thread.join();
     }
 }
 
-bool TestHttpsServer::Start()
-{
+bool TestHttpsServer::Start() {
     if (!_server->is_valid()) {
         return false;
     }
@@ -165,13 +154,11 @@ bool TestHttpsServer::Start()
     return true;
 }
 
-std::string TestHttpsServer::Url(const std::string& path, const std::string& host) const
-{
+std::string TestHttpsServer::Url(const std::string& path, const std::string& host) const {
     return "https://" + host + ":" + std::to_string(_port) + path;
 }
 
-int ClosedLoopbackPort()
-{
+int ClosedLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

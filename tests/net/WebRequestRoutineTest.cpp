@@ -22,8 +22,7 @@ using Engine::World;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-Engine::Routine AwaitReply(std::shared_ptr<WebRequest> request, std::vector<std::string>* log)
-{
+Engine::Routine AwaitReply(std::shared_ptr<WebRequest> request, std::vector<std::string>* log) {
     log->push_back("sent " + request->url());
     co_await request;
     log->push_back("reply " + request->text() + (request->error().empty() ? "" : " / " + request->error()));
@@ -31,14 +30,12 @@ Engine::Routine AwaitReply(std::shared_ptr<WebRequest> request, std::vector<std:
 
 class WebRequestRoutineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         World::Reset();
         WebRequest::SetBackend(_backend);
         Engine::WebRequestPump::Install();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Engine::WebRequestPump::Uninstall();
         WebRequest::SetBackend(nullptr);
         World::Reset();
@@ -47,8 +44,7 @@ protected:
     std::shared_ptr<FakeWebBackend> _backend = std::make_shared<FakeWebBackend>();
 };
 
-TEST_F(WebRequestRoutineTest, RoutineResumesInTheFrameItsReplyIsDelivered)
-{
+TEST_F(WebRequestRoutineTest, RoutineResumesInTheFrameItsReplyIsDelivered) {
     auto request = WebRequest::Post("https://h/login", "{}");
     std::vector<std::string> log;
     Engine::Coroutine routine = Engine::StartRoutine(AwaitReply(request, &log));
@@ -64,8 +60,7 @@ TEST_F(WebRequestRoutineTest, RoutineResumesInTheFrameItsReplyIsDelivered)
     EXPECT_TRUE(routine.IsDone());
 }
 
-TEST_F(WebRequestRoutineTest, RoutinesResumeInTheOrderTheirRepliesArrive)
-{
+TEST_F(WebRequestRoutineTest, RoutinesResumeInTheOrderTheirRepliesArrive) {
     std::vector<std::shared_ptr<WebRequest>> requests;
     std::vector<std::string> log;
     for (const char* path : {"a", "b", "c"}) {
@@ -84,16 +79,14 @@ TEST_F(WebRequestRoutineTest, RoutinesResumeInTheOrderTheirRepliesArrive)
 // Counts how often the frame loop polls it.
 class CountingBackend : public FakeWebBackend {
 public:
-    void Poll() override
-    {
+    void Poll() override {
         ++polls;
         FakeWebBackend::Poll();
     }
     int polls = 0;
 };
 
-TEST_F(WebRequestRoutineTest, PumpPollsOncePerFrameOnlyWhileInstalled)
-{
+TEST_F(WebRequestRoutineTest, PumpPollsOncePerFrameOnlyWhileInstalled) {
     auto counting = std::make_shared<CountingBackend>();
     WebRequest::SetBackend(counting);
     Engine::WebRequestPump::Install();  // a second install keeps one hook
@@ -110,8 +103,7 @@ TEST_F(WebRequestRoutineTest, PumpPollsOncePerFrameOnlyWhileInstalled)
     EXPECT_FALSE(unpolled->IsDone());
 }
 
-TEST(WebRequestRoutineOverHttpsTest, RoutineAwaitsARealRequestWhileFramesRun)
-{
+TEST(WebRequestRoutineOverHttpsTest, RoutineAwaitsARealRequestWhileFramesRun) {
     NetTest::TestCertificates certificates;
     NetTest::TestHttpsServer server(certificates);
     server.server().Post("/echo", [](const httplib::Request& request, httplib::Response& response) {

@@ -14,8 +14,7 @@ using Engine::WebRequest;
 
 class WebRequestTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         _backend = std::make_shared<FakeWebBackend>();
         WebRequest::SetBackend(_backend);
     }
@@ -24,9 +23,9 @@ protected:
     std::shared_ptr<FakeWebBackend> _backend;
 };
 
-TEST_F(WebRequestTest, PostHandsTheRequestToTheBackendAndFinishesOnlyInPoll)
-{
-    auto request = WebRequest::Post("https://game.test:443/cat_feed", "{\"a\":1}", "Content-Type", "application/json");
+TEST_F(WebRequestTest, PostHandsTheRequestToTheBackendAndFinishesOnlyInPoll) {
+    auto request =
+        WebRequest::Post("https://game.test:443/cat_feed", "{\"a\":1}", "Content-Type", "application/json");
     ASSERT_EQ(_backend->Started().size(), 1u);
     EXPECT_EQ(_backend->Started()[0], request);
     EXPECT_EQ(request->url(), "https://game.test:443/cat_feed");
@@ -60,10 +59,10 @@ TEST_F(WebRequestTest, PostHandsTheRequestToTheBackendAndFinishesOnlyInPoll)
     EXPECT_FALSE(_backend->Respond(request, 500, ""));
 }
 
-TEST_F(WebRequestTest, HeadersKeepTheirSpellingAndAreFoundWithoutRegardToCase)
-{
+TEST_F(WebRequestTest, HeadersKeepTheirSpellingAndAreFoundWithoutRegardToCase) {
     auto request = WebRequest::Post("https://h/x", "");
-    _backend->Respond(request, 200, "", {{"STATUS", "HTTP/1.1 200 OK"}, {"X-Cat-Name", "Nabi"}, {"x-cat-name", "Second"}});
+    _backend->Respond(request, 200, "",
+                      {{"STATUS", "HTTP/1.1 200 OK"}, {"X-Cat-Name", "Nabi"}, {"x-cat-name", "Second"}});
     WebRequest::Poll();
 
     ASSERT_EQ(request->responseHeaders().size(), 3u);
@@ -74,8 +73,7 @@ TEST_F(WebRequestTest, HeadersKeepTheirSpellingAndAreFoundWithoutRegardToCase)
     EXPECT_EQ(request->GetResponseHeader(""), std::nullopt);
 }
 
-TEST_F(WebRequestTest, ErrorStatusBecomesTheErrorTextAndKeepsTheBody)
-{
+TEST_F(WebRequestTest, ErrorStatusBecomesTheErrorTextAndKeepsTheBody) {
     struct Case {
         int32_t status;
         std::string expectedError;
@@ -106,8 +104,7 @@ TEST_F(WebRequestTest, ErrorStatusBecomesTheErrorTextAndKeepsTheBody)
     EXPECT_EQ(request->error(), "HTTP 418");
 }
 
-TEST_F(WebRequestTest, TransportErrorHasNoReply)
-{
+TEST_F(WebRequestTest, TransportErrorHasNoReply) {
     auto request = WebRequest::Post("https://h/x", "");
     _backend->Fail(request, "Couldn't connect to server");
     WebRequest::Poll();
@@ -118,8 +115,7 @@ TEST_F(WebRequestTest, TransportErrorHasNoReply)
     EXPECT_EQ(request->text(), "");
 }
 
-TEST_F(WebRequestTest, RepliesArriveInTheOrderTheyAreGivenNotTheOrderOfRequests)
-{
+TEST_F(WebRequestTest, RepliesArriveInTheOrderTheyAreGivenNotTheOrderOfRequests) {
     std::vector<std::shared_ptr<WebRequest>> requests;
     std::vector<int> finishedOrder;
     for (int i = 0; i < 4; ++i) {
@@ -139,8 +135,7 @@ TEST_F(WebRequestTest, RepliesArriveInTheOrderTheyAreGivenNotTheOrderOfRequests)
     EXPECT_EQ(requests[1]->text(), "one");
 }
 
-TEST_F(WebRequestTest, ACallbackMayStartAnotherRequestWhichFinishesOnALaterPoll)
-{
+TEST_F(WebRequestTest, ACallbackMayStartAnotherRequestWhichFinishesOnALaterPoll) {
     std::shared_ptr<WebRequest> second;
     auto first = WebRequest::Post("https://h/first", "");
     first->OnDone([&](WebRequest&) { second = WebRequest::Post("https://h/second", ""); });
@@ -156,8 +151,7 @@ TEST_F(WebRequestTest, ACallbackMayStartAnotherRequestWhichFinishesOnALaterPoll)
     EXPECT_EQ(second->text(), "echo https://h/second");
 }
 
-TEST_F(WebRequestTest, WithoutABackendARequestFinishesAtOnceWithAnError)
-{
+TEST_F(WebRequestTest, WithoutABackendARequestFinishesAtOnceWithAnError) {
     WebRequest::SetBackend(nullptr);
     auto request = WebRequest::Post("https://h/x", "body");
     EXPECT_TRUE(request->IsDone());
@@ -168,8 +162,7 @@ TEST_F(WebRequestTest, WithoutABackendARequestFinishesAtOnceWithAnError)
     WebRequest::Poll();  // nothing to poll: no crash
 }
 
-TEST_F(WebRequestTest, AbandonedRequestIsDoneWithoutCallbacks)
-{
+TEST_F(WebRequestTest, AbandonedRequestIsDoneWithoutCallbacks) {
     auto request = WebRequest::Post("https://h/x", "");
     bool called = false;
     request->OnDone([&](WebRequest&) { called = true; });

@@ -80,9 +80,15 @@ TEST_F(BadInputTest, RandomAndMutatedBodies) {
             std::string mutated = text;
             const size_t at = random() % mutated.size();
             switch (random() % 3) {
-                case 0: mutated[at] = static_cast<char>(random() % 256); break;
-                case 1: mutated.erase(at, 1 + random() % 8); break;
-                default: mutated.insert(at, mutated.substr(at, 1 + random() % 8)); break;
+                case 0:
+                    mutated[at] = static_cast<char>(random() % 256);
+                    break;
+                case 1:
+                    mutated.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    mutated.insert(at, mutated.substr(at, 1 + random() % 8));
+                    break;
             }
             const Reply reply = client->Post(std::string(PawmarkServer::OperationPath(operation)), mutated);
             ASSERT_NE(reply.status, 0) << "no answer to " << mutated;
@@ -139,7 +145,8 @@ TEST_F(BadInputTest, WrongMemberTypesAndShapes) {
          "{\"publickey\":1,\"signature\":\"x\",\"version_info\":\"1.0.0\",\"data\":\"{}\"}", 1},
     };
     for (const auto& test : cases) {
-        const Reply reply = client->Post(std::string(PawmarkServer::OperationPath(test.operation)), test.body);
+        const Reply reply =
+            client->Post(std::string(PawmarkServer::OperationPath(test.operation)), test.body);
         ExpectErrorReply(reply, test.body);
         EXPECT_EQ(reply.ErrorCodeValue(), test.code) << test.body;
     }

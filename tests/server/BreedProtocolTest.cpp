@@ -71,8 +71,9 @@ TEST_F(BreedProtocolTest, RegisterBreedAndRaiseAKitten) {
     EXPECT_EQ(registered[std::to_string(stud)]["price"].AsULong(), 50u);
     const JsonValue list = BreedList();
     ASSERT_EQ(list.Count(), 1u);
-    EXPECT_EQ(Names(list[0]), (Names_t{"cat_serial_index", "generation", "genes", "owner_user_id", "last_feed_time",
-                                       "cooltime_index", "price", "expired_date", "parents", "children"}));
+    EXPECT_EQ(Names(list[0]),
+              (Names_t{"cat_serial_index", "generation", "genes", "owner_user_id", "last_feed_time",
+                       "cooltime_index", "price", "expired_date", "parents", "children"}));
 
     ExpectRefused(breeder, NetworkProtocolType::CROSS_BREED_BREEDING, BreedData(mate, other),
                   NetworkErrorCode::NOT_IN_BREED_AUCTION);
@@ -86,7 +87,8 @@ TEST_F(BreedProtocolTest, RegisterBreedAndRaiseAKitten) {
     const int32_t kitten = kittenRecord["cat_serial_index"].AsInt();
     EXPECT_EQ(kittenRecord["generation"].AsInt(), 1);
     EXPECT_EQ(kittenRecord["owner_user_id"].AsString(), breeder.id);
-    EXPECT_EQ(kittenRecord["parents"].ToJson(), "[" + std::to_string(mate) + "," + std::to_string(stud) + "]");
+    EXPECT_EQ(kittenRecord["parents"].ToJson(),
+              "[" + std::to_string(mate) + "," + std::to_string(stud) + "]");
     EXPECT_NE(kittenRecord["growth_done_time"].AsString(), "");
     EXPECT_EQ(kittenRecord["cooltime_index"].AsInt(), 1);
     EXPECT_EQ(Gems(breeder), 1000u - 100 - 50);
@@ -115,9 +117,11 @@ TEST_F(BreedProtocolTest, RegisterBreedAndRaiseAKitten) {
     EXPECT_EQ(Names(parentPedigree["cat_info"]),
               (Names_t{"cat_serial_index", "generation", "genes", "parents", "children"}));
     EXPECT_EQ(Names(parentPedigree["kitten_info"]), (Names_t{std::to_string(kitten)}));
-    EXPECT_EQ(parentPedigree["add_cat_genes_info"][std::to_string(kitten)].AsString(), kittenRecord["genes"].AsString());
+    EXPECT_EQ(parentPedigree["add_cat_genes_info"][std::to_string(kitten)].AsString(),
+              kittenRecord["genes"].AsString());
     const JsonValue kittenPedigree = Pedigree(owner, kitten)["result"];
-    EXPECT_EQ(Names(kittenPedigree["add_cat_genes_info"]), (Names_t{std::to_string(mate), std::to_string(stud)}));
+    EXPECT_EQ(Names(kittenPedigree["add_cat_genes_info"]),
+              (Names_t{std::to_string(mate), std::to_string(stud)}));
     EXPECT_EQ(client->Signed(NewPlayer("ghost"), NetworkProtocolType::GET_PEDIGREE_CAT_INFO, CatData(stud))
                   .ErrorCodeValue(),
               3);

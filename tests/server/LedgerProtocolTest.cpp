@@ -25,8 +25,8 @@ std::string HashedText(const JsonValue& block) {
 void ExpectChainVerifies(const std::vector<JsonValue>& blocks, const std::string& startHash) {
     std::string previous = startHash;
     for (const auto& block : blocks) {
-        EXPECT_EQ(Names(block), (Names_t{"index", "prev_hash", "time", "transation_list", "excepted_transation_list",
-                                         "hash"}));
+        EXPECT_EQ(Names(block), (Names_t{"index", "prev_hash", "time", "transation_list",
+                                         "excepted_transation_list", "hash"}));
         EXPECT_EQ(block["prev_hash"].AsString(), previous);
         EXPECT_EQ(PawmarkServer::Signing::Hash(HashedText(block)), block["hash"].AsString());
         previous = block["hash"].AsString();
@@ -47,7 +47,8 @@ TEST_F(LedgerProtocolTest, BlocksArriveOldestFirstAndInPages) {
     const auto& blocks = client->Blocks();
     ASSERT_EQ(blocks.size(), 5u);
     ExpectChainVerifies(blocks, genesis);
-    for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i]["index"].AsInt(), static_cast<int32_t>(i + 1));
+    for (size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(blocks[i]["index"].AsInt(), static_cast<int32_t>(i + 1));
 
     // From the genesis hash: two blocks per reply, the last one sent names the page's end.
     Reply reply = client->Heartbeat(genesis);
@@ -100,7 +101,8 @@ TEST_F(LedgerProtocolTest, HashOrdersAndAttestations) {
     EXPECT_EQ(result(checked, checked).status, 200);
     EXPECT_EQ(result(checked, "bad").status, 200);
     EXPECT_EQ(result("unknown", "unknown").ErrorCodeValue(), 1);
-    EXPECT_NE(server->LogText().find("level=warning event=hash_mismatch user=" + player.id + " "), std::string::npos);
+    EXPECT_NE(server->LogText().find("level=warning event=hash_mismatch user=" + player.id + " "),
+              std::string::npos);
 
     client.reset();
     ASSERT_EQ(server->Stop(), 0);

@@ -15,11 +15,13 @@ protected:
     void SetUp() override {
         storeKeys = PawmarkServer::Signing::GenerateKeyPair();
         // One listing day lasts 2 s here, so that an offer of one day can run out during the test.
-        StartServer({"--growth-seconds", "30", "--day-seconds", "2", "--store-public-key", storeKeys.publicKey});
+        StartServer(
+            {"--growth-seconds", "30", "--day-seconds", "2", "--store-public-key", storeKeys.publicKey});
     }
 
     // A receipt payload as the sandbox store makes it.
-    std::string Receipt(const std::string& productId, const std::string& transactionId, const std::string& key) {
+    std::string Receipt(const std::string& productId, const std::string& transactionId,
+                        const std::string& key) {
         auto signedPart = JsonValue::MakeObject();
         signedPart.Set("product_id", productId);
         signedPart.Set("transaction_id", transactionId);
@@ -84,8 +86,9 @@ TEST_F(MarketProtocolTest, OfferCancelAndSell) {
     const JsonValue list = PetShopList();
     ASSERT_EQ(list["result"]["cat_info"]["cat_list"].Count(), 1u);
     const JsonValue& entry = list["result"]["cat_info"]["cat_list"][0];
-    EXPECT_EQ(Names(entry), (Names_t{"cat_serial_index", "generation", "genes", "owner_user_id", "last_feed_time",
-                                     "satiety", "cooltime_index", "price", "expired_date", "parents", "children"}));
+    EXPECT_EQ(Names(entry),
+              (Names_t{"cat_serial_index", "generation", "genes", "owner_user_id", "last_feed_time",
+                       "satiety", "cooltime_index", "price", "expired_date", "parents", "children"}));
     EXPECT_EQ(entry["price"].AsULong(), 200u);
     EXPECT_EQ(entry["owner_user_id"].AsString(), seller.id);
 
@@ -104,7 +107,8 @@ TEST_F(MarketProtocolTest, OfferCancelAndSell) {
     EXPECT_EQ(Names(mail["result"]["message_info"]), (Names_t{"receive_message_list", "send_message_list"}));
     const JsonValue& received = mail["result"]["message_info"]["receive_message_list"];
     ASSERT_EQ(received.Count(), 1u);
-    EXPECT_EQ(Names(received[0]), (Names_t{"message_index", "time", "type", "target_user_id", "gem", "cat_info"}));
+    EXPECT_EQ(Names(received[0]),
+              (Names_t{"message_index", "time", "type", "target_user_id", "gem", "cat_info"}));
     EXPECT_EQ(received[0]["type"].AsInt(), 2);
     EXPECT_EQ(received[0]["gem"].AsULong(), 180u);
     EXPECT_EQ(received[0]["target_user_id"].AsString(), buyer.id);

@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "server/common/DateText.h"
 #include "game/network/NetworkGenerator.h"
+#include "server/common/DateText.h"
 #include "server/config/ServerConfig.h"
 #include "server/rules/CatFactory.h"
 #include "server/rules/GameRandom.h"
@@ -60,8 +60,9 @@ private:
 };
 
 TEST_F(CatFactoryTest, BoxCatGradesFollowTheirShares) {
-    Open("[{\"index\":1,\"grade\":5,\"count\":100000,\"pattern\":2,\"eye_color_l\":1,\"eye_color_r\":2,"
-         "\"personality\":3,\"name\":\"royal\"}]");
+    Open(
+        "[{\"index\":1,\"grade\":5,\"count\":100000,\"pattern\":2,\"eye_color_l\":1,\"eye_color_r\":2,"
+        "\"personality\":3,\"name\":\"royal\"}]");
     constexpr int kDraws = 20000;
     std::map<int32_t, int> grades;
     std::set<int32_t> serials;
@@ -94,12 +95,12 @@ TEST_F(CatFactoryTest, PurebredsTakeTheirRowAndStopAtTheirCount) {
     ASSERT_EQ(purebreds.size(), 3u);
     for (size_t i = 0; i < purebreds.size(); ++i) {
         const Genes& g = purebreds[i];
-        EXPECT_EQ(g[2], 1);                              // the kind
-        EXPECT_EQ(g[3], static_cast<int32_t>(i + 1));    // its number within the kind
-        EXPECT_EQ(g[4], 2);                              // the kind's pattern
+        EXPECT_EQ(g[2], 1);                            // the kind
+        EXPECT_EQ(g[3], static_cast<int32_t>(i + 1));  // its number within the kind
+        EXPECT_EQ(g[4], 2);                            // the kind's pattern
         EXPECT_EQ(g[8], 1);
         EXPECT_EQ(g[9], 2);
-        EXPECT_EQ(g[10], 3);                             // the kind's personality
+        EXPECT_EQ(g[10], 3);  // the kind's personality
     }
     EXPECT_EQ(tx->PurebredIssued(1), 3);
 }
@@ -165,14 +166,21 @@ TEST(CooldownRows, ClimbWithGenerationUpToTheLastRow) {
     PawmarkServer::ServerConfig config;
     PawmarkServer::RuleContext ctx{*tx, economy, random, config, 0};
     const std::vector<std::pair<int32_t, int32_t>> rows = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {9, 3}};
-    for (const auto& [generation, row] : rows) EXPECT_EQ(CatFactory::CooldownRowFor(ctx, generation), row) << generation;
+    for (const auto& [generation, row] : rows)
+        EXPECT_EQ(CatFactory::CooldownRowFor(ctx, generation), row) << generation;
 }
 
 TEST(RequestShapes, UserIdsPathsAndLedgerOperations) {
     using PawmarkServer::OperationShape;
-    const std::vector<std::pair<std::string, bool>> ids = {
-        {"abcd", true}, {"Ab12Cd34Ef", true}, {"abc", false}, {"abcdefghijk", false}, {"", false},
-        {"ab_d", false}, {"ab d", false}, {"abc\xc3\xa9", false}, {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", false}};
+    const std::vector<std::pair<std::string, bool>> ids = {{"abcd", true},
+                                                           {"Ab12Cd34Ef", true},
+                                                           {"abc", false},
+                                                           {"abcdefghijk", false},
+                                                           {"", false},
+                                                           {"ab_d", false},
+                                                           {"ab d", false},
+                                                           {"abc\xc3\xa9", false},
+                                                           {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", false}};
     for (const auto& [id, valid] : ids) EXPECT_EQ(OperationShape::IsValidUserId(id), valid) << id;
 
     EXPECT_EQ(PawmarkServer::OperationPath(NetworkProtocolType::CREATE_ACCOUNT), "/auth_create");
@@ -197,7 +205,9 @@ TEST(RequestShapes, TheClientsDataOfEveryOperation) {
     using Pawmark::Network::NetworkGenerator;
     using PawmarkServer::OperationShape;
     using DataKind = NetworkGenerator::DataKind;
-    const auto inner = [](const JsonValue& built) { return *JsonValue::Parse(NetworkGenerator::GetSignedData(built)); };
+    const auto inner = [](const JsonValue& built) {
+        return *JsonValue::Parse(NetworkGenerator::GetSignedData(built));
+    };
     auto receipt = JsonValue::MakeObject();
     receipt.Set("product_id", "gem.100");
     receipt.Set("transaction_id", "t-1");
@@ -207,23 +217,43 @@ TEST(RequestShapes, TheClientsDataOfEveryOperation) {
     for (const auto& operation : NetworkGenerator::Operations()) {
         JsonValue data = JsonValue::MakeObject();
         switch (operation.data) {
-            case DataKind::None: break;
-            case DataKind::DefaultCheck: data = inner(NetworkGenerator::MakeDefaultCheckData(operation.type)); break;
-            case DataKind::CreateAccount: data = inner(NetworkGenerator::MakeCreateAccoundData("abcd1")); break;
-            case DataKind::SendCatBox: data = inner(NetworkGenerator::MakeSendCatBoxData("abcd2")); break;
-            case DataKind::AddAuction: data = inner(NetworkGenerator::MakePetShopAddAuctionData(3, 50, 2)); break;
-            case DataKind::CatAction: data = inner(NetworkGenerator::MakeCatActionData(3)); break;
-            case DataKind::CatBreeding: data = inner(NetworkGenerator::MakeCatBreedingData(3, 4)); break;
-            case DataKind::Message: data = inner(NetworkGenerator::MakeMessageData(5)); break;
-            case DataKind::BuySnack: data = inner(NetworkGenerator::MakeBuySnack(2)); break;
-            case DataKind::Purchase: data = receipt; break;
+            case DataKind::None:
+                break;
+            case DataKind::DefaultCheck:
+                data = inner(NetworkGenerator::MakeDefaultCheckData(operation.type));
+                break;
+            case DataKind::CreateAccount:
+                data = inner(NetworkGenerator::MakeCreateAccoundData("abcd1"));
+                break;
+            case DataKind::SendCatBox:
+                data = inner(NetworkGenerator::MakeSendCatBoxData("abcd2"));
+                break;
+            case DataKind::AddAuction:
+                data = inner(NetworkGenerator::MakePetShopAddAuctionData(3, 50, 2));
+                break;
+            case DataKind::CatAction:
+                data = inner(NetworkGenerator::MakeCatActionData(3));
+                break;
+            case DataKind::CatBreeding:
+                data = inner(NetworkGenerator::MakeCatBreedingData(3, 4));
+                break;
+            case DataKind::Message:
+                data = inner(NetworkGenerator::MakeMessageData(5));
+                break;
+            case DataKind::BuySnack:
+                data = inner(NetworkGenerator::MakeBuySnack(2));
+                break;
+            case DataKind::Purchase:
+                data = receipt;
+                break;
             case DataKind::CheckingBlockHashResult:
                 data = inner(NetworkGenerator::MakeCheckingBlockHashResult("h", "h"));
                 break;
         }
         const auto name = PawmarkServer::OperationPath(operation.type);
         EXPECT_TRUE(OperationShape::Matches(operation.type, data)) << name;
-        EXPECT_EQ(OperationShape::Matches(operation.type, JsonValue::MakeObject()), operation.data == DataKind::None)
+        EXPECT_EQ(OperationShape::Matches(operation.type, JsonValue::MakeObject()),
+                  operation.data == DataKind::None)
             << name;
         EXPECT_FALSE(OperationShape::Matches(operation.type, JsonValue::MakeArray())) << name;
         ++checked;
@@ -275,8 +305,10 @@ TEST(GemArithmetic, WaitPricesAndCommissions) {
 TEST(ServerSettings, FlagsOverTheFileAndVersions) {
     TempDir temp;
     const std::string file = temp.Path() + "/server.json";
-    std::ofstream(file) << R"({"listen":"0.0.0.0:9000","start_gem":5,"hash_check_probability":0.5,"maintenance":true,
-                              "data":")" << temp.Path() << R"("})";
+    std::ofstream(file)
+        << R"({"listen":"0.0.0.0:9000","start_gem":5,"hash_check_probability":0.5,"maintenance":true,
+                              "data":")"
+        << temp.Path() << R"("})";
     auto loaded = PawmarkServer::LoadServerConfig({"--start-gem", "7", "--config", file, "--threads=4"});
     ASSERT_EQ(loaded.error, "");
     EXPECT_EQ(loaded.config.listenHost, "0.0.0.0");
@@ -288,11 +320,19 @@ TEST(ServerSettings, FlagsOverTheFileAndVersions) {
     EXPECT_EQ(loaded.config.db, "sqlite:" + temp.Path() + "/ledger.db");
     EXPECT_EQ(loaded.config.storePublicKey, "");  // no store is trusted unless told
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--nonsense", "1"}, {"--threads", "0"}, {"--hash-check-probability", "2"}, {"--listen", "nohost"},
-             {"--start-gem", "-1"}, {"--config", temp.Path() + "/missing.json"}, {"--tls-cert", "a.pem"},
-             {"--threads", "1025"}, {"--threads", "4x"}, {"--block-interval-ms", "0"},
-             {"--block-interval-ms", "3600001"}, {"--max-blocks-per-heartbeat", "100001"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--nonsense", "1"},
+                                               {"--threads", "0"},
+                                               {"--hash-check-probability", "2"},
+                                               {"--listen", "nohost"},
+                                               {"--start-gem", "-1"},
+                                               {"--config", temp.Path() + "/missing.json"},
+                                               {"--tls-cert", "a.pem"},
+                                               {"--threads", "1025"},
+                                               {"--threads", "4x"},
+                                               {"--block-interval-ms", "0"},
+                                               {"--block-interval-ms", "3600001"},
+                                               {"--max-blocks-per-heartbeat", "100001"}}) {
         EXPECT_NE(PawmarkServer::LoadServerConfig(bad).error, "") << bad[0] << " " << bad[1];
     }
     const auto edges = PawmarkServer::LoadServerConfig(
@@ -303,10 +343,11 @@ TEST(ServerSettings, FlagsOverTheFileAndVersions) {
     EXPECT_EQ(edges.config.threads, 1024);
     EXPECT_TRUE(PawmarkServer::LoadServerConfig({"--help"}).showHelp);
     const std::string help = PawmarkServer::ServerHelpText();
-    for (const char* flag : {"--listen", "--data", "--db", "--block-interval-ms", "--max-blocks-per-heartbeat",
-                             "--hash-check-probability", "--start-gem", "--start-food", "--growth-seconds",
-                             "--min-client-version", "--maintenance", "--resource-root", "--store-public-key",
-                             "--threads", "--seed", "--tls-cert", "--tls-key"}) {
+    for (const char* flag :
+         {"--listen", "--data", "--db", "--block-interval-ms", "--max-blocks-per-heartbeat",
+          "--hash-check-probability", "--start-gem", "--start-food", "--growth-seconds",
+          "--min-client-version", "--maintenance", "--resource-root", "--store-public-key", "--threads",
+          "--seed", "--tls-cert", "--tls-key"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
 

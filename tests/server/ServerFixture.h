@@ -15,7 +15,8 @@ class ServerFixture : public ::testing::Test {
 protected:
     void StartServer(std::vector<std::string> flags = {}) {
         WriteTestTables(_temp.Path() + "/resources");
-        server = std::make_unique<ServerProcess>(_temp.Path() + "/data", _temp.Path() + "/resources", std::move(flags));
+        server = std::make_unique<ServerProcess>(_temp.Path() + "/data", _temp.Path() + "/resources",
+                                                 std::move(flags));
         server->Start();
         client = std::make_unique<GameClient>(server->Port(), server->CaPath());
         client->PollOnce();

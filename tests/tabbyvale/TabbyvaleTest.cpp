@@ -19,8 +19,7 @@ struct KeyPair {
     std::string signature;
 };
 
-KeyPair Generate(const std::string& data)
-{
+KeyPair Generate(const std::string& data) {
     std::vector<char> privateKey(TABBYVALE_PRIVATE_KEY_CAPACITY, 'x');
     std::vector<char> publicKey(TABBYVALE_PUBLIC_KEY_CAPACITY, 'x');
     std::vector<char> signature(TABBYVALE_SIGNATURE_CAPACITY, 'x');
@@ -28,15 +27,13 @@ KeyPair Generate(const std::string& data)
     return {privateKey.data(), publicKey.data(), signature.data()};
 }
 
-std::string Sign(const char* privateKey, const char* data)
-{
+std::string Sign(const char* privateKey, const char* data) {
     std::vector<char> signature(TABBYVALE_SIGNATURE_CAPACITY, 'x');
     GetSignature(privateKey, data, signature.data());
     return signature.data();
 }
 
-std::pair<bool, std::string> Verify(const char* publicKey, const char* data, const char* signature)
-{
+std::pair<bool, std::string> Verify(const char* publicKey, const char* data, const char* signature) {
     std::vector<char> result(TABBYVALE_RESULT_CAPACITY, 'x');
     const bool verified = CheckVerify(publicKey, data, signature, result.data());
     return {verified, result.data()};
@@ -50,8 +47,7 @@ protected:
     static void SetUpTestSuite() { ASSERT_GE(sodium_init(), 0); }
 };
 
-TEST_F(TabbyvaleTest, GeneratedKeyPairIsBase64OfEd25519KeysAndSignsTheData)
-{
+TEST_F(TabbyvaleTest, GeneratedKeyPairIsBase64OfEd25519KeysAndSignsTheData) {
     const std::string data = R"({"user_id":"tabby01","time":"2026-12-23 03:00:00"})";
     const KeyPair pair = Generate(data);
 
@@ -75,8 +71,7 @@ TEST_F(TabbyvaleTest, GeneratedKeyPairIsBase64OfEd25519KeysAndSignsTheData)
     EXPECT_NE(other.publicKey, pair.publicKey);
 }
 
-TEST_F(TabbyvaleTest, SignatureVerifiesThroughCheckVerifyAndFailsWhenAnythingChanges)
-{
+TEST_F(TabbyvaleTest, SignatureVerifiesThroughCheckVerifyAndFailsWhenAnythingChanges) {
     const KeyPair pair = Generate("seed text");
     const KeyPair stranger = Generate("seed text");
     const std::string data = "{\"cat_serial\":42,\"name\":\"\xEB\x82\x98\xEB\xB9\x84\"}";
@@ -95,23 +90,20 @@ TEST_F(TabbyvaleTest, SignatureVerifiesThroughCheckVerifyAndFailsWhenAnythingCha
     EXPECT_FALSE(Verify(pair.publicKey.c_str(), data.c_str(), flipped.c_str()).first);
 }
 
-TEST_F(TabbyvaleTest, EmptyDataIsSignedAndVerifiedLikeAnyOtherText)
-{
+TEST_F(TabbyvaleTest, EmptyDataIsSignedAndVerifiedLikeAnyOtherText) {
     const KeyPair pair = Generate("");
     EXPECT_TRUE(SodiumVerifies(pair.publicKey, "", pair.signature));
     EXPECT_TRUE(Verify(pair.publicKey.c_str(), "", pair.signature.c_str()).first);
     EXPECT_EQ(Sign(pair.privateKey.c_str(), ""), pair.signature);
 }
 
-TEST_F(TabbyvaleTest, KeyTextWithSurroundingLineBreaksIsAccepted)
-{
+TEST_F(TabbyvaleTest, KeyTextWithSurroundingLineBreaksIsAccepted) {
     const KeyPair pair = Generate("abc");
     EXPECT_EQ(Sign((pair.privateKey + "\r\n").c_str(), "abc"), pair.signature);
     EXPECT_TRUE(Verify((pair.publicKey + "\n").c_str(), "abc", pair.signature.c_str()).first);
 }
 
-TEST_F(TabbyvaleTest, InvalidKeyOrSignatureTextsGiveEmptyOutputsAndFalse)
-{
+TEST_F(TabbyvaleTest, InvalidKeyOrSignatureTextsGiveEmptyOutputsAndFalse) {
     const KeyPair pair = Generate("abc");
     const std::string privateKey = pair.privateKey;
     const std::string publicKey = pair.publicKey;
@@ -153,12 +145,12 @@ TEST_F(TabbyvaleTest, InvalidKeyOrSignatureTextsGiveEmptyOutputsAndFalse)
     for (const auto& [label, texts] : badVerifications) {
         EXPECT_EQ(Verify(texts.first, "abc", texts.second), std::make_pair(false, std::string())) << label;
     }
-    EXPECT_EQ(Verify(publicKey.c_str(), nullptr, pair.signature.c_str()), std::make_pair(false, std::string()));
+    EXPECT_EQ(Verify(publicKey.c_str(), nullptr, pair.signature.c_str()),
+              std::make_pair(false, std::string()));
     EXPECT_EQ(Sign(privateKey.c_str(), nullptr), "");
 }
 
-TEST_F(TabbyvaleTest, NullPointersNeverCrashAndLeaveOtherOutputsEmpty)
-{
+TEST_F(TabbyvaleTest, NullPointersNeverCrashAndLeaveOtherOutputsEmpty) {
     std::vector<char> a(TABBYVALE_PRIVATE_KEY_CAPACITY, 'x');
     std::vector<char> b(TABBYVALE_PUBLIC_KEY_CAPACITY, 'x');
     std::vector<char> c(TABBYVALE_SIGNATURE_CAPACITY, 'x');
@@ -176,8 +168,7 @@ TEST_F(TabbyvaleTest, NullPointersNeverCrashAndLeaveOtherOutputsEmpty)
     EXPECT_FALSE(CheckVerify(nullptr, nullptr, nullptr, nullptr));
 }
 
-TEST_F(TabbyvaleTest, CheckHashIsLowerCaseHexSha256OfTheText)
-{
+TEST_F(TabbyvaleTest, CheckHashIsLowerCaseHexSha256OfTheText) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
@@ -202,8 +193,7 @@ TEST_F(TabbyvaleTest, CheckHashIsLowerCaseHexSha256OfTheText)
     EXPECT_STREQ(hash.data(), hex);
 }
 
-TEST_F(TabbyvaleTest, OutputsStayWithinTheirTerminatedText)
-{
+TEST_F(TabbyvaleTest, OutputsStayWithinTheirTerminatedText) {
     // Each output must end at its NUL and leave the rest of the buffer untouched.
     std::vector<char> privateKey(TABBYVALE_PRIVATE_KEY_CAPACITY, '#');
     std::vector<char> publicKey(TABBYVALE_PUBLIC_KEY_CAPACITY, '#');
@@ -217,8 +207,7 @@ TEST_F(TabbyvaleTest, OutputsStayWithinTheirTerminatedText)
     }
 }
 
-TEST_F(TabbyvaleTest, ConcurrentCallsFromManyThreadsAllSucceed)
-{
+TEST_F(TabbyvaleTest, ConcurrentCallsFromManyThreadsAllSucceed) {
     constexpr int kThreads = 8;
     constexpr int kRounds = 50;
     std::atomic<int> failures{0};
@@ -230,7 +219,8 @@ TEST_F(TabbyvaleTest, ConcurrentCallsFromManyThreadsAllSucceed)
                 const KeyPair pair = Generate(data);
                 const std::string signature = Sign(pair.privateKey.c_str(), data.c_str());
                 std::vector<char> hash(TABBYVALE_HASH_CAPACITY);
-                if (signature != pair.signature || !Verify(pair.publicKey.c_str(), data.c_str(), signature.c_str()).first ||
+                if (signature != pair.signature ||
+                    !Verify(pair.publicKey.c_str(), data.c_str(), signature.c_str()).first ||
                     !CheckHash(data.c_str(), hash.data()) || std::strlen(hash.data()) != 64) {
                     ++failures;
                 }

@@ -105,8 +105,9 @@ TEST_F(UIControlsTest, ADelegateToAnUnknownMethodOrAGoneTargetDoesNothing) {
     EventDelegate::Execute(list);
     EXPECT_EQ(recorder->clicks, 1);
     // The event's value goes to methods that take one; a method without parameter is called bare.
-    EventDelegate::Execute({EventDelegate(recorder, "OnToggleValueChanged"), EventDelegate(recorder, "ButtonClickCallback")},
-                           true);
+    EventDelegate::Execute(
+        {EventDelegate(recorder, "OnToggleValueChanged"), EventDelegate(recorder, "ButtonClickCallback")},
+        true);
     EXPECT_EQ(recorder->toggles, (std::vector<bool>{true}));
     EXPECT_EQ(recorder->clicks, 2);
     EXPECT_TRUE(EventDelegate::Remove(list, recorder, "NoSuchMethod"));
@@ -239,8 +240,8 @@ TEST_F(UIControlsTest, ATogglesChangeEventCarriesItsState) {
     std::vector<std::string> changes;
     for (auto* t : {first, second})
         EventDelegate::Add(t->onChange, EventDelegate([&changes, t](const Engine::MethodArg& arg) {
-            changes.push_back(t->name() + (*arg.AsBool() ? " on" : " off"));
-        }));
+                               changes.push_back(t->name() + (*arg.AsBool() ? " on" : " off"));
+                           }));
     UICamera::InjectTap(At(200, 0));
     UICamera::InjectTap(At(200, 0));
     EXPECT_EQ(changes, (std::vector<std::string>{"First off", "Second on"}));

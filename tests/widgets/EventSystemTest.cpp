@@ -5,6 +5,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
+#include "tests/widgets/WidgetsTestFixture.h"
 #include "widgets/EventDelegate.h"
 #include "widgets/UIAnchor.h"
 #include "widgets/UIButton.h"
@@ -14,7 +15,6 @@
 #include "widgets/UIDragObject.h"
 #include "widgets/UIEventListener.h"
 #include "widgets/UIPanel.h"
-#include "tests/widgets/WidgetsTestFixture.h"
 
 namespace WidgetsTest {
 namespace {
@@ -42,10 +42,10 @@ TEST_F(UIEventSystemTest, TheTopmostOfOverlappingWidgetsTakesTheClick) {
     Button(rootObject, "A", 200, 200, {0, 0, 0}, 1);
     GameObject* b = Button(rootObject, "B", 200, 200, {100, 0, 0}, 5);
 
-    UICamera::InjectTap(At(50, 0));    // inside both
-    UICamera::InjectTap(At(-80, 0));   // inside A only
-    UICamera::InjectTap(At(180, 0));   // inside B only
-    UICamera::InjectTap(At(400, 0));   // outside both
+    UICamera::InjectTap(At(50, 0));   // inside both
+    UICamera::InjectTap(At(-80, 0));  // inside A only
+    UICamera::InjectTap(At(180, 0));  // inside B only
+    UICamera::InjectTap(At(400, 0));  // outside both
     EXPECT_EQ(clicked, (std::vector<std::string>{"B", "A", "B"}));
 
     // A deeper panel beats a higher widget depth.
@@ -115,8 +115,8 @@ TEST_F(UIEventSystemTest, ReleasingElsewhereOrCancellingGivesNoClick) {
     // A handler cancels the click of the current touch.
     auto* listener = Widgets::UIEventListener::Get(object);
     EventDelegate::Add(listener->onPress, EventDelegate([](const Engine::MethodArg& arg) {
-        if (arg.AsBool() && *arg.AsBool()) UICamera::CancelClick();
-    }));
+                           if (arg.AsBool() && *arg.AsBool()) UICamera::CancelClick();
+                       }));
     UICamera::InjectTap(At(0, 0));
     EXPECT_TRUE(clicked.empty());
     // Without the cancelling handler the same tap clicks.
@@ -250,8 +250,8 @@ TEST_F(UIEventSystemTest, ADraggedItemIsDroppedOnTheSurfaceUnderThePointer) {
     auto* surface = surfaceObject->AddComponent<Widgets::UIDragDropSurface>();
     std::vector<GameObject*> dropped;
     EventDelegate::Add(surface->onDrop, EventDelegate([&](const Engine::MethodArg& arg) {
-        if (auto p = arg.AsObject()) dropped.push_back(*p);
-    }));
+                           if (auto p = arg.AsObject()) dropped.push_back(*p);
+                       }));
     GameObject* item = MakeWidget(rootObject, "Snack", 100, 100, {0, -300, 0}, 1);
     item->AddComponent<Widgets::UIDragDropItem>();
 
@@ -276,8 +276,8 @@ TEST_F(UIEventSystemTest, ACloningItemDragsACopyAndKeepsItsPlace) {
     auto* surface = surfaceObject->AddComponent<Widgets::UIDragDropSurface>();
     std::vector<std::string> dropped;
     EventDelegate::Add(surface->onDrop, EventDelegate([&](const Engine::MethodArg& arg) {
-        if (auto p = arg.AsObject()) dropped.push_back((*p)->name());
-    }));
+                           if (auto p = arg.AsObject()) dropped.push_back((*p)->name());
+                       }));
     GameObject* item = MakeWidget(rootObject, "Snack", 100, 100, {0, -300, 0}, 1);
     auto* drag = item->AddComponent<Widgets::UIDragDropItem>();
     drag->SetCloneOnDrag(true);

@@ -27,7 +27,8 @@ protected:
         Widgets::UITextMetrics::SetCurrent(nullptr);
         WidgetsFixture::TearDown();
     }
-    UILabel* MakeLabel(const std::string& text, int width, int height, LabelOverflow overflow, int fontSize = 20) {
+    UILabel* MakeLabel(const std::string& text, int width, int height, LabelOverflow overflow,
+                       int fontSize = 20) {
         auto* label = Engine::GameObject::Create("Label", rootObject)->AddComponent<UILabel>();
         label->SetDimensions(width, height);
         label->SetFontSize(fontSize);
@@ -95,7 +96,9 @@ TEST_F(UILabelTest, Utf8HelpersSurviveBrokenText) {
     EXPECT_EQ(Utf8::DropLast("고양이"), "고양");
     EXPECT_EQ(Utf8::DropLast(""), "");
     // A lone continuation byte, a cut-off sequence and an overlong form each count as one U+FFFD.
-    const std::vector<char32_t> decoded = Utf8::Decode("a\x80" "b\xE3\x81");
+    const std::vector<char32_t> decoded = Utf8::Decode(
+        "a\x80"
+        "b\xE3\x81");
     EXPECT_EQ(decoded, (std::vector<char32_t>{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
     EXPECT_EQ(Utf8::Decode("\xC0\xAF"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
     EXPECT_EQ(Utf8::Encode({U'고', 0x1F431}), "고\xF0\x9F\x90\xB1");

@@ -206,7 +206,8 @@ TEST_F(UIScrollTest, CentringOnAChildReportsItAndTheEndOfTheGlide) {
     auto* centre = pages->AddComponent<Widgets::UICenterOnChild>();
     std::vector<GameObject*> page;
     for (int i = 0; i < 3; ++i) {
-        page.push_back(MakeWidget(pages, "Page" + std::to_string(i), 720, 400, {720.0f * static_cast<float>(i), 0, 0}));
+        page.push_back(
+            MakeWidget(pages, "Page" + std::to_string(i), 720, 400, {720.0f * static_cast<float>(i), 0, 0}));
         page.back()->AddComponent<Widgets::UIDragScrollView>();
     }
     std::vector<GameObject*> centred;
@@ -307,7 +308,8 @@ TEST_F(UIScrollTest, AGridWithoutAUsableCellTemplateSaysSoOnce) {
     for (const auto& e : errors) mine += e.find("UIReuseGrid") != std::string::npos;
     EXPECT_EQ(mine, 1u);
     // Once a template exists under the new name, cells are built: 3 rows in view and a spare.
-    WriteResource("Prefabs/Test/Cell.prefab.json", R"({"components": [{"type": "UIWidget"}, {"type": "UIReuseScrollViewCell"}]})");
+    WriteResource("Prefabs/Test/Cell.prefab.json",
+                  R"({"components": [{"type": "UIWidget"}, {"type": "UIReuseScrollViewCell"}]})");
     grid->SetCellTemplate("Prefabs/Test/Cell");
     Frames(1);
     EXPECT_EQ(grid->cells().size(), 4u);
@@ -315,7 +317,8 @@ TEST_F(UIScrollTest, AGridWithoutAUsableCellTemplateSaysSoOnce) {
 
 TEST_F(UIScrollTest, AFlingNeedsMovementAtTheRelease) {
     UIScrollView* view = MakeScrollView(Widgets::Movement::Vertical, 400, 300);
-    MakeWidget(view->gameObject(), "Content", 400, 3000, {0, -1350, 0})->AddComponent<Widgets::UIDragScrollView>();
+    MakeWidget(view->gameObject(), "Content", 400, 3000, {0, -1350, 0})
+        ->AddComponent<Widgets::UIDragScrollView>();
     Frames(1);
     // Moving and letting go at once flings on.
     UICamera::InjectPress(At(0, 0));
@@ -352,7 +355,8 @@ TEST_F(UIScrollTest, ADragInARefusedDirectionScrollsTheViewInstead) {
     // Sideways: the item is picked up and, dropped on nothing, goes back; the list stays.
     const Engine::Vector2 onItem = root->WorldToScreen(item->transform().position());
     UICamera::InjectPress(onItem);
-    for (int x = 10; x <= 150; x += 10) UICamera::InjectMove(onItem + Engine::Vector2(static_cast<float>(x), 0));
+    for (int x = 10; x <= 150; x += 10)
+        UICamera::InjectMove(onItem + Engine::Vector2(static_cast<float>(x), 0));
     EXPECT_GT(item->transform().localPosition().x, 100.0f);
     UICamera::InjectRelease(onItem + Engine::Vector2(150, 0));
     EXPECT_FLOAT_EQ(item->transform().localPosition().x, 0.0f);

@@ -81,8 +81,8 @@ protected:
     }
 
     // A plain widget of a size at a local position.
-    static Engine::GameObject* MakeWidget(Engine::GameObject* parent, const std::string& name, int width, int height,
-                                          Engine::Vector3 position = {}, int depth = 0) {
+    static Engine::GameObject* MakeWidget(Engine::GameObject* parent, const std::string& name, int width,
+                                          int height, Engine::Vector3 position = {}, int depth = 0) {
         Engine::GameObject* object = Engine::GameObject::Create(name, parent);
         auto* widget = object->AddComponent<Widgets::UIWidget>();
         widget->SetDimensions(width, height);
@@ -100,7 +100,8 @@ protected:
         const Engine::Vector2 d = to - from;
         const int steps = std::max(1, static_cast<int>(std::ceil(d.magnitude() / step)));
         for (int i = 1; i <= steps; ++i)
-            Widgets::UICamera::InjectMove(from + d * (static_cast<float>(i) / static_cast<float>(steps)), pointer);
+            Widgets::UICamera::InjectMove(from + d * (static_cast<float>(i) / static_cast<float>(steps)),
+                                          pointer);
         Widgets::UICamera::InjectRelease(to, pointer);
     }
 

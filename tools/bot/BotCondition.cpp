@@ -8,9 +8,9 @@ namespace PawmarkBot {
 
 const std::vector<std::string>& BotCondition::NumberNames() {
     static const std::vector<std::string> names = {
-        "gem",      "snack",   "cats",     "kittens",          "shop_my",           "shop_user", "breed_market",
-        "received", "sent",    "near",     "pedigree_parents", "pedigree_children", "spinner",   "errors",
-        "notices",  "free_box_remain"};
+        "gem",          "snack",    "cats",    "kittens",        "shop_my",          "shop_user",
+        "breed_market", "received", "sent",    "near",           "pedigree_parents", "pedigree_children",
+        "spinner",      "errors",   "notices", "free_box_remain"};
     return names;
 }
 

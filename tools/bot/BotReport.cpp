@@ -34,10 +34,18 @@ JsonValue CatList(const PlayerState::CatList& cats, int satietyTime) {
 
 // The thirteen gene slots in their wire order, as the cat record carries them.
 std::string GeneText(const OwnedCat& cat) {
-    const int32_t genes[] = {cat._grade,           cat._breed,           cat._baseTexture,
-                             cat._baseColor,       cat._mainPatternTexture, cat._mainPatternColor,
-                             cat._subPatternTexture, cat._subPatternColor, cat._leftEyeTexture,
-                             cat._rightEyeTexture, cat._nature,          cat._mainAccessary,
+    const int32_t genes[] = {cat._grade,
+                             cat._breed,
+                             cat._baseTexture,
+                             cat._baseColor,
+                             cat._mainPatternTexture,
+                             cat._mainPatternColor,
+                             cat._subPatternTexture,
+                             cat._subPatternColor,
+                             cat._leftEyeTexture,
+                             cat._rightEyeTexture,
+                             cat._nature,
+                             cat._mainAccessary,
                              cat._subAccessary};
     std::string text;
     for (int32_t gene : genes) text += (text.empty() ? "" : "|") + std::to_string(gene);
@@ -57,7 +65,8 @@ JsonValue BotReport::CatJson(const OwnedCat& cat, int satietyTime) {
     json.Set("growing", cat._growthScheule._active);
     json.Set("growth_remain", cat._growthScheule._active ? cat._growthScheule.GetRemainTime() : 0);
     json.Set("breed_wait", cat._crossBreedWatingScheule.IsRunning());
-    json.Set("breed_wait_remain", cat._crossBreedWatingScheule._active ? cat._crossBreedWatingScheule.GetRemainTime() : 0);
+    json.Set("breed_wait_remain",
+             cat._crossBreedWatingScheule._active ? cat._crossBreedWatingScheule.GetRemainTime() : 0);
     json.Set("on_breed_market", cat._crossBreeding);
     json.Set("price", cat._price);
     json.Set("offer_remain", cat._remainScheule._active ? cat._remainScheule.GetRemainTime() : 0);
@@ -112,7 +121,8 @@ JsonValue BotReport::StateJson(const PlayerState& state, int satietyTime) {
         pedigree.Set("children", SerialList(*main->_childrenList));
     }
     JsonValue relatives = JsonValue::MakeArray();
-    for (const auto& relative : state.GetPedigreeChildCatDic()) relatives.Add(CatJson(*relative, satietyTime));
+    for (const auto& relative : state.GetPedigreeChildCatDic())
+        relatives.Add(CatJson(*relative, satietyTime));
     pedigree.Set("relatives", std::move(relatives));
     json.Set("pedigree", std::move(pedigree));
     return json;

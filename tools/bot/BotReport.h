@@ -23,7 +23,9 @@ public:
     void Emit(const std::string& kind, const Engine::JsonValue& fields = Engine::JsonValue::MakeObject());
 
     // Lets a test or a caller see every event as it is written.
-    void SetListener(std::function<void(const Engine::JsonValue&)> listener) { _listener = std::move(listener); }
+    void SetListener(std::function<void(const Engine::JsonValue&)> listener) {
+        _listener = std::move(listener);
+    }
 
     // The player state as the screens would show it: name, gems, snacks, the free box, own cats, both
     // markets, both mail lists, the near-relation list and the pedigree view. satietyTime is the

@@ -92,8 +92,8 @@ void CatVoice::Call(SoundBuffer& out, double start, const CatCall& call, double 
     }
 }
 
-void CatVoice::Purr(SoundBuffer& out, double start, double seconds, double pulseHz, double breathSeconds, double amp,
-                    Noise& noise) {
+void CatVoice::Purr(SoundBuffer& out, double start, double seconds, double pulseHz, double breathSeconds,
+                    double amp, Noise& noise) {
     const int sr = out.sampleRate();
     Biquad body;
     body.SetLowPass(sr, 420, 0.9);

@@ -19,15 +19,15 @@ struct CatCall {
     Contour pitch;
     Contour opening;
     Contour front;
-    double tilt = 1.2;          // spectral fall-off of the harmonics: lower is brighter, harsher
-    double breath = 0.08;       // breath noise mixed into the voice
+    double tilt = 1.2;     // spectral fall-off of the harmonics: lower is brighter, harsher
+    double breath = 0.08;  // breath noise mixed into the voice
     double vibratoHz = 6.0;
-    double vibratoDepth = 0.01; // fraction of the pitch
-    double rollHz = 0.0;        // amplitude roll for trills and growls (0: none)
+    double vibratoDepth = 0.01;  // fraction of the pitch
+    double rollHz = 0.0;         // amplitude roll for trills and growls (0: none)
     double rollDepth = 0.0;
     double attack = 0.03;
     double release = 0.12;
-    double formantScale = 1.25; // a cat's short vocal tract puts the formants above a person's
+    double formantScale = 1.25;  // a cat's short vocal tract puts the formants above a person's
 };
 
 // Renders cat calls: meows and mews from a CatCall, and the purr and the hiss, which are not voiced.
@@ -35,8 +35,8 @@ class CatVoice {
 public:
     static void Call(SoundBuffer& out, double start, const CatCall& call, double amp, Noise& noise);
     // A purr: low rumbling pulses at `pulseHz`, breathing in and out every `breathSeconds`.
-    static void Purr(SoundBuffer& out, double start, double seconds, double pulseHz, double breathSeconds, double amp,
-                     Noise& noise);
+    static void Purr(SoundBuffer& out, double start, double seconds, double pulseHz, double breathSeconds,
+                     double amp, Noise& noise);
     // A hiss: a sharp burst of high breath noise.
     static void Hiss(SoundBuffer& out, double start, double seconds, double amp, Noise& noise);
 

@@ -18,7 +18,8 @@ SoundBuffer EffectClips::Eating(int sampleRate) {
         for (int c = 0; c < cracks; ++c) {
             const double t = at + noise.Range(0.0f, 0.12f);
             const double hz = noise.Range(1400.0f, 4200.0f);
-            Instruments::NoiseBurst(out, t, 0.02, hz, 2.0, noise.Range(0.5f, 1.0f) * loud, 0.0005, 0.004, noise);
+            Instruments::NoiseBurst(out, t, 0.02, hz, 2.0, noise.Range(0.5f, 1.0f) * loud, 0.0005, 0.004,
+                                    noise);
         }
     }
     out.FinishOneShot(0.8f, 0.002, 0.02);
@@ -90,11 +91,12 @@ SoundBuffer EffectClips::HeartSparkle(int sampleRate) {
     Noise noise(0xE1103);
     // A quick harp-like sweep up a major pentatonic, then twinkles that fade.
     const int sweep[] = {79, 81, 84, 86, 88, 91, 93, 96};
-    for (int i = 0; i < 8; ++i) Instruments::Bell(out, i * 0.05, Instruments::NoteHz(sweep[i]), 0.6, 0.2 + 0.02 * i);
+    for (int i = 0; i < 8; ++i)
+        Instruments::Bell(out, i * 0.05, Instruments::NoteHz(sweep[i]), 0.6, 0.2 + 0.02 * i);
     const int twinkle[] = {100, 103, 98, 105, 100};
     for (int i = 0; i < 5; ++i)
-        Instruments::Bell(out, 0.45 + i * 0.16 + noise.Range(0.0f, 0.03f), Instruments::NoteHz(twinkle[i]), 0.5,
-                          0.16 - 0.02 * i);
+        Instruments::Bell(out, 0.45 + i * 0.16 + noise.Range(0.0f, 0.03f), Instruments::NoteHz(twinkle[i]),
+                          0.5, 0.16 - 0.02 * i);
     Instruments::Shaker(out, 0.4, 0.08, noise);
     out.FinishOneShot(0.8f, 0.001, 0.1);
     return out;

@@ -85,18 +85,21 @@ void Instruments::Lead(SoundBuffer& out, double start, double hz, double seconds
     const int sr = out.sampleRate();
     double phase = 0.0;
     out.Render(start, seconds, [&](double t) {
-        const double vibrato = t > 0.15 ? 0.006 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, (t - 0.15) / 0.2) : 0.0;
+        const double vibrato =
+            t > 0.15 ? 0.006 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, (t - 0.15) / 0.2) : 0.0;
         phase += kTwoPi * hz * (1.0 + vibrato) / sr;
         // Mostly fundamental with a touch of odd harmonics: a flute or ocarina colour.
         const double v = std::sin(phase) + 0.18 * std::sin(3 * phase) + 0.06 * std::sin(5 * phase);
-        const double e = Envelope(t, seconds, 0.025, std::min(0.12, seconds * 0.4)) * (0.85 + 0.15 * std::exp(-t / 0.08));
+        const double e =
+            Envelope(t, seconds, 0.025, std::min(0.12, seconds * 0.4)) * (0.85 + 0.15 * std::exp(-t / 0.08));
         return amp * e * v;
     });
 }
 
 void Instruments::Bass(SoundBuffer& out, double start, double hz, double seconds, double amp) {
     out.Render(start, seconds, [&](double t) {
-        const double v = std::sin(kTwoPi * hz * t) + 0.35 * std::sin(kTwoPi * 2 * hz * t) * std::exp(-t / 0.1);
+        const double v =
+            std::sin(kTwoPi * hz * t) + 0.35 * std::sin(kTwoPi * 2 * hz * t) * std::exp(-t / 0.1);
         const double e = Envelope(t, seconds, 0.006, 0.05) * std::exp(-t / (seconds * 1.2));
         return amp * e * v;
     });
@@ -134,8 +137,10 @@ void Instruments::Glide(SoundBuffer& out, double start, double seconds, double h
         phase += kTwoPi * hz / sr;
         double v = 0.0;
         for (int k = 1; k <= harmonics && k * hz < sr * 0.45; ++k) {
-            if (k % 2 == 1) v += std::sin(k * phase) / k;
-            else v += buzz * std::sin(k * phase) / k;
+            if (k % 2 == 1)
+                v += std::sin(k * phase) / k;
+            else
+                v += buzz * std::sin(k * phase) / k;
         }
         const double e = Envelope(t, seconds, 0.005, std::min(0.04, seconds * 0.3));
         return amp * e * v;
@@ -147,7 +152,8 @@ void Instruments::Chip(SoundBuffer& out, double start, double hz, double seconds
     out.Render(start, seconds, [&](double t) {
         double v = 0.0;
         for (int k = 1; k <= 7 && k * hz < sr * 0.45; k += 2) v += std::sin(kTwoPi * k * hz * t) / k;
-        const double e = std::min(1.0, t / 0.002) * std::exp(-t / decay) * std::min(1.0, (seconds - t) / 0.01);
+        const double e =
+            std::min(1.0, t / 0.002) * std::exp(-t / decay) * std::min(1.0, (seconds - t) / 0.01);
         return amp * e * v;
     });
 }
@@ -165,13 +171,15 @@ void Instruments::Kick(SoundBuffer& out, double start, double amp) {
 void Instruments::HiHat(SoundBuffer& out, double start, double amp, Noise& noise) {
     Biquad hp;
     hp.SetHighPass(out.sampleRate(), 6000, 0.7);
-    out.Render(start, 0.05,
-               [&](double t) { return static_cast<float>(amp * std::exp(-t / 0.012)) * hp.Process(noise.Next()); });
+    out.Render(start, 0.05, [&](double t) {
+        return static_cast<float>(amp * std::exp(-t / 0.012)) * hp.Process(noise.Next());
+    });
 }
 
 void Instruments::Clap(SoundBuffer& out, double start, double amp, Noise& noise) {
     // Three quick slaps and a short room tail.
-    for (int k = 0; k < 3; ++k) NoiseBurst(out, start + k * 0.011, 0.02, 1300, 1.2, amp * 0.7, 0.001, 0.004, noise);
+    for (int k = 0; k < 3; ++k)
+        NoiseBurst(out, start + k * 0.011, 0.02, 1300, 1.2, amp * 0.7, 0.001, 0.004, noise);
     NoiseBurst(out, start + 0.033, 0.16, 1200, 1.0, amp, 0.001, 0.04, noise);
 }
 
@@ -179,8 +187,8 @@ void Instruments::Shaker(SoundBuffer& out, double start, double amp, Noise& nois
     NoiseBurst(out, start, 0.08, 7000, 1.5, amp, 0.02, 0.02, noise);
 }
 
-void Instruments::NoiseBurst(SoundBuffer& out, double start, double seconds, double centreHz, double q, double amp,
-                             double attack, double decay, Noise& noise) {
+void Instruments::NoiseBurst(SoundBuffer& out, double start, double seconds, double centreHz, double q,
+                             double amp, double attack, double decay, Noise& noise) {
     Biquad bp;
     bp.SetBandPass(out.sampleRate(), centreHz, q);
     out.Render(start, seconds, [&](double t) {

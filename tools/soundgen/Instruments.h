@@ -41,8 +41,8 @@ public:
     static void Shaker(SoundBuffer& out, double start, double amp, Noise& noise);
 
     // Band-passed noise with a linear attack and an exponential decay (time constant `decay`).
-    static void NoiseBurst(SoundBuffer& out, double start, double seconds, double centreHz, double q, double amp,
-                           double attack, double decay, Noise& noise);
+    static void NoiseBurst(SoundBuffer& out, double start, double seconds, double centreHz, double q,
+                           double amp, double attack, double decay, Noise& noise);
     // Noise whose band sweeps from hz0 to hz1: a whoosh.
     static void Whoosh(SoundBuffer& out, double start, double seconds, double hz0, double hz1, double amp,
                        Noise& noise);

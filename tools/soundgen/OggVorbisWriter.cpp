@@ -26,13 +26,16 @@ struct FileCloser {
 };
 
 bool WritePage(FILE* f, const ogg_page& page) {
-    return std::fwrite(page.header, 1, static_cast<size_t>(page.header_len), f) == static_cast<size_t>(page.header_len) &&
-           std::fwrite(page.body, 1, static_cast<size_t>(page.body_len), f) == static_cast<size_t>(page.body_len);
+    return std::fwrite(page.header, 1, static_cast<size_t>(page.header_len), f) ==
+               static_cast<size_t>(page.header_len) &&
+           std::fwrite(page.body, 1, static_cast<size_t>(page.body_len), f) ==
+               static_cast<size_t>(page.body_len);
 }
 
 }  // namespace
 
-bool OggVorbisWriter::Write(const SoundBuffer& buffer, const std::string& file, float quality, std::string& error) {
+bool OggVorbisWriter::Write(const SoundBuffer& buffer, const std::string& file, float quality,
+                            std::string& error) {
     const std::string temp = file + ".tmp";
     std::unique_ptr<FILE, FileCloser> f(std::fopen(temp.c_str(), "wb"));
     if (!f) {

@@ -66,7 +66,8 @@ struct SdlAudioBackend::Device {
         std::lock_guard lock(mutex);
         std::string key = clip.file();
         // Created clips are silence: one buffer serves every clip of the same length.
-        if (key.empty()) key = "silence:" + std::to_string(clip.samples()) + "/" + std::to_string(clip.frequency());
+        if (key.empty())
+            key = "silence:" + std::to_string(clip.samples()) + "/" + std::to_string(clip.frequency());
         if (auto it = chunks.find(key); it != chunks.end()) return it->second.chunk;
         DecodedClip decoded;
         if (!clip.file().empty()) {
@@ -75,12 +76,15 @@ struct SdlAudioBackend::Device {
                 decoded.chunk = Mix_LoadWAV_RW(file, 0);
                 SDL_RWclose(file);
             }
-            if (!decoded.chunk) Debug::LogError("SdlAudioBackend: cannot decode " + clip.file() + ": " + Mix_GetError());
+            if (!decoded.chunk)
+                Debug::LogError("SdlAudioBackend: cannot decode " + clip.file() + ": " + Mix_GetError());
         } else {
-            const double frames = std::ceil(static_cast<double>(clip.samples()) * frequency / clip.frequency());
+            const double frames =
+                std::ceil(static_cast<double>(clip.samples()) * frequency / clip.frequency());
             decoded.silence.assign(static_cast<size_t>(frames) * static_cast<size_t>(bytesPerFrame), 0);
             if (!decoded.silence.empty())
-                decoded.chunk = Mix_QuickLoad_RAW(decoded.silence.data(), static_cast<Uint32>(decoded.silence.size()));
+                decoded.chunk =
+                    Mix_QuickLoad_RAW(decoded.silence.data(), static_cast<Uint32>(decoded.silence.size()));
         }
         Mix_Chunk* chunk = decoded.chunk;
         chunks.emplace(std::move(key), std::move(decoded));
@@ -101,7 +105,8 @@ std::weak_ptr<SdlAudioBackend::Device>& OpenDevice() {
 
 // Counts the bytes the mixer takes from a channel; runs on SDL's audio thread.
 void CountPlayedBytes(int, void*, int length, void* counter) {
-    static_cast<std::atomic<uint64_t>*>(counter)->fetch_add(static_cast<uint64_t>(length), std::memory_order_relaxed);
+    static_cast<std::atomic<uint64_t>*>(counter)->fetch_add(static_cast<uint64_t>(length),
+                                                            std::memory_order_relaxed);
 }
 
 class SdlAudioVoice : public AudioVoice {
@@ -134,7 +139,8 @@ public:
             _chunk = chunk;
         } else {
             Mix_UnregisterAllEffects(_channel);
-            Debug::LogError(std::string("SdlAudioBackend: cannot play ") + clip->name() + ": " + Mix_GetError());
+            Debug::LogError(std::string("SdlAudioBackend: cannot play ") + clip->name() + ": " +
+                            Mix_GetError());
         }
     }
     void Stop() override {
@@ -165,7 +171,9 @@ public:
     }
 
 private:
-    bool Started() const { return _chunk != nullptr && Mix_Playing(_channel) != 0 && Mix_GetChunk(_channel) == _chunk; }
+    bool Started() const {
+        return _chunk != nullptr && Mix_Playing(_channel) != 0 && Mix_GetChunk(_channel) == _chunk;
+    }
 
     std::shared_ptr<SdlAudioBackend::Device> _device;
     int _channel;
@@ -222,8 +230,12 @@ size_t SdlAudioBackend::decodedClipCount() const {
     return _device->chunks.size();
 }
 
-int SdlAudioBackend::deviceFrequency() const { return _device->frequency; }
-int SdlAudioBackend::deviceChannels() const { return _device->channels; }
+int SdlAudioBackend::deviceFrequency() const {
+    return _device->frequency;
+}
+int SdlAudioBackend::deviceChannels() const {
+    return _device->channels;
+}
 
 std::string SdlAudioBackend::driverName() const {
     const char* driver = SDL_GetCurrentAudioDriver();

@@ -21,9 +21,15 @@ Matrix4x4 Matrix4x4::Translate(Vector3 t) {
 Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
     Matrix4x4 r = identity();
     Vector3 cx = q * Vector3::right(), cy = q * Vector3::up(), cz = q * Vector3::forward();
-    r.m[0] = cx.x; r.m[1] = cx.y; r.m[2] = cx.z;
-    r.m[4] = cy.x; r.m[5] = cy.y; r.m[6] = cy.z;
-    r.m[8] = cz.x; r.m[9] = cz.y; r.m[10] = cz.z;
+    r.m[0] = cx.x;
+    r.m[1] = cx.y;
+    r.m[2] = cx.z;
+    r.m[4] = cy.x;
+    r.m[5] = cy.y;
+    r.m[6] = cy.z;
+    r.m[8] = cz.x;
+    r.m[9] = cz.y;
+    r.m[10] = cz.z;
     return r;
 }
 
@@ -83,8 +89,10 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
 }
 
 Vector4 Matrix4x4::operator*(Vector4 v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+            m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
 Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
@@ -114,8 +122,10 @@ float Matrix4x4::determinant() const {
     const auto& a = m;
     float b00 = a[0] * a[5] - a[1] * a[4], b01 = a[0] * a[6] - a[2] * a[4], b02 = a[0] * a[7] - a[3] * a[4];
     float b03 = a[1] * a[6] - a[2] * a[5], b04 = a[1] * a[7] - a[3] * a[5], b05 = a[2] * a[7] - a[3] * a[6];
-    float b06 = a[8] * a[13] - a[9] * a[12], b07 = a[8] * a[14] - a[10] * a[12], b08 = a[8] * a[15] - a[11] * a[12];
-    float b09 = a[9] * a[14] - a[10] * a[13], b10 = a[9] * a[15] - a[11] * a[13], b11 = a[10] * a[15] - a[11] * a[14];
+    float b06 = a[8] * a[13] - a[9] * a[12], b07 = a[8] * a[14] - a[10] * a[12],
+          b08 = a[8] * a[15] - a[11] * a[12];
+    float b09 = a[9] * a[14] - a[10] * a[13], b10 = a[9] * a[15] - a[11] * a[13],
+          b11 = a[10] * a[15] - a[11] * a[14];
     return b00 * b11 - b01 * b10 + b02 * b09 + b03 * b08 - b04 * b07 + b05 * b06;
 }
 
@@ -123,8 +133,10 @@ Matrix4x4 Matrix4x4::inverse() const {
     const auto& a = m;
     float b00 = a[0] * a[5] - a[1] * a[4], b01 = a[0] * a[6] - a[2] * a[4], b02 = a[0] * a[7] - a[3] * a[4];
     float b03 = a[1] * a[6] - a[2] * a[5], b04 = a[1] * a[7] - a[3] * a[5], b05 = a[2] * a[7] - a[3] * a[6];
-    float b06 = a[8] * a[13] - a[9] * a[12], b07 = a[8] * a[14] - a[10] * a[12], b08 = a[8] * a[15] - a[11] * a[12];
-    float b09 = a[9] * a[14] - a[10] * a[13], b10 = a[9] * a[15] - a[11] * a[13], b11 = a[10] * a[15] - a[11] * a[14];
+    float b06 = a[8] * a[13] - a[9] * a[12], b07 = a[8] * a[14] - a[10] * a[12],
+          b08 = a[8] * a[15] - a[11] * a[12];
+    float b09 = a[9] * a[14] - a[10] * a[13], b10 = a[9] * a[15] - a[11] * a[13],
+          b11 = a[10] * a[15] - a[11] * a[14];
     float det = b00 * b11 - b01 * b10 + b02 * b09 + b03 * b08 - b04 * b07 + b05 * b06;
     if (det == 0.0f || !std::isfinite(det)) return zero();
     float inv = 1.0f / det;

@@ -11,14 +11,12 @@ namespace Engine {
 
 namespace {
 
-void InitialiseCurlOnce()
-{
+void InitialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string_view Trim(std::string_view text)
-{
+std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front())) {
         text.remove_prefix(1);
@@ -29,21 +27,19 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 // A header that could end the header block early or smuggle a second header is refused.
-bool SafeHeaderPart(std::string_view text)
-{
+bool SafeHeaderPart(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-bool ValidHeaderName(std::string_view name)
-{
+bool ValidHeaderName(std::string_view name) {
     if (name.empty()) {
         return false;
     }
@@ -65,16 +61,14 @@ struct CurlWebBackend::Transfer {
     std::size_t maxReplyBytes = 0;
     bool replyTooLarge = false;
 
-    ~Transfer()
-    {
+    ~Transfer() {
         if (easy != nullptr) {
             curl_easy_cleanup(easy);
         }
         curl_slist_free_all(headers);
     }
 
-    static size_t OnBody(char* data, size_t size, size_t count, void* user)
-    {
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* transfer = static_cast<Transfer*>(user);
         const size_t bytes = size * count;
         if (transfer->reply.text.size() + bytes > transfer->maxReplyBytes) {
@@ -87,8 +81,7 @@ struct CurlWebBackend::Transfer {
 
     // Called once per header line, the status line included. An interim reply (100 Continue) starts
     // a new status line, so headers seen before it are dropped.
-    static size_t OnHeader(char* data, size_t size, size_t count, void* user)
-    {
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* transfer = static_cast<Transfer*>(user);
         const size_t bytes = size * count;
         const std::string_view raw(data, bytes);
@@ -110,14 +103,12 @@ struct CurlWebBackend::Transfer {
 
 CurlWebBackend::CurlWebBackend() : CurlWebBackend(Settings{}) {}
 
-CurlWebBackend::CurlWebBackend(Settings settings) : _settings(std::move(settings))
-{
+CurlWebBackend::CurlWebBackend(Settings settings) : _settings(std::move(settings)) {
     InitialiseCurlOnce();
     _multi = curl_multi_init();
 }
 
-CurlWebBackend::~CurlWebBackend()
-{
+CurlWebBackend::~CurlWebBackend() {
     CURLM* multi = static_cast<CURLM*>(_multi);
     for (auto& [easy, transfer] : _transfers) {
         curl_multi_remove_handle(multi, static_cast<CURL*>(easy));
@@ -132,14 +123,12 @@ CurlWebBackend::~CurlWebBackend()
     }
 }
 
-void CurlWebBackend::Refuse(const std::shared_ptr<WebRequest>& request, std::string error)
-{
+void CurlWebBackend::Refuse(const std::shared_ptr<WebRequest>& request, std::string error) {
     // Delivered from the next Poll like every other outcome, never from inside Start.
     _refused.emplace_back(request, std::move(error));
 }
 
-void CurlWebBackend::Start(const std::shared_ptr<WebRequest>& request)
-{
+void CurlWebBackend::Start(const std::shared_ptr<WebRequest>& request) {
     if (_multi == nullptr) {
         Refuse(request, "web backend could not be initialised");
         return;
@@ -167,7 +156,8 @@ void CurlWebBackend::Start(const std::shared_ptr<WebRequest>& request)
     if (hasHeader) {
         const std::string& value = request->headerValue();
         // "Name;" is libcurl's way of sending a header with an empty value.
-        const std::string line = value.empty() ? request->headerName() + ";" : request->headerName() + ": " + value;
+        const std::string line =
+            value.empty() ? request->headerName() + ";" : request->headerName() + ": " + value;
         transfer->headers = curl_slist_append(transfer->headers, line.c_str());
     }
     if (!hasHeader || !EqualsIgnoringCase(request->headerName(), "Content-Type")) {
@@ -212,8 +202,7 @@ void CurlWebBackend::Start(const std::shared_ptr<WebRequest>& request)
     _transfers.emplace(easy, std::move(transfer));
 }
 
-void CurlWebBackend::Poll()
-{
+void CurlWebBackend::Poll() {
     std::vector<std::pair<std::shared_ptr<WebRequest>, WebRequest::Reply>> finished;
     for (auto& [request, error] : _refused) {
         finished.emplace_back(std::move(request), WebRequest::Reply::TransportError(std::move(error)));
@@ -246,7 +235,8 @@ void CurlWebBackend::Poll()
             if (transfer->replyTooLarge) {
                 reply.error = "reply larger than " + std::to_string(transfer->maxReplyBytes) + " bytes";
             } else if (result != CURLE_OK) {
-                reply.error = transfer->errorBuffer[0] != '\0' ? transfer->errorBuffer : curl_easy_strerror(result);
+                reply.error =
+                    transfer->errorBuffer[0] != '\0' ? transfer->errorBuffer : curl_easy_strerror(result);
             }
             finished.emplace_back(std::move(transfer->request), std::move(reply));
         }

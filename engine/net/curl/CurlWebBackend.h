@@ -25,7 +25,7 @@ public:
         std::string caFile;  // PEM file of trusted authorities; empty: the system's
         std::chrono::milliseconds connectTimeout{10'000};
         std::chrono::milliseconds timeout{30'000};  // whole request, connection included
-        std::size_t maxReplyBytes = 32u << 20;       // a longer reply body fails the request
+        std::size_t maxReplyBytes = 32u << 20;      // a longer reply body fails the request
     };
 
     CurlWebBackend();
@@ -53,7 +53,7 @@ private:
 
     Settings _settings;
     void* _multi = nullptr;  // CURLM*, kept opaque so users of this header need no libcurl headers
-    std::unordered_map<void*, std::unique_ptr<Transfer>> _transfers;  // by CURL* easy handle
+    std::unordered_map<void*, std::unique_ptr<Transfer>> _transfers;            // by CURL* easy handle
     std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> _refused;  // failed before starting
 };
 

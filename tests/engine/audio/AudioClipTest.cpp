@@ -17,23 +17,41 @@ class AudioClipTest : public AudioTest::AudioFixture {
 protected:
     // A PCM WAV file; `extraChunk` puts a LIST chunk before the data, `claimedDataBytes` overrides
     // the data size written in the header.
-    std::string WriteWav(const std::string& name, int channels, int frequency, int frames, bool extraChunk = false,
-                         int64_t claimedDataBytes = -1) {
+    std::string WriteWav(const std::string& name, int channels, int frequency, int frames,
+                         bool extraChunk = false, int64_t claimedDataBytes = -1) {
         const uint32_t blockAlign = static_cast<uint32_t>(channels) * 2;
         const uint32_t dataBytes = static_cast<uint32_t>(frames) * blockAlign;
         std::vector<uint8_t> out;
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-        auto u16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)); out.push_back(static_cast<uint8_t>(v >> 8)); };
+        auto u32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        };
+        auto u16 = [&](uint16_t v) {
+            out.push_back(static_cast<uint8_t>(v));
+            out.push_back(static_cast<uint8_t>(v >> 8));
+        };
         auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-        tag("RIFF"); u32(0); tag("WAVE");
-        tag("fmt "); u32(16); u16(1); u16(static_cast<uint16_t>(channels)); u32(static_cast<uint32_t>(frequency));
-        u32(static_cast<uint32_t>(frequency) * blockAlign); u16(static_cast<uint16_t>(blockAlign)); u16(16);
-        if (extraChunk) { tag("LIST"); u32(5); out.insert(out.end(), {'I', 'N', 'F', 'O', 'x', 0}); }
-        tag("data"); u32(claimedDataBytes >= 0 ? static_cast<uint32_t>(claimedDataBytes) : dataBytes);
+        tag("RIFF");
+        u32(0);
+        tag("WAVE");
+        tag("fmt ");
+        u32(16);
+        u16(1);
+        u16(static_cast<uint16_t>(channels));
+        u32(static_cast<uint32_t>(frequency));
+        u32(static_cast<uint32_t>(frequency) * blockAlign);
+        u16(static_cast<uint16_t>(blockAlign));
+        u16(16);
+        if (extraChunk) {
+            tag("LIST");
+            u32(5);
+            out.insert(out.end(), {'I', 'N', 'F', 'O', 'x', 0});
+        }
+        tag("data");
+        u32(claimedDataBytes >= 0 ? static_cast<uint32_t>(claimedDataBytes) : dataBytes);
         out.resize(out.size() + dataBytes, 0);
         const std::string file = dir() + "/" + name;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                                    static_cast<std::streamsize>(out.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
         return file;
     }
 };
@@ -71,7 +89,8 @@ TEST_F(AudioClipTest, WavHeadersGiveFormatAndLength) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto clip = AudioClip::FromFile(WriteWav(c.name, c.channels, c.frequency, c.frames, c.extraChunk, c.claimedBytes));
+        auto clip = AudioClip::FromFile(
+            WriteWav(c.name, c.channels, c.frequency, c.frames, c.extraChunk, c.claimedBytes));
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->channels(), c.channels);
         EXPECT_EQ(clip->frequency(), c.frequency);

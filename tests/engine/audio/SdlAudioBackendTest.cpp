@@ -38,7 +38,8 @@ double Rms(const std::vector<char>& bytes, size_t from, size_t to) {
     double sum = 0.0;
     size_t count = 0;
     for (size_t i = from; i + 1 < to && i + 1 < bytes.size(); i += 2) {
-        const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+        const auto sample =
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
         sum += static_cast<double>(sample) * sample;
         ++count;
     }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <sys/stat.h>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -94,7 +94,8 @@ TEST_F(ApplicationTest, UrlsAndClipboardGoThroughThePlatform) {
     EXPECT_FALSE(Engine::Application::OpenURL("file:///etc/passwd"));
     EXPECT_FALSE(Engine::Application::OpenURL("javascript:alert(1)"));
     EXPECT_EQ(platform->openedUrls(),
-              (std::vector<std::string>{"https://pawmark.example/terms-of-service", "mailto:someone@example.com?subject=Backup"}));
+              (std::vector<std::string>{"https://pawmark.example/terms-of-service",
+                                        "mailto:someone@example.com?subject=Backup"}));
     Engine::Application::SetClipboard("tabby01");
     EXPECT_EQ(Engine::Application::GetClipboard(), "tabby01");
 }

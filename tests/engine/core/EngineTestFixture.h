@@ -29,9 +29,8 @@ protected:
         fs::create_directories(_dir + "/Resources");
         Engine::PlayerPrefs::SetFilePath(_dir + "/config/prefs.json");
         Engine::Debug::SetQuiet(true);
-        _previousSink = Engine::Debug::SetSink([this](bool isError, std::string_view line) {
-            (isError ? errors : lines).emplace_back(line);
-        });
+        _previousSink = Engine::Debug::SetSink(
+            [this](bool isError, std::string_view line) { (isError ? errors : lines).emplace_back(line); });
     }
     void TearDown() override {
         Engine::World::Reset();

@@ -56,7 +56,8 @@ TEST_F(LifecycleTest, OrderAcrossCreationFirstFrameAndDestruction) {
     EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
 
     Engine::World::Step(0.1f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 
     journal.clear();
     Engine::World::Step(0.1f);
@@ -135,7 +136,8 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     Engine::World::Step(0.1f);
     journal.clear();
     Engine::GameObject::Destroy(r);
-    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr) << "a component being destroyed is not found any more";
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr)
+        << "a component being destroyed is not found any more";
     Engine::World::Step(0.1f);
     EXPECT_EQ(journal, (std::vector<std::string>{"A.OnDisable", "A.OnDestroy"}));
     EXPECT_FALSE(ref);

@@ -20,8 +20,9 @@ TEST(MathTest, EulerAnglesApplyZThenXThenY) {
     Quaternion q = Quaternion::Euler(90, 90, 90);
     Vector3 v(1, 0, 0);
     // By hand: z by 90 takes x to y; x by 90 takes y to z; y by 90 takes z to x.
-    Vector3 expected = Quaternion::AngleAxis(90, Vector3::up()) *
-                       (Quaternion::AngleAxis(90, Vector3::right()) * (Quaternion::AngleAxis(90, Vector3::forward()) * v));
+    Vector3 expected =
+        Quaternion::AngleAxis(90, Vector3::up()) *
+        (Quaternion::AngleAxis(90, Vector3::right()) * (Quaternion::AngleAxis(90, Vector3::forward()) * v));
     ExpectNear(q * v, expected);
     ExpectNear(q * v, Vector3(1, 0, 0));
     ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());

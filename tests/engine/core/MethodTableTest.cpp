@@ -112,13 +112,13 @@ TEST_F(MethodTableTest, UnknownNamesAndMismatchedArgumentsDoNothing) {
     };
     std::vector<Case> cases = {
         {"NoSuchMethod", {}},
-        {"SetCount", {}},             // needs an int
-        {"SetCount", 1.5f},           // float is not int
-        {"SetCount", "7"},            // nor is text
-        {"Ping", 3},                  // takes nothing
-        {"SetFlag", 1},               // int is not bool
-        {"Peer", other},              // a component of another type
-        {"SuccessLogin", "{}"},       // text is not a JSON value
+        {"SetCount", {}},        // needs an int
+        {"SetCount", 1.5f},      // float is not int
+        {"SetCount", "7"},       // nor is text
+        {"Ping", 3},             // takes nothing
+        {"SetFlag", 1},          // int is not bool
+        {"Peer", other},         // a component of another type
+        {"SuccessLogin", "{}"},  // text is not a JSON value
     };
     for (const Case& c : cases) EXPECT_FALSE(h->Invoke(c.method, c.arg)) << c.method;
     EXPECT_TRUE(h->calls.empty());

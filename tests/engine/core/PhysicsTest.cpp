@@ -4,8 +4,8 @@
 #include "engine/core/CapsuleCollider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
-#include "engine/core/RenderTarget.h"
 #include "engine/core/Physics.h"
+#include "engine/core/RenderTarget.h"
 #include "engine/core/Screen.h"
 #include "tests/engine/core/EngineTestFixture.h"
 
@@ -44,11 +44,14 @@ TEST_F(PhysicsTest, CapsuleEndsMaxDistanceLayersAndInactiveObjects) {
     auto fromAbove = Engine::Physics::Raycast(Engine::Ray({0, 10, 5}, {0, -1, 0}));
     ASSERT_TRUE(fromAbove);
     EXPECT_NEAR(fromAbove->distance, 9.0f, 1e-4f);
-    EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 1.2f, 0}, {0, 0, 1}))) << "passes above the capsule";
+    EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 1.2f, 0}, {0, 0, 1})))
+        << "passes above the capsule";
     EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1}), 4.0f)) << "beyond maxDistance";
-    EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1}), 100.0f, 1 << 2)) << "other layer";
+    EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1}), 100.0f, 1 << 2))
+        << "other layer";
     EXPECT_TRUE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1}), 100.0f, 1 << 3));
-    EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 0, 5}, {0, 0, 1}))) << "a ray from inside hits nothing";
+    EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 0, 5}, {0, 0, 1})))
+        << "a ray from inside hits nothing";
     c->gameObject()->SetActive(false);
     EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1})));
 }
@@ -97,7 +100,8 @@ TEST_F(PhysicsTest, LayersByName) {
     EXPECT_EQ(Engine::LayerMask::NameToLayer("RenderTexture"), 8);
     EXPECT_EQ(Engine::LayerMask::GetMask({"Default", "RenderTexture", "Unknown"}), (1 << 0) | (1 << 8));
     Capsule("Thumb", {0, 0, 5}, 8);
-    EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1}), 100.0f, Engine::LayerMask::GetMask({"UI"})));
+    EXPECT_FALSE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1}), 100.0f,
+                                          Engine::LayerMask::GetMask({"UI"})));
     EXPECT_TRUE(Engine::Physics::Raycast(Engine::Ray({0, 0, 0}, {0, 0, 1}), 100.0f,
                                          Engine::LayerMask::GetMask({"RenderTexture"})));
     Engine::LayerMask::SetLayerName(8, "");

@@ -42,10 +42,11 @@ int soundLoads = 0;  // the loader outlives the test, so it counts here
 
 TEST_F(ResourcesTest, RegisteredLoadersAreCachedByPath) {
     soundLoads = 0;
-    Engine::Resources::RegisterLoader<Sound>({".ogg", ".wav"}, [](const std::string& file, const std::string&) {
-        ++soundLoads;
-        return std::make_shared<Sound>(Sound{file});
-    });
+    Engine::Resources::RegisterLoader<Sound>({".ogg", ".wav"},
+                                             [](const std::string& file, const std::string&) {
+                                                 ++soundLoads;
+                                                 return std::make_shared<Sound>(Sound{file});
+                                             });
     WriteResource("Sounds/meow.wav", "RIFF");
     auto a = Engine::Resources::Load<Sound>("Sounds/meow");
     auto b = Engine::Resources::Load<Sound>("Sounds/meow");

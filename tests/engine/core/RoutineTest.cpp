@@ -13,7 +13,9 @@ namespace {
 
 std::vector<std::string> journal;
 
-void Note(const std::string& what) { journal.push_back(what + "@" + std::to_string(Engine::Time::frameCount())); }
+void Note(const std::string& what) {
+    journal.push_back(what + "@" + std::to_string(Engine::Time::frameCount()));
+}
 
 // Something another library could hand out: finished when told.
 struct FakeRequest {
@@ -103,7 +105,8 @@ TEST_F(RoutineTest, NextFrameAndEndOfFrameResumeAtTheirPlacesInTheFrame) {
     runner->StartCoroutine(runner->Frames());
     Engine::World::StepFrames(3, 0.1f);
     // Routines run after Update and before LateUpdate; end-of-frame ones after LateUpdate.
-    EXPECT_EQ(journal, (std::vector<std::string>{"start@0", "next@1", "late@1", "end@1", "again@2", "late@2", "late@3"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"start@0", "next@1", "late@1", "end@1", "again@2", "late@2",
+                                                 "late@3"}));
 }
 
 TEST_F(RoutineTest, WaitUntilAndAnyAwaitableWithIsDone) {
@@ -124,7 +127,8 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToTheEndFirst) {
     auto handle = runner->StartCoroutine(runner->Parent());
     EXPECT_FALSE(handle.IsDone());
     Engine::World::Step(0.1f);
-    EXPECT_EQ(Without("late"), (std::vector<std::string>{"parent-in@0", "child-in@0", "child-out@1", "parent-out@1"}));
+    EXPECT_EQ(Without("late"),
+              (std::vector<std::string>{"parent-in@0", "child-in@0", "child-out@1", "parent-out@1"}));
     EXPECT_TRUE(handle.IsDone());
 }
 

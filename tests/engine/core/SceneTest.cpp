@@ -17,7 +17,9 @@ namespace SceneTestTypes {
 
 class Bowl : public Engine::Component {
 public:
-    static void RegisterMembers(Engine::TypeInfo<Bowl>& t) { t.Field("food", &Bowl::food).Field("cat", &Bowl::cat); }
+    static void RegisterMembers(Engine::TypeInfo<Bowl>& t) {
+        t.Field("food", &Bowl::food).Field("cat", &Bowl::cat);
+    }
     int food = 0;
     Engine::GameObject* cat = nullptr;
 };
@@ -77,8 +79,9 @@ protected:
           ]
         })");
         WriteResource("Scenes/Garden.scene.json", R"({"name": "Garden", "objects": [{"name": "Tree"}]})");
-        WriteResource("Scenes/Splash.scene.json",
-                      R"({"objects": [{"name": "Logo", "components": [{"type": "Splash"}]}, {"name": "Video"}]})");
+        WriteResource(
+            "Scenes/Splash.scene.json",
+            R"({"objects": [{"name": "Logo", "components": [{"type": "Splash"}]}, {"name": "Video"}]})");
         WriteResource("Scenes/Broken.scene.json", R"({"name": "Broken", "objects": [{"name": 1}]})");
     }
 

@@ -74,7 +74,9 @@ protected:
 // A list that makes its cells from a template named in a field.
 class CellList : public Engine::Component {
 public:
-    static void RegisterMembers(Engine::TypeInfo<CellList>& t) { t.Field("cellTemplate", &CellList::cellTemplate); }
+    static void RegisterMembers(Engine::TypeInfo<CellList>& t) {
+        t.Field("cellTemplate", &CellList::cellTemplate);
+    }
     std::shared_ptr<Engine::Template> cellTemplate;
 };
 
@@ -313,7 +315,8 @@ TEST_F(TemplateTest, CopiesOfLiveObjectsLeadInternalReferencesToTheCopy) {
     EXPECT_EQ(copiedHolder->mesh, holder->mesh);
     EXPECT_TRUE(copiedHolder->meshAtAwake) << "CloneFrom runs before Awake";
     EXPECT_EQ(copiedHolder->awakeCount, 1);
-    EXPECT_EQ(panel->title, original->FindChild("Frame/Title")->GetComponent<Label>()) << "the original is untouched";
+    EXPECT_EQ(panel->title, original->FindChild("Frame/Title")->GetComponent<Label>())
+        << "the original is untouched";
 }
 
 int modelBuilds = 0;  // the loader outlives the test, so it counts here
@@ -321,19 +324,21 @@ int modelBuilds = 0;  // the loader outlives the test, so it counts here
 TEST_F(TemplateTest, TemplatesCanComeFromAnotherLoaderThatBuildsInCode) {
     modelBuilds = 0;
     // A model library's loader: a file "<path>.model" becomes a tree made in code.
-    Engine::Resources::RegisterLoader<Engine::Template>({".model"}, [](const std::string&, const std::string& path) {
-        return Engine::Template::FromBuilder(
-            [](Engine::GameObject* parent) {
-                ++modelBuilds;
-                auto* root = Engine::GameObject::Create("Model", parent);
-                Engine::GameObject::Create("Bip01 Head", root)->AddComponent<Label>()->text = "bone";
-                return root;
-            },
-            path);
-    });
+    Engine::Resources::RegisterLoader<Engine::Template>(
+        {".model"}, [](const std::string&, const std::string& path) {
+            return Engine::Template::FromBuilder(
+                [](Engine::GameObject* parent) {
+                    ++modelBuilds;
+                    auto* root = Engine::GameObject::Create("Model", parent);
+                    Engine::GameObject::Create("Bip01 Head", root)->AddComponent<Label>()->text = "bone";
+                    return root;
+                },
+                path);
+        });
     WriteResource("Models/Cat.model", "binary");
-    WriteResource("Prefabs/Room.prefab.json",
-                  R"({"name": "Room", "children": [{"template": "Models/Cat", "name": "Cat", "active": false}]})");
+    WriteResource(
+        "Prefabs/Room.prefab.json",
+        R"({"name": "Room", "children": [{"template": "Models/Cat", "name": "Cat", "active": false}]})");
     WriteResource("Prefabs/Popup.prefab.json", kPopup);
     WriteResource("Prefabs/Popup.model", "would be second");
 

@@ -50,17 +50,25 @@ TEST(CatGeneticInfo, FoundInTheListThatTheListTypeNames) {
     state.SetPedigreeChildCatGenes(7, genes);
 
     const std::pair<int32_t, ListCatType> found[] = {
-        {1, ListCatType::MY_CAT},         {2, ListCatType::CROSSBREED_CAT},   {3, ListCatType::PETSHOP_MY_CAT},
-        {4, ListCatType::PETSHOP_USER_CAT}, {5, ListCatType::MAIL_CAT},       {7, ListCatType::PEDIGREE_CHILD_CAT},
+        {1, ListCatType::MY_CAT},
+        {2, ListCatType::CROSSBREED_CAT},
+        {3, ListCatType::PETSHOP_MY_CAT},
+        {4, ListCatType::PETSHOP_USER_CAT},
+        {5, ListCatType::MAIL_CAT},
+        {7, ListCatType::PEDIGREE_CHILD_CAT},
         {-123, ListCatType::PEDIGREE_MAIN_CAT},  // the serial is not used
     };
     for (auto [serial, type] : found) {
         EXPECT_EQ(CatGeneticInfo::Find(state, serial, type), Expected()) << serial;
     }
     const std::pair<int32_t, ListCatType> missing[] = {
-        {2, ListCatType::MY_CAT},        {1, ListCatType::CROSSBREED_CAT}, {4, ListCatType::PETSHOP_MY_CAT},
-        {6, ListCatType::MAIL_CAT},      {1, ListCatType::PEDIGREE_CHILD_CAT},
-        {1, static_cast<ListCatType>(0)}, {1, static_cast<ListCatType>(8)},
+        {2, ListCatType::MY_CAT},
+        {1, ListCatType::CROSSBREED_CAT},
+        {4, ListCatType::PETSHOP_MY_CAT},
+        {6, ListCatType::MAIL_CAT},
+        {1, ListCatType::PEDIGREE_CHILD_CAT},
+        {1, static_cast<ListCatType>(0)},
+        {1, static_cast<ListCatType>(8)},
     };
     for (auto [serial, type] : missing) {
         EXPECT_EQ(CatGeneticInfo::Find(state, serial, type), CatGeneticInfo{}) << serial;

@@ -2,8 +2,7 @@
 // test can tell that the bridge used it and ignored the library's boolean.
 #include <cstring>
 
-extern "C" __attribute__((visibility("default"))) bool CheckHash(const char* /*data*/, char* hashOut)
-{
+extern "C" __attribute__((visibility("default"))) bool CheckHash(const char* /*data*/, char* hashOut) {
     std::strcpy(hashOut, "partial-library-hash");
     return false;
 }

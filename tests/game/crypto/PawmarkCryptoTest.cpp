@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <climits>
 #include <mutex>
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,8 +19,7 @@ namespace {
 
 using Pawmark::Utils::PawmarkCrypto;
 
-std::string ExecutableDirectory()
-{
+std::string ExecutableDirectory() {
     std::array<char, PATH_MAX> buffer{};
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     std::string path(buffer.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
@@ -37,8 +36,7 @@ protected:
         std::string text;
     };
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_GE(sodium_init(), 0);
         PawmarkCrypto::Reset();
         Engine::Debug::SetQuiet(true);
@@ -48,21 +46,18 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         Engine::Debug::SetSink({});
         Engine::Debug::SetQuiet(false);
         PawmarkCrypto::Reset();
     }
 
-    std::vector<Line> Lines()
-    {
+    std::vector<Line> Lines() {
         std::lock_guard lock(_mutex);
         return _lines;
     }
 
-    bool Logged(const std::string& fragment, bool isError)
-    {
+    bool Logged(const std::string& fragment, bool isError) {
         for (const Line& line : Lines()) {
             if (line.isError == isError && line.text.find(fragment) != std::string::npos) {
                 return true;
@@ -71,8 +66,7 @@ protected:
         return false;
     }
 
-    bool AnyLineContains(const std::string& fragment)
-    {
+    bool AnyLineContains(const std::string& fragment) {
         for (const Line& line : Lines()) {
             if (line.text.find(fragment) != std::string::npos) {
                 return true;
@@ -86,8 +80,7 @@ private:
     std::vector<Line> _lines;
 };
 
-TEST_F(PawmarkCryptoTest, GeneratedKeysSignAndVerifyThroughTheRealLibrary)
-{
+TEST_F(PawmarkCryptoTest, GeneratedKeysSignAndVerifyThroughTheRealLibrary) {
     const std::string accountData = R"({"user_id":"tabby01"})";
     std::string privateKey, publicKey, signature;
     PawmarkCrypto::CryptoGenerateKey(accountData, privateKey, publicKey, signature);
@@ -118,8 +111,7 @@ TEST_F(PawmarkCryptoTest, GeneratedKeysSignAndVerifyThroughTheRealLibrary)
     EXPECT_FALSE(AnyLineContains(privateKey)) << "a private key reached the log";
 }
 
-TEST_F(PawmarkCryptoTest, CheckHashGivesTheSha256OfTheBlockText)
-{
+TEST_F(PawmarkCryptoTest, CheckHashGivesTheSha256OfTheBlockText) {
     std::string hash = "untouched";
     EXPECT_TRUE(PawmarkCrypto::CryptoCheckHash("abc", hash));
     EXPECT_EQ(hash, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
@@ -127,8 +119,7 @@ TEST_F(PawmarkCryptoTest, CheckHashGivesTheSha256OfTheBlockText)
     EXPECT_EQ(hash, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
-TEST_F(PawmarkCryptoTest, InvalidKeyTextGivesAnEmptySignature)
-{
+TEST_F(PawmarkCryptoTest, InvalidKeyTextGivesAnEmptySignature) {
     EXPECT_EQ(PawmarkCrypto::CryptoGetSignature("", "data"), "");
     EXPECT_EQ(PawmarkCrypto::CryptoGetSignature("not a key", "data"), "");
     std::string result = "untouched";
@@ -136,8 +127,7 @@ TEST_F(PawmarkCryptoTest, InvalidKeyTextGivesAnEmptySignature)
     EXPECT_EQ(result, "");
 }
 
-TEST_F(PawmarkCryptoTest, LibraryLoadsFromAnExplicitPath)
-{
+TEST_F(PawmarkCryptoTest, LibraryLoadsFromAnExplicitPath) {
     const std::string path = ExecutableDirectory() + "/libtabbyvale.so";
     PawmarkCrypto::SetLibraryPath(path);
     std::string hash;
@@ -146,8 +136,7 @@ TEST_F(PawmarkCryptoTest, LibraryLoadsFromAnExplicitPath)
     EXPECT_EQ(PawmarkCrypto::LoadedLibraryPath(), path);
 }
 
-TEST_F(PawmarkCryptoTest, MissingLibraryGivesNeutralResultsAndConsoleLines)
-{
+TEST_F(PawmarkCryptoTest, MissingLibraryGivesNeutralResultsAndConsoleLines) {
     PawmarkCrypto::SetLibraryPath("/nonexistent/libtabbyvale.so.1");
 
     EXPECT_EQ(PawmarkCrypto::CryptoGetSignature("key", "data"), "");
@@ -177,8 +166,7 @@ TEST_F(PawmarkCryptoTest, MissingLibraryGivesNeutralResultsAndConsoleLines)
     EXPECT_EQ(PawmarkCrypto::LoadedLibraryPath(), ExecutableDirectory() + "/libtabbyvale.so.1");
 }
 
-TEST_F(PawmarkCryptoTest, MissingEntryPointFailsOnlyThatWrapper)
-{
+TEST_F(PawmarkCryptoTest, MissingEntryPointFailsOnlyThatWrapper) {
     PawmarkCrypto::SetLibraryPath(ExecutableDirectory() + "/libpartial_tabbyvale.so");
 
     // The hash entry point is there: the call completed, so the wrapper says true whatever the library said.
@@ -199,8 +187,7 @@ TEST_F(PawmarkCryptoTest, MissingEntryPointFailsOnlyThatWrapper)
     EXPECT_TRUE(Logged("CryptoCheckVerify - entry point CheckVerify not found", true));
 }
 
-TEST_F(PawmarkCryptoTest, TextWithEmbeddedNulIsRefusedRatherThanCutShort)
-{
+TEST_F(PawmarkCryptoTest, TextWithEmbeddedNulIsRefusedRatherThanCutShort) {
     std::string privateKey, publicKey, signature;
     PawmarkCrypto::CryptoGenerateKey("seed", privateKey, publicKey, signature);
     ASSERT_FALSE(privateKey.empty());
@@ -213,8 +200,7 @@ TEST_F(PawmarkCryptoTest, TextWithEmbeddedNulIsRefusedRatherThanCutShort)
     EXPECT_EQ(hash, "kept");
 }
 
-TEST_F(PawmarkCryptoTest, ConcurrentFirstUseLoadsOnceAndEverySignatureVerifies)
-{
+TEST_F(PawmarkCryptoTest, ConcurrentFirstUseLoadsOnceAndEverySignatureVerifies) {
     std::string privateKey, publicKey, signature;
     PawmarkCrypto::CryptoGenerateKey("seed", privateKey, publicKey, signature);
     ASSERT_FALSE(privateKey.empty());
@@ -228,7 +214,8 @@ TEST_F(PawmarkCryptoTest, ConcurrentFirstUseLoadsOnceAndEverySignatureVerifies)
                 const std::string data = std::to_string(t) + ":" + std::to_string(i);
                 const std::string sig = PawmarkCrypto::CryptoGetSignature(privateKey, data);
                 std::string result;
-                if (!PawmarkCrypto::CryptoCheckVerify(publicKey, data, sig, result) || !SodiumVerifies(publicKey, data, sig)) {
+                if (!PawmarkCrypto::CryptoCheckVerify(publicKey, data, sig, result) ||
+                    !SodiumVerifies(publicKey, data, sig)) {
                     ++failures;
                 }
             }

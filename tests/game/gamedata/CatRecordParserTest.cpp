@@ -28,9 +28,12 @@ protected:
 };
 
 TEST_F(CatRecordParserTest, LoginRecordFillsTheOwnCat) {
-    const JsonValue record = Json(R"({"cat_serial_index":41,"generation":2,"genes":"3|2|5|6|1|4|2|7|3|0|9|1|2",
-        "owner_user_id":"Nabi","last_feed_time":")" + ServerText(-7200) + R"(","satiety":20,"cooltime_index":3,
-        "next_available_breed_time":")" + ServerText(600) + R"(","growth_done_time":"","parents":[11,12],"children":[50]})");
+    const JsonValue record =
+        Json(R"({"cat_serial_index":41,"generation":2,"genes":"3|2|5|6|1|4|2|7|3|0|9|1|2",
+        "owner_user_id":"Nabi","last_feed_time":")" +
+             ServerText(-7200) + R"(","satiety":20,"cooltime_index":3,
+        "next_available_breed_time":")" +
+             ServerText(600) + R"(","growth_done_time":"","parents":[11,12],"children":[50]})");
     EXPECT_EQ(CatRecordParser::ParseOwnedCat(_state, record), 41);
     const OwnedCat* cat = _state.GetOwnedCatWithSerial(41);
     ASSERT_NE(cat, nullptr);
@@ -52,7 +55,8 @@ TEST_F(CatRecordParserTest, LoginRecordFillsTheOwnCat) {
 TEST_F(CatRecordParserTest, RecordWithoutFeedTimeOrGenesKeepsZeros) {
     LogCapture log;
     const JsonValue record = Json(R"({"cat_serial_index":42,"generation":1,"genes":"","satiety":20,
-        "parents":[3,"x"],"growth_done_time":")" + ServerText(3600) + R"("})");
+        "parents":[3,"x"],"growth_done_time":")" +
+                                  ServerText(3600) + R"("})");
     CatRecordParser::ParseOwnedCat(_state, record);
     const OwnedCat* cat = _state.GetOwnedCatWithSerial(42);
     ASSERT_NE(cat, nullptr);
@@ -67,16 +71,18 @@ TEST_F(CatRecordParserTest, RecordWithoutFeedTimeOrGenesKeepsZeros) {
 }
 
 TEST_F(CatRecordParserTest, PetShopOffersSplitByTheExactOwnerName) {
-    const std::string rest = R"(,"generation":1,"genes":"2|1|1|1","last_feed_time":")" + ServerText(0) +
-                             R"(","satiety":9,"cooltime_index":2,"price":18446744073709551615,"expired_date":")" +
-                             ServerText(86400) + R"(","parents":[4],"children":[5,6]})";
+    const std::string rest =
+        R"(,"generation":1,"genes":"2|1|1|1","last_feed_time":")" + ServerText(0) +
+        R"(","satiety":9,"cooltime_index":2,"price":18446744073709551615,"expired_date":")" +
+        ServerText(86400) + R"(","parents":[4],"children":[5,6]})";
     CatRecordParser::ParsePetShopCat(_state, Json(R"({"cat_serial_index":1,"owner_user_id":"Nabi")" + rest));
     CatRecordParser::ParsePetShopCat(_state, Json(R"({"cat_serial_index":2,"owner_user_id":"nabi")" + rest));
     CatRecordParser::ParsePetShopCat(_state, Json(R"({"cat_serial_index":3,"owner_user_id":"Mimi")" + rest));
     ASSERT_EQ(_state.GetPetShopMyCatList().size(), 1u);
     ASSERT_EQ(_state.GetPetShopUserCatList().size(), 2u);
     // Each list's entry takes every part of the record.
-    for (const PetShopCat* offer : {_state.GetPetShopMyCatWithSerial(1), _state.GetPetShopUserCatWithSerial(3)}) {
+    for (const PetShopCat* offer :
+         {_state.GetPetShopMyCatWithSerial(1), _state.GetPetShopUserCatWithSerial(3)}) {
         ASSERT_NE(offer, nullptr);
         EXPECT_EQ(offer->_price, 18446744073709551615ull) << offer->_serial;
         EXPECT_EQ(offer->_satiety, 9) << offer->_serial;
@@ -91,7 +97,8 @@ TEST_F(CatRecordParserTest, PetShopOffersSplitByTheExactOwnerName) {
 
 TEST_F(CatRecordParserTest, BreedingMarketOfferDropsTheFeedingTime) {
     CatRecordParser::ParseCrossBreedCat(_state, Json(R"({"cat_serial_index":9,"generation":3,"genes":"1|2",
-        "owner_user_id":"Mimi","last_feed_time":")" + ServerText(-60) + R"(","satiety":20,"cooltime_index":4,"price":250,
+        "owner_user_id":"Mimi","last_feed_time":")" + ServerText(-60) +
+                                                     R"(","satiety":20,"cooltime_index":4,"price":250,
         "expired_date":")" + ServerText(120) + R"(","parents":[1],"children":[2,3]})"));
     const CrossBreedCat* offer = _state.GetCrossBreedCatWithSerial(9);
     ASSERT_NE(offer, nullptr);
@@ -104,8 +111,9 @@ TEST_F(CatRecordParserTest, BreedingMarketOfferDropsTheFeedingTime) {
 
 TEST_F(CatRecordParserTest, OwnCatsOnTheBreedingMarketAreMarked) {
     _state.SetOwnedCat(5, 1, "Nabi", 1);
-    CatRecordParser::ParseBreedAuctionCatList(_state, Json(R"({"5":{"expired_date":")" + ServerText(300) +
-                                                           R"(","price":80},"77":{"expired_date":"","price":1}})"));
+    CatRecordParser::ParseBreedAuctionCatList(_state,
+                                              Json(R"({"5":{"expired_date":")" + ServerText(300) +
+                                                   R"(","price":80},"77":{"expired_date":"","price":1}})"));
     const OwnedCat* cat = _state.GetOwnedCatWithSerial(5);
     EXPECT_TRUE(cat->_crossBreeding);
     EXPECT_EQ(cat->_price, 80u);

@@ -201,7 +201,7 @@ TEST_F(PlayerStateTest, MailOperationsActOnTheFirstMailOfAnIndex) {
     ASSERT_TRUE(_state.SetReceiveMailBoxInfo(2, 77));
     EXPECT_EQ(_state.GetMailReceiveList()[1]->_boxSerial, 77);
     EXPECT_EQ(_state.GetMailReceiveList()[2]->_boxSerial, 77);  // every mail of the index
-    EXPECT_TRUE(_state.SetReceiveMailBoxInfo(9, 1));           // true even with no such mail
+    EXPECT_TRUE(_state.SetReceiveMailBoxInfo(9, 1));            // true even with no such mail
     ASSERT_TRUE(_state.SetReceiveMailCatInfo(2, 40, 3, 2));
     ASSERT_TRUE(_state.SetReceiveMailCatGenes(2, {"1", "2"}));
     EXPECT_EQ(_state.GetReceiveMailWithSerial(2)->_catSerial, 40);
@@ -233,7 +233,8 @@ TEST_F(PlayerStateTest, BoxesAndTheirSchedules) {
 
 TEST_F(PlayerStateTest, PedigreeClearRules) {
     _state.SetPedigreeMainCatInfo(30, 4);
-    ASSERT_TRUE(_state.SetPedigreeMainCatGenes({"3", "2", "5", "6", "1", "1", "1", "1", "2", "3", "4", "5", "6"}));
+    ASSERT_TRUE(
+        _state.SetPedigreeMainCatGenes({"3", "2", "5", "6", "1", "1", "1", "1", "2", "3", "4", "5", "6"}));
     OwnedCat& main = *_state.GetPedigreeMainCatInfo();
     main._ownerUserName = "nabi";
     main._crossBreedSpeed = 5;
@@ -253,7 +254,8 @@ TEST_F(PlayerStateTest, PedigreeClearRules) {
     EXPECT_EQ(main._ownerUserName, "nabi");
 
     _state.SetPedigreeChildCatInfo(31);
-    ASSERT_TRUE(_state.SetPedigreeChildCatGenes(31, {"2", "3", "4", "5", "6", "7", "8", "9", "1", "2", "3", "4", "5"}));
+    ASSERT_TRUE(_state.SetPedigreeChildCatGenes(
+        31, {"2", "3", "4", "5", "6", "7", "8", "9", "1", "2", "3", "4", "5"}));
     _state.ClearPedigreeChildCatGenes(31);
     const OwnedCat& kitten = *_state.GetPedigreeChildCatWithSerial(31);
     EXPECT_EQ(kitten._grade, 0);

@@ -55,13 +55,15 @@ TEST_F(ScheduleTest, EndTimeFormStartsNowWithTheSecondsUntilTheEnd) {
 
 TEST_F(ScheduleTest, EndTimeInThePastOrUnderASecondAwayGivesAnActiveScheduleWithZero) {
     for (double offset : {-86400.0, -1.0, 0.0, 0.999}) {
-        ASSERT_TRUE(_state.SetOwnedCatCrossBreedWatingScheule(7, _clock.Now().AddSeconds(offset).ToString("yyyy-MM-ddTHH:mm:ss.fff")))
+        ASSERT_TRUE(_state.SetOwnedCatCrossBreedWatingScheule(
+            7, _clock.Now().AddSeconds(offset).ToString("yyyy-MM-ddTHH:mm:ss.fff")))
             << offset;
         EXPECT_TRUE(Cat()._crossBreedWatingScheule._active) << offset;
         EXPECT_EQ(Cat()._crossBreedWatingScheule._remainTime, 0) << offset;
         EXPECT_FALSE(_state.IsActiveOwnedCatCrossBreedWatingScheule(7)) << offset;
     }
-    ASSERT_TRUE(_state.SetOwnedCatCrossBreedWatingScheule(7, _clock.Now().AddSeconds(1.5).ToString("yyyy-MM-ddTHH:mm:ss.fff")));
+    ASSERT_TRUE(_state.SetOwnedCatCrossBreedWatingScheule(
+        7, _clock.Now().AddSeconds(1.5).ToString("yyyy-MM-ddTHH:mm:ss.fff")));
     EXPECT_EQ(Cat()._crossBreedWatingScheule._remainTime, 1);
 }
 

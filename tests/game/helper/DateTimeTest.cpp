@@ -46,8 +46,8 @@ TEST(DateTimeTest, ImpossibleDatesAreRefused) {
 TEST(DateTimeTest, ParseReadsOwnFormAndIso) {
     const DateTime expected = Make(2026, 12, 23, 3, 15, 7);
     const char* forms[] = {
-        "2026-12-23 03:15:07", "2026-12-23T03:15:07", "2026-12-23 3:15:07", " 2026-12-23 03:15:07 ",
-        "2026/12/23 03:15:07", "2026-12-23T03:15:07Z",
+        "2026-12-23 03:15:07",   "2026-12-23T03:15:07", "2026-12-23 3:15:07",
+        " 2026-12-23 03:15:07 ", "2026/12/23 03:15:07", "2026-12-23T03:15:07Z",
     };
     for (const char* text : forms) EXPECT_EQ(DateTime::Parse(text), expected) << text;
 
@@ -65,9 +65,19 @@ TEST(DateTimeTest, ParseReadsOwnFormAndIso) {
 
 TEST(DateTimeTest, ParseRefusesOtherTexts) {
     const char* bad[] = {
-        "", "   ", "2026-13-01 00:00:00", "2026-02-30 00:00:00", "2026-12-23 24:00:00", "2026-12-23 03:60:00",
-        "2026-12-23 03:15:07 extra", "2026-12-23T03:15:07+09:00", "23/12/2026", "2026-12-23T", "abc",
-        "2026-12/23", "2026-12-23 03:15:07.",
+        "",
+        "   ",
+        "2026-13-01 00:00:00",
+        "2026-02-30 00:00:00",
+        "2026-12-23 24:00:00",
+        "2026-12-23 03:60:00",
+        "2026-12-23 03:15:07 extra",
+        "2026-12-23T03:15:07+09:00",
+        "23/12/2026",
+        "2026-12-23T",
+        "abc",
+        "2026-12/23",
+        "2026-12-23 03:15:07.",
     };
     for (const char* text : bad) EXPECT_FALSE(DateTime::Parse(text).has_value()) << text;
     DateTime untouched = Make(2000, 1, 1);

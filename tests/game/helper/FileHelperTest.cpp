@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -88,7 +88,8 @@ TEST_F(FileHelperTest, FailedWriteReportsFalseAndLeavesNoPart) {
     EXPECT_FALSE(FileHelper::CreateNewFileStream("secret", kKey, kExt));
     EXPECT_FALSE(log.lines.empty());
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(_documents)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(_documents))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"tabby-vale.dat", "user-id.dat"}));
     EXPECT_TRUE(fs::is_directory(_documents + "/tabby-vale.dat"));

@@ -95,12 +95,24 @@ TEST(JsonHelperTest, AbsentOrNullMembersGiveTheDefaultSilently) {
 
 // Each reader returns true when it gave back its default.
 using DefaultReader = bool (*)(const JsonValue&);
-bool IntDefault(const JsonValue& v) { return JsonHelper::GetInt(v, "v", 9) == 9; }
-bool FloatDefault(const JsonValue& v) { return JsonHelper::GetFloat(v, "v", 9.f) == 9.f; }
-bool BoolDefault(const JsonValue& v) { return JsonHelper::GetBool(v, "v", true); }
-bool LongDefault(const JsonValue& v) { return JsonHelper::GetLong(v, "v", 9) == 9; }
-bool ULongDefault(const JsonValue& v) { return JsonHelper::GetULong(v, "v", 9) == 9u; }
-bool StringDefault(const JsonValue& v) { return JsonHelper::GetString(v, "v", "9") == "9"; }
+bool IntDefault(const JsonValue& v) {
+    return JsonHelper::GetInt(v, "v", 9) == 9;
+}
+bool FloatDefault(const JsonValue& v) {
+    return JsonHelper::GetFloat(v, "v", 9.f) == 9.f;
+}
+bool BoolDefault(const JsonValue& v) {
+    return JsonHelper::GetBool(v, "v", true);
+}
+bool LongDefault(const JsonValue& v) {
+    return JsonHelper::GetLong(v, "v", 9) == 9;
+}
+bool ULongDefault(const JsonValue& v) {
+    return JsonHelper::GetULong(v, "v", 9) == 9u;
+}
+bool StringDefault(const JsonValue& v) {
+    return JsonHelper::GetString(v, "v", "9") == "9";
+}
 
 struct MistypedCase {
     const char* json;
@@ -145,7 +157,7 @@ TEST(JsonHelperTest, ValueGettersConvertOrLogWithoutName) {
 }
 
 struct MergeCase {
-    const char* first;   // nullptr: missing operand
+    const char* first;  // nullptr: missing operand
     const char* second;
     const char* expected;  // nullptr: nothing
 };
@@ -173,7 +185,8 @@ const MergeCase kMergeCases[] = {
 
 TEST(JsonHelperTest, MergeDataJoinsMembersInOrder) {
     for (const MergeCase& test : kMergeCases) {
-        SCOPED_TRACE(std::string(test.first ? test.first : "missing") + " + " + (test.second ? test.second : "missing"));
+        SCOPED_TRACE(std::string(test.first ? test.first : "missing") + " + " +
+                     (test.second ? test.second : "missing"));
         std::optional<JsonValue> first, second;
         if (test.first) first = Parse(test.first);
         if (test.second) second = Parse(test.second);

@@ -58,7 +58,9 @@ TEST(StringHelperTest, LengthsCountUtf16Units) {
     EXPECT_EQ(StringHelper::Utf16Length("abcd"), 4u);
     EXPECT_EQ(StringHelper::Utf16Length("고양이"), 3u);
     EXPECT_EQ(StringHelper::Utf16Length("\xF0\x9F\x90\xB1"), 2u);
-    EXPECT_EQ(StringHelper::Utf16Length("a\xFF" "b"), 3u);  // a stray byte counts once
+    EXPECT_EQ(StringHelper::Utf16Length("a\xFF"
+                                        "b"),
+              3u);  // a stray byte counts once
 
     EXPECT_TRUE(StringHelper::CheckStringLength("abcd", 4, 10));
     EXPECT_TRUE(StringHelper::CheckStringLength("abcdefghij", 4, 10));
@@ -72,9 +74,9 @@ TEST(StringHelperTest, LengthsCountUtf16Units) {
 
 TEST(TimeHelperTest, CountdownText) {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "00:00:00"},       {59, "00:00:59"},      {9, "00:00:09"},       {10, "00:00:10"},
-        {60, "00:01:00"},      {600, "00:10:00"},     {3599, "00:59:59"},    {3600, "01:00:00"},
-        {3661, "01:01:01"},    {35999, "09:59:59"},   {36000, "10:00:00"},   {360000, "100:00:00"},
+        {0, "00:00:00"},    {59, "00:00:59"},    {9, "00:00:09"},     {10, "00:00:10"},
+        {60, "00:01:00"},   {600, "00:10:00"},   {3599, "00:59:59"},  {3600, "01:00:00"},
+        {3661, "01:01:01"}, {35999, "09:59:59"}, {36000, "10:00:00"}, {360000, "100:00:00"},
         {-5, "00:00:00"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(TimeHelper::ConvertTimeToA(seconds), text) << seconds;

@@ -40,16 +40,19 @@ struct RecordingSigner {
 
 TEST(NetworkGeneratorTest, DataBuildersCarryTheInnerTextOnly) {
     const std::pair<JsonValue, const char*> cases[] = {
-        {NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN), "{\"default_check_data\":\"/login\"}"},
+        {NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN),
+         "{\"default_check_data\":\"/login\"}"},
         {NetworkGenerator::MakeCreateAccoundData("neko01"), "{\"user_id\":\"neko01\"}"},
         {NetworkGenerator::MakeSendCatBoxData("friend"), "{\"target_user_id\":\"friend\"}"},
         {NetworkGenerator::MakePetShopAddAuctionData(7, 1500, 3),
          "{\"cat_serial_index\":7,\"price\":1500,\"reg_day\":3}"},
         {NetworkGenerator::MakeCatActionData(7), "{\"cat_serial_index\":7}"},
-        {NetworkGenerator::MakeCatBreedingData(7, -2), "{\"cat_serial_index\":7,\"target_cat_serial_index\":-2}"},
+        {NetworkGenerator::MakeCatBreedingData(7, -2),
+         "{\"cat_serial_index\":7,\"target_cat_serial_index\":-2}"},
         {NetworkGenerator::MakeMessageData(12), "{\"message_index\":12}"},
         {NetworkGenerator::MakeBuySnack(5), "{\"count\":5}"},
-        {NetworkGenerator::MakeCheckingBlockHashResult("h1", "h2"), "{\"hash\":\"h1\",\"result_hash\":\"h2\"}"},
+        {NetworkGenerator::MakeCheckingBlockHashResult("h1", "h2"),
+         "{\"hash\":\"h1\",\"result_hash\":\"h2\"}"},
         // Quotes in a user's text are escaped inside the inner text, and again in the outer request.
         {NetworkGenerator::MakeSendCatBoxData("a\"b"), "{\"target_user_id\":\"a\\\"b\"}"},
     };
@@ -66,8 +69,10 @@ TEST(NetworkGeneratorTest, DataBuildersCarryTheInnerTextOnly) {
 }
 
 TEST(NetworkGeneratorTest, LargestPriceIsWrittenInFull) {
-    const JsonValue data = NetworkGenerator::MakePetShopAddAuctionData(1, std::numeric_limits<uint64_t>::max(), 7);
-    EXPECT_EQ(data["data"].AsString(), "{\"cat_serial_index\":1,\"price\":18446744073709551615,\"reg_day\":7}");
+    const JsonValue data =
+        NetworkGenerator::MakePetShopAddAuctionData(1, std::numeric_limits<uint64_t>::max(), 7);
+    EXPECT_EQ(data["data"].AsString(),
+              "{\"cat_serial_index\":1,\"price\":18446744073709551615,\"reg_day\":7}");
     const auto inner = JsonValue::Parse(data["data"].AsString());
     ASSERT_TRUE(inner.has_value());
     EXPECT_EQ((*inner)["price"].AsULong(), std::numeric_limits<uint64_t>::max());
@@ -76,8 +81,8 @@ TEST(NetworkGeneratorTest, LargestPriceIsWrittenInFull) {
 TEST(NetworkGeneratorTest, SignedFeatureRequestHasFiveMembersInOrder) {
     RecordingSigner signer;
     const JsonValue data = NetworkGenerator::MakeCatActionData(7);
-    const JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::CAT_FEED, data, "player1",
-                                                                   "private-key", signer.Get());
+    const JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::CAT_FEED, data,
+                                                                   "player1", "private-key", signer.Get());
     EXPECT_THAT(MemberNames(body), ElementsAre("user_id", "signature", "version_info", "data", "protocol"));
     EXPECT_EQ(body["user_id"].AsString(), "player1");
     EXPECT_EQ(body["version_info"].AsString(), NetworkConstants::VersionInfo());
@@ -99,8 +104,8 @@ TEST(NetworkGeneratorTest, SignedFeatureRequestHasFiveMembersInOrder) {
 TEST(NetworkGeneratorTest, LoginBodySignsTheCheckDataAndHasNoProtocol) {
     RecordingSigner signer;
     const JsonValue body = NetworkGenerator::MakeSignedGameRequest(
-        NetworkProtocolType::LOGIN, NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN), "player1",
-        "key", signer.Get());
+        NetworkProtocolType::LOGIN, NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN),
+        "player1", "key", signer.Get());
     EXPECT_THAT(MemberNames(body), ElementsAre("user_id", "signature", "version_info", "data"));
     EXPECT_EQ(body["data"].AsString(), "{\"default_check_data\":\"/login\"}");
     ASSERT_EQ(signer.calls.size(), 1u);
@@ -123,8 +128,8 @@ TEST(NetworkGeneratorTest, PurchaseCarriesVersionOnceAndSignsThePayload) {
     const JsonValue data = NetworkGenerator::MakePurchaseData(receipt);
     EXPECT_THAT(MemberNames(data), ElementsAre("data", "version_info"));
 
-    const JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::CASH_VERIFY, data, "player1",
-                                                                   "key", signer.Get());
+    const JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::CASH_VERIFY, data,
+                                                                   "player1", "key", signer.Get());
     EXPECT_THAT(MemberNames(body), ElementsAre("user_id", "signature", "version_info", "data", "protocol"));
     EXPECT_EQ(body["data"].AsString(), receipt);
     EXPECT_EQ(body["protocol"].AsInt(), 18);
@@ -192,8 +197,8 @@ TEST(NetworkGeneratorTest, UnsignedBodies) {
     EXPECT_FALSE(operation->isSigned);
     EXPECT_FALSE(operation->hasProtocol);
 
-    const JsonValue heartBeat = NetworkGenerator::MergeResponseData(NetworkGenerator::MakeHeartBeat("hashA", "hashB"),
-                                                                    NetworkProtocolType::HEART_BEAT);
+    const JsonValue heartBeat = NetworkGenerator::MergeResponseData(
+        NetworkGenerator::MakeHeartBeat("hashA", "hashB"), NetworkProtocolType::HEART_BEAT);
     EXPECT_THAT(MemberNames(heartBeat),
                 ElementsAre("last_block_hash", "last_checking_block_hash", "version_info", "protocol"));
     EXPECT_EQ(heartBeat["last_block_hash"].AsString(), "hashA");
@@ -211,15 +216,16 @@ TEST(NetworkGeneratorTest, UnsignedBodies) {
 
 TEST(NetworkGeneratorTest, MissingDataSignsTheEmptyTextAndNonObjectsAreDropped) {
     RecordingSigner signer;
-    const JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::CAT_FEED, JsonValue(), "p",
-                                                                   "k", signer.Get());
+    const JsonValue body = NetworkGenerator::MakeSignedGameRequest(NetworkProtocolType::CAT_FEED, JsonValue(),
+                                                                   "p", "k", signer.Get());
     ASSERT_EQ(signer.calls.size(), 1u);
     EXPECT_EQ(signer.calls[0].second, "");
     EXPECT_THAT(MemberNames(body), ElementsAre("user_id", "signature", "version_info", "protocol"));
 
     JsonValue array = JsonValue::MakeArray();
     array.Add(int32_t{1});
-    EXPECT_EQ(NetworkGenerator::MergeResponseData(array, NetworkProtocolType::HEART_BEAT).ToJson(), "{\"protocol\":26}");
+    EXPECT_EQ(NetworkGenerator::MergeResponseData(array, NetworkProtocolType::HEART_BEAT).ToJson(),
+              "{\"protocol\":26}");
 }
 
 TEST(NetworkGeneratorTest, VersionInfoFollowsTheSetting) {
@@ -237,7 +243,8 @@ TEST(NetworkGeneratorTest, OperationTableCoversEveryOperation) {
     for (const auto& operation : operations) {
         SCOPED_TRACE(operation.path);
         EXPECT_EQ(NetworkGenerator::FindOperation(operation.type), &operation);
-        EXPECT_EQ(Pawmark::Helper::EnumHelper::GetEnumSringValue(operation.type), std::string(operation.path));
+        EXPECT_EQ(Pawmark::Helper::EnumHelper::GetEnumSringValue(operation.type),
+                  std::string(operation.path));
         EXPECT_TRUE(operation.successHandler.starts_with("Success"));
         EXPECT_TRUE(operation.failHandler.starts_with("Fail"));
         EXPECT_TRUE(handlers.insert(operation.successHandler).second);
@@ -274,9 +281,10 @@ TEST(NetworkGeneratorTest, RealSignatureVerifiesOverTheDataText) {
     ASSERT_FALSE(publicKey.empty());
 
     std::string result;
-    const JsonValue createAccount = NetworkGenerator::MakeCreateAccount(publicKey, accountData, accountSignature);
-    EXPECT_TRUE(Pawmark::Utils::PawmarkCrypto::CryptoCheckVerify(publicKey, createAccount["data"].AsString(),
-                                                                 createAccount["signature"].AsString(), result));
+    const JsonValue createAccount =
+        NetworkGenerator::MakeCreateAccount(publicKey, accountData, accountSignature);
+    EXPECT_TRUE(Pawmark::Utils::PawmarkCrypto::CryptoCheckVerify(
+        publicKey, createAccount["data"].AsString(), createAccount["signature"].AsString(), result));
 
     const JsonValue body = NetworkGenerator::MakeSignedGameRequest(
         NetworkProtocolType::BUY_SNACK, NetworkGenerator::MakeBuySnack(3), "neko01", privateKey);

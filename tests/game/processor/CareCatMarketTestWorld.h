@@ -79,7 +79,8 @@ protected:
         Engine::AudioBackend::SetCurrent(nullptr);
         Common::NetworkConstants::ResetSettings();
 
-        _clock = std::make_shared<Engine::TestClock>(Helper::DateTime::FromParts(2026, 3, 14, 9, 30, 0)->Ticks());
+        _clock =
+            std::make_shared<Engine::TestClock>(Helper::DateTime::FromParts(2026, 3, 14, 9, 30, 0)->Ticks());
         Engine::Clock::SetCurrent(_clock);
         _web = std::make_shared<Engine::FakeWebBackend>();
         Engine::WebRequest::SetBackend(_web);
@@ -131,7 +132,8 @@ protected:
                                             {"index":3,"cooldown_name":"slow","cooldown_time_sec":3600}])"},
             {"Contents/breed_cooldown_reduce", R"([{"reduce_time_sec":1800,"reduce_time_value":5}])"},
             {"Contents/kitten_growth_reduce", R"([{"reduce_time_sec":600,"reduce_time_value":10}])"},
-            {"Contents/shop_luckybox", R"([{"index":1,"name":"premium box","buy_value":300,"timer_cat_box_minute":0},
+            {"Contents/shop_luckybox",
+             R"([{"index":1,"name":"premium box","buy_value":300,"timer_cat_box_minute":0},
                                            {"index":2,"name":"free box","buy_value":0,"timer_cat_box_minute":240}])"},
         };
     }
@@ -149,7 +151,8 @@ protected:
     // A component on an object of its own, made once the player is logged in.
     template <class T>
     T* Create() {
-        return Engine::GameObject::Create(std::string("Processor ") + std::to_string(++_objects))->AddComponent<T>();
+        return Engine::GameObject::Create(std::string("Processor ") + std::to_string(++_objects))
+            ->AddComponent<T>();
     }
 
     static void Step(int frames = 1) { Engine::World::StepFrames(frames, kFrame); }
@@ -166,7 +169,8 @@ protected:
     // A transaction of this player, carried out or refused, with the given "add_data" text (none when "").
     static Engine::JsonValue Transaction(int32_t type, std::string_view addData = "",
                                          std::string_view userId = kUserId) {
-        std::string text = R"({"type":)" + std::to_string(type) + R"(,"user_id":")" + std::string(userId) + "\"";
+        std::string text =
+            R"({"type":)" + std::to_string(type) + R"(,"user_id":")" + std::string(userId) + "\"";
         if (!addData.empty()) text += R"(,"add_data":)" + std::string(addData);
         return Json(text + "}");
     }
@@ -210,7 +214,7 @@ protected:
         const Engine::JsonValue body = BodyOf(request);
         std::string result;
         return Utils::PawmarkCrypto::CryptoCheckVerify(_publicKey, body["data"].AsString(),
-                                                      body["signature"].AsString(), result);
+                                                       body["signature"].AsString(), result);
     }
 
     // Answers a request as the server does: the status in the "STATUS" header, then delivers it.
@@ -244,7 +248,9 @@ protected:
         return text ? text->text() : "";
     }
 
-    static std::string Language(int32_t key) { return Language::LanguageManager::Instance()->GetLanguageString(key); }
+    static std::string Language(int32_t key) {
+        return Language::LanguageManager::Instance()->GetLanguageString(key);
+    }
 
     // Whether an effect channel is playing the clip of that key.
     static bool SoundPlaying(const std::string& key) {

@@ -41,12 +41,13 @@ struct SignedRequestCase {
 TEST_F(CareCatProcessorTest, EachOperationIsSignedPostedToItsPathAndHoldsItsSpinnerKey) {
     player->SetPlayerGem(1000);
     const SignedRequestCase cases[] = {
-        {"feed", [](CareCatProcessor& p) { p.RequestCatFeed(7); }, "/cat_feed", 10, R"({"cat_serial_index":7})"},
+        {"feed", [](CareCatProcessor& p) { p.RequestCatFeed(7); }, "/cat_feed", 10,
+         R"({"cat_serial_index":7})"},
         {"snacks", [](CareCatProcessor& p) { p.RequestCatFoodBuy(3); }, "/cat_food_buy", 9, R"({"count":3})"},
         {"growth done", [](CareCatProcessor& p) { p.RequestGrowthDone(8); }, "/growth_done", 17,
          R"({"cat_serial_index":8})"},
-        {"growth reduce", [](CareCatProcessor& p) { p.RequestGrowthTimeReduce(9, 40); }, "/cat_growth_cooltime_done",
-         16, R"({"cat_serial_index":9})"},
+        {"growth reduce", [](CareCatProcessor& p) { p.RequestGrowthTimeReduce(9, 40); },
+         "/cat_growth_cooltime_done", 16, R"({"cat_serial_index":9})"},
         {"breed wait reduce", [](CareCatProcessor& p) { p.RequestBreedWaitingTimeReduce(11, 15); },
          "/cat_breed_cooltime_done", 15, R"({"cat_serial_index":11})"},
     };
@@ -139,7 +140,8 @@ TEST_F(CareCatProcessorTest, FeedingAddsTheFeedSatietyToWhatIsLeftCappedAtTheMax
     player->SetPlayerSnack(50);
     for (const FeedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LoadTables({{"Contents/cat_satietytime", "[{\"satiety_time_sec\":" + std::to_string(c.satietyTime) + "}]"}});
+        LoadTables(
+            {{"Contents/cat_satietytime", "[{\"satiety_time_sec\":" + std::to_string(c.satietyTime) + "}]"}});
         GameData::OwnedCat* cat = AddOwnedCat(7);
         cat->_satiety = c.satiety;
         cat->_lastFeedTime = Now();

@@ -128,12 +128,17 @@ TEST_F(CrossBreedProcessorTest, BreedingNeedsTheStudPriceOfTheChosenCatFromItsOw
 TEST_F(CrossBreedProcessorTest, MarketReplyReplacesTheListWithEveryEntryAndReleasesItsKey) {
     AddMarketCat(99, 5);
     breed->RequestGetCrossBreedCatList();
-    Reply(LastSentTo("/get_breed_auction_cat_list"), 200, R"({"result":{"cat_info":{"cat_list":[
+    Reply(LastSentTo("/get_breed_auction_cat_list"), 200,
+          R"({"result":{"cat_info":{"cat_list":[
         {"cat_serial_index":41,"generation":3,"genes":"1|2|3|4|5|6|7|8|9|10|11|12|13","owner_user_id":"seller77",
-         "last_feed_time":")" + TimeText(-60) + R"(","cooltime_index":2,"price":150,
-         "expired_date":")" + TimeText(7200) + R"(","parents":[11,12],"children":[50]},
-        {"cat_serial_index":42,"generation":1,"genes":"","owner_user_id":")" + std::string(kUserId) + R"(",
-         "cooltime_index":1,"price":20,"expired_date":")" + TimeText(60) + R"("}]}}})");
+         "last_feed_time":")" +
+              TimeText(-60) + R"(","cooltime_index":2,"price":150,
+         "expired_date":")" +
+              TimeText(7200) + R"(","parents":[11,12],"children":[50]},
+        {"cat_serial_index":42,"generation":1,"genes":"","owner_user_id":")" +
+              std::string(kUserId) + R"(",
+         "cooltime_index":1,"price":20,"expired_date":")" +
+              TimeText(60) + R"("}]}}})");
     const auto& market = player->GetCrossBreedCatList();
     ASSERT_EQ(market.size(), 2u);
     EXPECT_EQ(market[0]->_serial, 41);
@@ -151,17 +156,17 @@ TEST_F(CrossBreedProcessorTest, MarketReplyReplacesTheListWithEveryEntryAndRelea
 }
 
 TEST_F(CrossBreedProcessorTest, NearRelationReplyDecidesThePartnersWithTheOtherRules) {
-    AddOwnedCat(0);                                        // the starter serial is never a partner
+    AddOwnedCat(0);  // the starter serial is never a partner
     AddOwnedCat(1)->_gen = 3;
-    AddOwnedCat(2)->_crossBreeding = true;                 // on the market
+    AddOwnedCat(2)->_crossBreeding = true;  // on the market
     AddOwnedCat(3);
-    player->SetOwnedCatCrossBreedWatingScheule(3, 30);    // still resting
+    player->SetOwnedCatCrossBreedWatingScheule(3, 30);  // still resting
     AddOwnedCat(4);
-    player->SetOwnedCatGrowthScheule(4, 0);               // grown but not confirmed
+    player->SetOwnedCatGrowthScheule(4, 0);  // grown but not confirmed
     AddOwnedCat(5)->_gen = 1;
     AddOwnedCat(6)->_gen = 2;
-    player->SetOwnedCatCrossBreedWatingScheule(6, 10);    // wait over by now
-    AddOwnedCat(7);                                        // a near relative
+    player->SetOwnedCatCrossBreedWatingScheule(6, 10);  // wait over by now
+    AddOwnedCat(7);                                     // a near relative
 
     breed->RequestGetNearRelationCatList(40, ListCatType::CROSSBREED_CAT);
     Reply(LastSentTo("/get_cat_near_relation"), 200, R"({"near_relation_cat_serial_index_list":[7,12]})");

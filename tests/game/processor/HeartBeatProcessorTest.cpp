@@ -39,7 +39,8 @@ protected:
         return std::move(*value);
     }
 
-    static JsonValue Transaction(int32_t type, const std::string& userId, const std::string& targetUserId = "") {
+    static JsonValue Transaction(int32_t type, const std::string& userId,
+                                 const std::string& targetUserId = "") {
         JsonValue transaction = JsonValue::MakeObject();
         transaction.Set("type", type);
         transaction.Set("user_id", userId);
@@ -155,7 +156,8 @@ TEST_F(HeartBeatProcessorTest, HeartBeatWithoutAStatusIsReleasedByTheTransport) 
 TEST_F(HeartBeatProcessorTest, ReplaysBlocksInOrderCarriedOutBeforeRefused) {
     std::vector<std::string> replayed;
     _heartBeat->SetTransactionListener([&](int32_t type, const JsonValue& transaction, bool succeeded) {
-        replayed.push_back(std::to_string(type) + (succeeded ? "+" : "-") + transaction["user_id"].AsString());
+        replayed.push_back(std::to_string(type) + (succeeded ? "+" : "-") +
+                           transaction["user_id"].AsString());
     });
     _heartBeat->ParsingHeartBeat(Parse(R"({"last_block_hash":"h9","block_list":[
         {"excepted_transation_list":[{"type":9,"user_id":"b1r1"}],
@@ -163,7 +165,8 @@ TEST_F(HeartBeatProcessorTest, ReplaysBlocksInOrderCarriedOutBeforeRefused) {
         {"transation_list":[{"type":11,"user_id":"b2d1"}]},
         {"excepted_transation_list":[{"type":12,"user_id":"b3r1"},{"user_id":"b3r2"}], "other":1}
     ]})"));
-    EXPECT_EQ(replayed, (std::vector<std::string>{"10+b1d1", "3+b1d2", "9-b1r1", "11+b2d1", "12-b3r1", "0-b3r2"}));
+    EXPECT_EQ(replayed,
+              (std::vector<std::string>{"10+b1d1", "3+b1d2", "9-b1r1", "11+b2d1", "12-b3r1", "0-b3r2"}));
     EXPECT_EQ(_heartBeat->BlockHash(), "h9");
 }
 
@@ -184,8 +187,8 @@ TEST_F(HeartBeatProcessorTest, OwnTransactionsReleaseTheirSpinnerKeyOthersDoNot)
     // Every operation with a result applier, without its feature processor in the scene: the key is
     // released all the same.
     const std::vector<ApplierCase> cases = {
-        {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}, {11, 11}, {12, 12},
-        {13, 13}, {14, 14}, {15, 15}, {16, 16}, {17, 17}, {18, 18}, {19, 19}, {20, 20},
+        {3, 3},   {4, 4},   {5, 5},   {6, 6},   {7, 7},   {8, 8},   {9, 9},   {10, 10}, {11, 11},
+        {12, 12}, {13, 13}, {14, 14}, {15, 15}, {16, 16}, {17, 17}, {18, 18}, {19, 19}, {20, 20},
     };
     Interface().ShowSpinner(kSentinelKey);
     for (const ApplierCase& c : cases) {
@@ -193,7 +196,8 @@ TEST_F(HeartBeatProcessorTest, OwnTransactionsReleaseTheirSpinnerKeyOthersDoNot)
             Interface().ShowSpinner(c.key);
             _heartBeat->ClassifyHeartBeatTransation(c.type, Transaction(c.type, "someone"), succeeded);
             _heartBeat->ClassifyHeartBeatTransation(c.type, Transaction(c.type, "TABBY01"), succeeded);
-            EXPECT_TRUE(KeyHeld(c.key)) << "type " << c.type << ": another player's transaction (ids are exact)";
+            EXPECT_TRUE(KeyHeld(c.key))
+                << "type " << c.type << ": another player's transaction (ids are exact)";
             _heartBeat->ClassifyHeartBeatTransation(c.type, Transaction(c.type, "tabby01"), succeeded);
             EXPECT_FALSE(KeyHeld(c.key)) << "type " << c.type << (succeeded ? " carried out" : " refused");
         }
@@ -275,11 +279,14 @@ TEST_F(HeartBeatProcessorTest, FeatureProcessorsReceiveTheTransactionsThatConcer
     Player().SetPetShopMyCat(42, 1, "tabby01", 1, 30);
 
     // A refused purchase of the player's cat by someone else: nothing at all.
-    _heartBeat->ClassifyHeartBeatTransation(5, [] {
-        JsonValue t = Transaction(5, "buyer99", "tabby01");
-        t.Member("add_data").Set("target_cat_serial_index", 42);
-        return t;
-    }(), false);
+    _heartBeat->ClassifyHeartBeatTransation(
+        5,
+        [] {
+            JsonValue t = Transaction(5, "buyer99", "tabby01");
+            t.Member("add_data").Set("target_cat_serial_index", 42);
+            return t;
+        }(),
+        false);
     EXPECT_NE(Player().GetPetShopMyCatWithSerial(42), nullptr);
 
     // Carried out: the seller's offer is gone, its spinner untouched.
@@ -354,7 +361,8 @@ TEST_F(HeartBeatProcessorTest, HashOrderIsAnsweredWithTheComputedHash) {
         if (request->url().ends_with("/checking_block_hash_result")) latest = request;
     }
     ASSERT_TRUE(latest);
-    EXPECT_EQ(Parse(BodyOf(*latest)["data"].AsString())["result_hash"].AsString(), data["result_hash"].AsString());
+    EXPECT_EQ(Parse(BodyOf(*latest)["data"].AsString())["result_hash"].AsString(),
+              data["result_hash"].AsString());
 
     // Its replies are ignored, whatever they are.
     Reply(answer, 500, R"({"error_code":1})");

@@ -28,12 +28,14 @@ class LoginProcessorTest : public Testing::TransportTestWorld {
 protected:
     void SetUp() override {
         TransportTestWorld::SetUp();
-        _clock = std::make_shared<Engine::TestClock>(Helper::DateTime::FromParts(2026, 3, 1, 12, 0, 0)->Ticks());
+        _clock =
+            std::make_shared<Engine::TestClock>(Helper::DateTime::FromParts(2026, 3, 1, 12, 0, 0)->Ticks());
         Engine::Clock::SetCurrent(_clock);
         _heartBeat = Engine::GameObject::Create("HeartBeatProcessor")->AddComponent<HeartBeatProcessor>();
         _login = Engine::GameObject::Create("LoginProcessor")->AddComponent<LoginProcessor>();
         _loadedScenes = 0;
-        _sceneListener = Engine::SceneManager::sceneLoaded().Add([this](const Engine::Scene&) { ++_loadedScenes; });
+        _sceneListener =
+            Engine::SceneManager::sceneLoaded().Add([this](const Engine::Scene&) { ++_loadedScenes; });
     }
     void TearDown() override {
         Engine::SceneManager::sceneLoaded().Remove(_sceneListener);
@@ -41,8 +43,10 @@ protected:
     }
 
     static void WriteAccount(const std::string& userId, const std::string& key) {
-        ASSERT_TRUE(FileHelper::CreateNewFileStream(userId, BasicConstants::USER_ID_FILE_NAME, BasicConstants::FILE_EXTENSION));
-        ASSERT_TRUE(FileHelper::CreateNewFileStream(key, BasicConstants::PRIVATE_KEY_FILE_NAME, BasicConstants::FILE_EXTENSION));
+        ASSERT_TRUE(FileHelper::CreateNewFileStream(userId, BasicConstants::USER_ID_FILE_NAME,
+                                                    BasicConstants::FILE_EXTENSION));
+        ASSERT_TRUE(FileHelper::CreateNewFileStream(key, BasicConstants::PRIVATE_KEY_FILE_NAME,
+                                                    BasicConstants::FILE_EXTENSION));
     }
 
     // The login reply of the server, with the server clock 30 seconds behind the device.
@@ -81,7 +85,8 @@ TEST_F(LoginProcessorTest, ManualLoginSendsASignedRequestAndWritesTheTypedAccoun
     EXPECT_EQ(body["user_id"].AsString(), "tabby01");
     EXPECT_FALSE(body["signature"].AsString().empty());
     EXPECT_FALSE(body.Contains("protocol"));
-    EXPECT_EQ(request->body().find(privateKey), std::string::npos) << "the private key never leaves the device";
+    EXPECT_EQ(request->body().find(privateKey), std::string::npos)
+        << "the private key never leaves the device";
     EXPECT_EQ(Interface().SpinnerKeySet(), (std::set<int32_t>{2}));
 
     ReplyAndStep(request, 200, LoginReply(R"({"user_id":"tabby01","gem":12,"food_count":3})"));
@@ -136,7 +141,7 @@ TEST_F(LoginProcessorTest, LoginReplyFillsThePlayerState) {
                 {"message_index":2,"time":"2026-03-01 10:00:00","type":3,"target_user_id":"b","gem":9,
                  "cat_info":{"cat_serial_index":91,"generation":4,"parents":[7,8]}}],
             "send_message_list":[{"message_index":3,"time":"2026-03-01 09:00:00","target_user_id":"friend"}]}})"))
-                              .value());
+                             .value());
 
     EXPECT_EQ(Player().TimeDelay().Ticks(), Helper::TimeSpan::FromSeconds(30).Ticks());
     EXPECT_EQ(Player().GetPlayerGem(), 18446744073709551615ull);
@@ -180,7 +185,8 @@ TEST_F(LoginProcessorTest, MainSceneLoadsOnceAfterBothMarketListsInEitherOrder) 
         Player().SetPlayerName("tabby01");
         _login = Engine::GameObject::Create("LoginProcessor")->AddComponent<LoginProcessor>();
         _loadedScenes = 0;
-        _sceneListener = Engine::SceneManager::sceneLoaded().Add([this](const Engine::Scene&) { ++_loadedScenes; });
+        _sceneListener =
+            Engine::SceneManager::sceneLoaded().Add([this](const Engine::Scene&) { ++_loadedScenes; });
         WriteAccount("tabby01", "k");
 
         _login->RequestGetPetShopCatList();
@@ -192,7 +198,8 @@ TEST_F(LoginProcessorTest, MainSceneLoadsOnceAfterBothMarketListsInEitherOrder) 
         const std::string petShopList = R"({"result":{"cat_info":{"cat_list":[
             {"cat_serial_index":30,"owner_user_id":"tabby01","price":5},
             {"cat_serial_index":31,"owner_user_id":"other","price":6}]}}})";
-        const std::string breedList = R"({"result":{"cat_info":{"cat_list":[{"cat_serial_index":40,"owner_user_id":"x"}]}}})";
+        const std::string breedList =
+            R"({"result":{"cat_info":{"cat_list":[{"cat_serial_index":40,"owner_user_id":"x"}]}}})";
         ReplyAndStep(petShopFirst ? petShop : crossBreed, 200, petShopFirst ? petShopList : breedList);
         for (int i = 0; i < 5; ++i) Step();
         EXPECT_EQ(_loadedScenes, 0) << "not before the second list";
@@ -278,9 +285,10 @@ TEST_F(LoginProcessorTest, SignUpWaitsForTheCreationBlockBeforeWritingTheAccount
         heartBeat = WaitingFor("/heart_beat");
     }
     ASSERT_TRUE(heartBeat);
-    ReplyAndStep(heartBeat, 200,
-                 R"({"last_block_hash":"b1","block_list":[{"transation_list":[{"type":1,"user_id":"newcat","add_data":{"publickey":")" +
-                     _login->CreatePublicKey() + R"("}}]}]})");
+    ReplyAndStep(
+        heartBeat, 200,
+        R"({"last_block_hash":"b1","block_list":[{"transation_list":[{"type":1,"user_id":"newcat","add_data":{"publickey":")" +
+            _login->CreatePublicKey() + R"("}}]}]})");
     EXPECT_TRUE(Interface().SpinnerKeySet().empty());
     EXPECT_EQ(ReadAccountFile(BasicConstants::USER_ID_FILE_NAME), "newcat");
     const auto key = ReadAccountFile(BasicConstants::PRIVATE_KEY_FILE_NAME);

@@ -15,7 +15,6 @@ namespace {
 using Common::NetworkProtocolType;
 using Engine::JsonValue;
 
-
 // A mailbox with one mail of each kind, a sale mail without its cat, and two sent mails.
 const char* const kMailbox = R"({"result": {"message_info": {
     "receive_message_list": [
@@ -159,7 +158,8 @@ TEST_F(MailProcessorTest, CollectAndDeleteAreSignedGameRequestsAndShowTheReplyEr
         EXPECT_EQ(MemberNames(body),
                   (std::vector<std::string>{"user_id", "signature", "version_info", "data", "protocol"}));
         // The builder's text, then the nonce and time that make it single-use.
-        EXPECT_EQ(body["data"].AsString().rfind(R"({"message_index":12,"nonce":")", 0), 0u) << body["data"].AsString();
+        EXPECT_EQ(body["data"].AsString().rfind(R"({"message_index":12,"nonce":")", 0), 0u)
+            << body["data"].AsString();
         EXPECT_EQ(body["protocol"].AsInt(), c.protocol);
         EXPECT_TRUE(SignedByPlayer(body));
         EXPECT_EQ(SpinnerKeys(), (std::set<int32_t>{c.protocol}));

@@ -53,7 +53,8 @@ TEST_F(PedigreeProcessorTest, RequestIsASignedGameRequestForTheCat) {
     auto request = WaitingFor("/get_cat_info");
     ASSERT_TRUE(request);
     const JsonValue body = BodyOf(*request);
-    EXPECT_EQ(MemberNames(body), (std::vector<std::string>{"user_id", "signature", "version_info", "data", "protocol"}));
+    EXPECT_EQ(MemberNames(body),
+              (std::vector<std::string>{"user_id", "signature", "version_info", "data", "protocol"}));
     EXPECT_EQ(body["user_id"].AsString(), kUserId);
     EXPECT_EQ(body["data"].AsString(), R"({"cat_serial_index":42})");
     EXPECT_EQ(body["protocol"].AsInt(), 24);

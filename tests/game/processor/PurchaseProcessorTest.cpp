@@ -101,7 +101,8 @@ TEST_F(PurchaseProcessorTest, APurchaseSendsTheStorePayloadSignedByThePlayer) {
     EXPECT_EQ(_purchase->RequestIndex(), 2);
     EXPECT_EQ(_purchase->RequestGemAmount(), 550);
     const JsonValue body = BodyOf(*request);
-    EXPECT_EQ(MemberNames(body), (std::vector<std::string>{"user_id", "signature", "version_info", "data", "protocol"}));
+    EXPECT_EQ(MemberNames(body),
+              (std::vector<std::string>{"user_id", "signature", "version_info", "data", "protocol"}));
     EXPECT_EQ(body["protocol"].AsInt(), 18);
     EXPECT_TRUE(SignedByPlayer(body)) << "signed over the payload text";
     const JsonValue payload = ParseJson(body["data"].AsString());
@@ -142,7 +143,8 @@ TEST_F(PurchaseProcessorTest, ACancelledStorePurchaseSendsNothing) {
     ASSERT_TRUE(_store->Decline());
     Step(2);
     EXPECT_TRUE(_backend->Started().empty());
-    EXPECT_TRUE(Logged("OnPurchaseFailed: FAIL. Product: 'pawmark.gem.100', PurchaseFailureReason: UserCancelled"));
+    EXPECT_TRUE(
+        Logged("OnPurchaseFailed: FAIL. Product: 'pawmark.gem.100', PurchaseFailureReason: UserCancelled"));
 }
 
 TEST_F(PurchaseProcessorTest, RefusedVerificationShowsItsErrorAndCreditsNothing) {

@@ -50,7 +50,9 @@ protected:
         _store = std::make_shared<ScriptedStore>();
         InAppPurchaseService::SetStore(_store);
         _service = Engine::GameObject::Create("Purchase")->AddComponent<InAppPurchaseService>();
-        _service->onPurchaseResultSuccess = [this](const std::string& payload) { _payloads.push_back(payload); };
+        _service->onPurchaseResultSuccess = [this](const std::string& payload) {
+            _payloads.push_back(payload);
+        };
         _service->onPurchaseResultFailed = [this] { ++_failures; };
     }
 

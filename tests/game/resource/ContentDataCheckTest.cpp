@@ -76,7 +76,8 @@ void ExpectNamedGradedRow(const CatAttrRow& r) {
 
 void ExpectColorRow(const CatAttrColor& r) {
     ExpectNamedGradedRow(r);
-    for (int32_t channel : {r._red, r._green, r._blue}) EXPECT_TRUE(channel >= 0 && channel <= 255) << r._name;
+    for (int32_t channel : {r._red, r._green, r._blue})
+        EXPECT_TRUE(channel >= 0 && channel <= 255) << r._name;
 }
 
 TEST_F(ShippedContentTest, AttributeRowsHaveNamesGradesAndAssetsOfTheScheme) {
@@ -172,7 +173,8 @@ TEST_F(ShippedContentTest, SatietyBandsCoverOneToTwentyFourWithoutGaps) {
         expectedMin = step._time_max + 1;
     }
     EXPECT_EQ(expectedMin, 25);
-    for (int32_t satiety = 1; satiety <= 24; ++satiety) EXPECT_NE(t.FindSatietyStepIndex(satiety), 0) << satiety;
+    for (int32_t satiety = 1; satiety <= 24; ++satiety)
+        EXPECT_NE(t.FindSatietyStepIndex(satiety), 0) << satiety;
     // A cat fed full is hungry (the first band) within a day.
     ASSERT_GT(t.SatietyTime(), 0);
     const SatietyStep& hungry = t.GetSatietyStepDic().Records().front();
@@ -183,8 +185,8 @@ TEST_F(ShippedContentTest, SatietyBandsCoverOneToTwentyFourWithoutGaps) {
 
 TEST_F(ShippedContentTest, PricesAndTimesArePositive) {
     const ContentTables& t = *_tables;
-    EXPECT_GT(t.GetShopLuckyBoxBuyValue(1), 0);             // the paid box
-    EXPECT_GT(t.GetShopLuckyBoxTimerCatBoxMinute(2), 0);    // the free box
+    EXPECT_GT(t.GetShopLuckyBoxBuyValue(1), 0);           // the paid box
+    EXPECT_GT(t.GetShopLuckyBoxTimerCatBoxMinute(2), 0);  // the free box
     EXPECT_LE(t.GetShopLuckyBoxTimerCatBoxMinute(2), 24 * 60);
     EXPECT_EQ(t.GetShopLuckyBoxBuyValue(2), 0);
     for (const ShopGem& gem : t.GetShopGemInfoDic()) {

@@ -96,16 +96,10 @@ TEST_F(ContentLookupTest, SatietyStepRules) {
         {"index":9,"time_min":16,"time_max":30,"hungry":false}])";
     Load(files);
     const std::pair<int32_t, int32_t> cases[] = {
-        {0, 0},    // 0 is step 0 even though a row covers it
-        {-5, 0},
-        {1, 1},
-        {8, 1},
-        {9, 0},    // in the gap between rows
-        {10, 2},
-        {16, 2},   // the first matching row wins over a later overlapping one
-        {24, 3},
-        {25, 9},
-        {31, 0},
+        {0, 0},                             // 0 is step 0 even though a row covers it
+        {-5, 0}, {1, 1},  {8, 1},  {9, 0},  // in the gap between rows
+        {10, 2}, {16, 2},                   // the first matching row wins over a later overlapping one
+        {24, 3}, {25, 9}, {31, 0},
     };
     for (auto [satiety, step] : cases) EXPECT_EQ(_tables.FindSatietyStepIndex(satiety), step) << satiety;
 }
@@ -128,9 +122,16 @@ TEST(ContentEconomy, ReducePriceCountsEveryStartedBlock) {
         uint64_t price;
     };
     const Case cases[] = {
-        {61, 60, 3, 6},  {60, 60, 3, 3},  {59, 60, 3, 3},   {1, 60, 3, 3},  {0, 60, 3, 0},
-        {125, 60, 5, 15}, {120, 60, 5, 10}, {-30, 60, 5, 0}, {604800, 1800, 5, 1680},
-        {100, 0, 5, 0},   // a broken table (no step) costs nothing instead of dividing by zero
+        {61, 60, 3, 6},
+        {60, 60, 3, 3},
+        {59, 60, 3, 3},
+        {1, 60, 3, 3},
+        {0, 60, 3, 0},
+        {125, 60, 5, 15},
+        {120, 60, 5, 10},
+        {-30, 60, 5, 0},
+        {604800, 1800, 5, 1680},
+        {100, 0, 5, 0},  // a broken table (no step) costs nothing instead of dividing by zero
         // Single precision: 2^24 + 1 seconds is 2^24 as a float, so one block of one second is lost.
         {16777217, 1, 1, 16777216},
     };

@@ -77,10 +77,13 @@ TEST(ContentLoading, WrongMemberTypeGivesTheDefaultLogsAndKeepsTheRow) {
          "JSON Type Error As Int"},
         {"Contents/cattributes_fur", R"([{"index":1,"grade":1,"name":7,"modeling":"Cat_Fur_01"}])",
          "JSON Type Error As String"},
-        {"Contents/shop_geminfo", R"([{"index":1,"price":1200,"product_id":"p","gem_amount":100,"ui_image":"i","name":"n"}])",
+        {"Contents/shop_geminfo",
+         R"([{"index":1,"price":1200,"product_id":"p","gem_amount":100,"ui_image":"i","name":"n"}])",
          "JSON Type Error As String"},
-        {"Contents/cat_satietystep", R"([{"index":1,"time_min":1,"time_max":8,"hungry":1}])", "JSON Type Error As Bool"},
-        {"Contents/accessory_info", R"([{"index":1,"acc_index":1,"fer_index":1,"modeling":"m","image":"i","bone":"b",
+        {"Contents/cat_satietystep", R"([{"index":1,"time_min":1,"time_max":8,"hungry":1}])",
+         "JSON Type Error As Bool"},
+        {"Contents/accessory_info",
+         R"([{"index":1,"acc_index":1,"fer_index":1,"modeling":"m","image":"i","bone":"b",
                                         "position_x":"0.5","position_y":0,"position_z":0,"rotation_x":0,
                                         "rotation_y":0,"rotation_z":0}])",
          "JSON Type Error As Float"},
@@ -100,7 +103,8 @@ TEST(ContentLoading, WrongMemberTypeGivesTheDefaultLogsAndKeepsTheRow) {
     auto files = MinimalTables();
     files["Contents/shop_geminfo"] =
         R"([{"index":1,"price":1200,"product_id":"pawmark.gem.100","gem_amount":100,"ui_image":"i","name":"n"}])";
-    files["Contents/cattributes_fur"] = R"([{"index":1,"grade":"3","name":"짧은 털","modeling":"Cat_Fur_01"}])";
+    files["Contents/cattributes_fur"] =
+        R"([{"index":1,"grade":"3","name":"짧은 털","modeling":"Cat_Fur_01"}])";
     files["Contents/accessory_info"] = R"([{"index":1,"acc_index":1,"fer_index":1,"modeling":"m","image":"i",
         "bone":"b","position_x":"0.5","position_y":2,"position_z":0.25,"rotation_x":0,"rotation_y":0,"rotation_z":0}])";
     LogCapture log;
@@ -123,15 +127,14 @@ struct ColorCase {
 };
 
 TEST(ContentLoading, ColorTexts) {
-    const ColorCase cases[] = {
-        {" 255,128,0 ", 255, 128, 0},
-        {"12,34", 0, 0, 0},
-        {" 1,2,3,4", 1, 2, 3},
-        {"", 0, 0, 0},
-        {" -1 , +2 ,3\t", -1, 2, 3},
-        {"300,20,20", 300, 20, 20},
-        {"1,2,3,x", 1, 2, 3},  // pieces after the third are not read at all
-    };
+    const ColorCase
+        cases[] =
+            {
+                {" 255,128,0 ", 255, 128, 0}, {"12,34", 0, 0, 0},
+                {" 1,2,3,4", 1, 2, 3},        {"", 0, 0, 0},
+                {" -1 , +2 ,3\t", -1, 2, 3},  {"300,20,20", 300, 20, 20},
+                {"1,2,3,x", 1, 2, 3},  // pieces after the third are not read at all
+            };
     for (const ColorCase& c : cases) {
         int32_t r = -7, g = -7, b = -7;
         DataParser::ParseColorText(c.text, r, g, b);
@@ -147,7 +150,8 @@ TEST(ContentLoading, ColorTexts) {
 
 TEST(ContentLoading, ColorMemberThatIsNotTextIsBlackWithATypeError) {
     auto files = MinimalTables();
-    files["Contents/cattributes_base_color"] = R"([{"index":1,"grade":1,"name":"흰색","color":[255,255,255]}])";
+    files["Contents/cattributes_base_color"] =
+        R"([{"index":1,"grade":1,"name":"흰색","color":[255,255,255]}])";
     LogCapture log;
     ContentTables tables;
     EXPECT_TRUE(tables.LoadResource(ProviderOf(files)));
@@ -221,13 +225,18 @@ struct FaultCase {
 TEST(ContentLoading, UnreadableTableEndsTheLoad) {
     const FaultCase cases[] = {
         {"Contents/cattributes_pattern_color",
-         R"([{"index":1,"grade":1,"category2":"검정","color":"1,2,3"},{"index":2,"grade":1,"name":"크림","color":"1,2,3"}])", 1},
-        {"Contents/cattributes_pattern_color", R"([{"index":1,"grade":1,"category2":"검정","color":"1,2"},)", 0},
+         R"([{"index":1,"grade":1,"category2":"검정","color":"1,2,3"},{"index":2,"grade":1,"name":"크림","color":"1,2,3"}])",
+         1},
+        {"Contents/cattributes_pattern_color", R"([{"index":1,"grade":1,"category2":"검정","color":"1,2"},)",
+         0},
         {"Contents/cattributes_pattern_color",
-         R"([{"index":1,"grade":1,"category2":"검정","color":"1,2,3"},{"index":1,"grade":1,"category2":"흰색","color":"1,2,3"}])", 1},
-        {"Contents/cattributes_pattern_color", R"([{"index":1,"grade":1,"category2":"검정","color":"1,2,3"}, 5])", 1},
+         R"([{"index":1,"grade":1,"category2":"검정","color":"1,2,3"},{"index":1,"grade":1,"category2":"흰색","color":"1,2,3"}])",
+         1},
         {"Contents/cattributes_pattern_color",
-         R"([{"index":1,"grade":1,"category2":"검정","color":"1,2,3"},{"index":2,"grade":1,"category2":"크림","color":"a,2,3"}])", 1},
+         R"([{"index":1,"grade":1,"category2":"검정","color":"1,2,3"}, 5])", 1},
+        {"Contents/cattributes_pattern_color",
+         R"([{"index":1,"grade":1,"category2":"검정","color":"1,2,3"},{"index":2,"grade":1,"category2":"크림","color":"a,2,3"}])",
+         1},
         {"Contents/cattributes_pattern_color", R"({"index":1})", 0},
         {"Contents/cattributes_pattern_color", "   ", 0},
     };

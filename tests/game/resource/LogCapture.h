@@ -12,7 +12,8 @@ namespace Pawmark::Testing {
 class LogCapture {
 public:
     LogCapture() {
-        _previous = Engine::Debug::SetSink([this](bool, std::string_view line) { _lines.emplace_back(line); });
+        _previous =
+            Engine::Debug::SetSink([this](bool, std::string_view line) { _lines.emplace_back(line); });
         Engine::Debug::SetQuiet(true);
     }
     ~LogCapture() {

@@ -58,7 +58,10 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
     const size_t n = std::min(a.size(), b.size());
     if (n < 2) return 0.0;
     double ma = 0, mb = 0;
-    for (size_t i = 0; i < n; ++i) { ma += a[i]; mb += b[i]; }
+    for (size_t i = 0; i < n; ++i) {
+        ma += a[i];
+        mb += b[i];
+    }
     ma /= static_cast<double>(n);
     mb /= static_cast<double>(n);
     double ab = 0, aa = 0, bb = 0;
@@ -182,8 +185,8 @@ TEST(SoundCatalogueTest, TheTenCatVoicesAreDistinctCalls) {
         if (recipe.resourcePath.rfind("Sound/Cat/", 0) != 0) continue;
         const SoundGen::SoundBuffer made = recipe.make();
         auto env = Envelope(made.samples(), made.sampleRate());
-        voices.push_back({recipe.resourcePath, SoundingSeconds(env), CrossingRate(made.samples(), made.sampleRate()),
-                          std::move(env)});
+        voices.push_back({recipe.resourcePath, SoundingSeconds(env),
+                          CrossingRate(made.samples(), made.sampleRate()), std::move(env)});
     }
     ASSERT_EQ(voices.size(), 10u);
     for (size_t a = 0; a < voices.size(); ++a) {
@@ -191,11 +194,12 @@ TEST(SoundCatalogueTest, TheTenCatVoicesAreDistinctCalls) {
             const Voice& x = voices[a];
             const Voice& y = voices[b];
             const bool length = std::fabs(x.seconds - y.seconds) > 0.06;
-            const bool colour = std::max(x.crossings, y.crossings) / std::min(x.crossings, y.crossings) > 1.15;
+            const bool colour =
+                std::max(x.crossings, y.crossings) / std::min(x.crossings, y.crossings) > 1.15;
             const bool shape = Correlation(x.envelope, y.envelope) < 0.8;
             EXPECT_TRUE(length || colour || shape)
-                << x.path << " and " << y.path << " sound alike: " << x.seconds << " s / " << y.seconds << " s, "
-                << x.crossings << " / " << y.crossings << " crossings per second";
+                << x.path << " and " << y.path << " sound alike: " << x.seconds << " s / " << y.seconds
+                << " s, " << x.crossings << " / " << y.crossings << " crossings per second";
         }
     }
 }

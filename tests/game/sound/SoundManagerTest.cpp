@@ -85,7 +85,8 @@ TEST_F(SoundManagerTest, TheManagerPlacedInTheTitleSceneKeepsPlayingThroughTheNe
     fs::copy(Engine::Resources::Root() + "/Sound", root + "/Sound", fs::copy_options::recursive);
     std::ofstream(root + "/Scenes/TitleScene.scene.json")
         << R"({"name": "TitleScene", "objects": [{"name": "Sound", "components": [{"type": "SoundManager"}]}]})";
-    std::ofstream(root + "/Scenes/MainScene.scene.json") << R"({"name": "MainScene", "objects": [{"name": "Cat"}]})";
+    std::ofstream(root + "/Scenes/MainScene.scene.json")
+        << R"({"name": "MainScene", "objects": [{"name": "Cat"}]})";
     Engine::Resources::SetRoot(root);
 
     ASSERT_TRUE(Engine::SceneManager::LoadScene("TitleScene"));
@@ -227,7 +228,7 @@ TEST_F(SoundManagerTest, EffectsCanBeSwitchedOffAndOn) {
 TEST_F(SoundManagerTest, UnknownKeysPlayNothing) {
     SoundManager* m = SoundManager::Instance();
     m->PlaySFX("ef_0202.mp3");
-    m->PlaySFX("bg_02.mp3");   // music is not an effect
+    m->PlaySFX("bg_02.mp3");      // music is not an effect
     m->PlaySFX("Sound/ef_0801");  // a path is not a key
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(m->SFXAudioSource(i)->isPlaying());
     m->PlayBGM("ef_0101.mp3", false);
@@ -253,7 +254,7 @@ TEST_F(SoundManagerTest, EffectsOverlapOnThreeChannelsAndAFourthInTheSameFrameRe
     EXPECT_EQ(ClipOn(m->SFXAudioSource(1)), "ef_0601");
     EXPECT_EQ(ClipOn(m->SFXAudioSource(2)), "ef_0702");
     const std::vector<std::string> expected = {
-        "GetEmptySFXSource i : 0", "GetEmptySFXSource Used", "GetEmptySFXSource i : 1",
+        "GetEmptySFXSource i : 0", "GetEmptySFXSource Used",  "GetEmptySFXSource i : 1",
         "GetEmptySFXSource Used",  "GetEmptySFXSource i : 2", "GetEmptySFXSource Used",
     };
     EXPECT_EQ(lines, expected);
@@ -303,7 +304,7 @@ TEST_F(SoundManagerTest, ASmoothChangeFadesTheMusicOutOverTenSecondsThenStartsTh
     EXPECT_EQ(ClipOn(music), "bg_01");
 
     struct Check {
-        int frames;     // stepped since the change began
+        int frames;  // stepped since the change began
         float volume;
     };
     const Check checks[] = {{1, 0.99f}, {25, 0.75f}, {50, 0.5f}, {99, 0.01f}};

@@ -205,9 +205,10 @@ protected:
         ASSERT_FALSE(_web->Started().empty());
         const std::shared_ptr<Engine::WebRequest> request = _web->Started().back();
         const std::string path = SentPaths().back();
-        const std::string body = path == "/get_message_info"
-                                     ? R"({"result":{"message_info":{"receive_message_list":[],"send_message_list":[]}}})"
-                                     : R"({"result":{"cat_info":{"cat_list":[]}}})";
+        const std::string body =
+            path == "/get_message_info"
+                ? R"({"result":{"message_info":{"receive_message_list":[],"send_message_list":[]}}})"
+                : R"({"result":{"cat_info":{"cat_list":[]}}})";
         ASSERT_TRUE(_web->Respond(request, 200, body, {{"STATUS", Engine::FakeWebBackend::StatusLine(200)}}));
         Step(2);
         ASSERT_FALSE(Pawmark::Testing::ShownErrorCode().has_value()) << path;

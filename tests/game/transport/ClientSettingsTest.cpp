@@ -36,11 +36,12 @@ protected:
 };
 
 TEST_F(ClientSettingsTest, FlagsWinOverTheSettingsFileAndOtherArgumentsAreKept) {
-    const std::string file = Write(R"({"server_host":"file.host","server_port":9443,"ca_file":"/f/ca.pem","headless":false})");
+    const std::string file =
+        Write(R"({"server_host":"file.host","server_port":9443,"ca_file":"/f/ca.pem","headless":false})");
     ClientSettings settings;
     std::string error;
-    auto rest = settings.ParseArguments({"--server-port", "8443", "--script", "run.txt", "--settings", file, "--headless"},
-                                        error);
+    auto rest = settings.ParseArguments(
+        {"--server-port", "8443", "--script", "run.txt", "--settings", file, "--headless"}, error);
     ASSERT_TRUE(rest) << error;
     EXPECT_EQ(*rest, (std::vector<std::string>{"--script", "run.txt"}));
     EXPECT_EQ(settings.serverHost, "file.host");
@@ -72,9 +73,10 @@ TEST_F(ClientSettingsTest, TheUsersSettingsFileIsReadWhenPresent) {
 
 TEST_F(ClientSettingsTest, BadValuesAreRefusedWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--server-port", "0"},       {"--server-port", "65536"}, {"--server-port", "44x"},
-        {"--server-port"},            {"--window-size", "540"},   {"--window-size", "0x960"},
-        {"--server-host", ""},        {"--settings", "/no/such/file.json"},
+        {"--server-port", "0"},   {"--server-port", "65536"},
+        {"--server-port", "44x"}, {"--server-port"},
+        {"--window-size", "540"}, {"--window-size", "0x960"},
+        {"--server-host", ""},    {"--settings", "/no/such/file.json"},
     };
     for (const auto& args : bad) {
         ClientSettings settings;
@@ -82,9 +84,9 @@ TEST_F(ClientSettingsTest, BadValuesAreRefusedWithAMessage) {
         EXPECT_FALSE(settings.ParseArguments(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
-    for (const std::string& text : {std::string("[1]"), std::string("{\"server_port\":\"443\"}"),
-                                    std::string("{\"server_port\":70000}"), std::string("{\"headless\":1}"),
-                                    std::string("not json")}) {
+    for (const std::string& text :
+         {std::string("[1]"), std::string("{\"server_port\":\"443\"}"),
+          std::string("{\"server_port\":70000}"), std::string("{\"headless\":1}"), std::string("not json")}) {
         ClientSettings settings;
         std::string error;
         EXPECT_FALSE(settings.LoadFile(Write(text), error)) << text;

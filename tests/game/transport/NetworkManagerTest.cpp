@@ -112,7 +112,8 @@ TEST_F(NetworkManagerTest, RepliesAreDispatchedInTheOrderTheyFinish) {
     Step();
     ASSERT_EQ(_recorder->calls.size(), 2u);
     EXPECT_EQ(_recorder->calls[0].reply["n"].AsInt(), 2);
-    EXPECT_EQ(_recorder->calls[0].handler, "Fail") << "the second request named its handlers the other way round";
+    EXPECT_EQ(_recorder->calls[0].handler, "Fail")
+        << "the second request named its handlers the other way round";
     EXPECT_EQ(_recorder->calls[1].reply["n"].AsInt(), 1);
 }
 

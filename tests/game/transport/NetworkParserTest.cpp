@@ -14,9 +14,8 @@ namespace {
 class NetworkParserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _previous = Engine::Debug::SetSink([this](bool isError, std::string_view line) {
-            (isError ? _errors : _logs).emplace_back(line);
-        });
+        _previous = Engine::Debug::SetSink(
+            [this](bool isError, std::string_view line) { (isError ? _errors : _logs).emplace_back(line); });
     }
     void TearDown() override { Engine::Debug::SetSink(_previous); }
 
@@ -41,7 +40,7 @@ TEST_F(NetworkParserTest, StatusLinesGiveTheirSecondWordOrZero) {
         {"HTTP/1.1 200 OK", 200, ""},
         {"HTTP/1.1 404 Not Found", 404, ""},
         {"HTTP/2 503 Service Unavailable", 503, ""},
-        {"HTTP/1.1 200 ", 200, ""},                 // three pieces, the last one empty
+        {"HTTP/1.1 200 ", 200, ""},  // three pieces, the last one empty
         {"HTTP/1.1 abc OK", 0, "invalid response status: abc"},
         {"HTTP/1.1  200 OK", 0, "invalid response status: "},  // the empty piece between two blanks
         {"HTTP/1.1 2147483648 Big", 0, "invalid response status: 2147483648"},
@@ -64,14 +63,16 @@ TEST_F(NetworkParserTest, StatusLinesGiveTheirSecondWordOrZero) {
 
 TEST_F(NetworkParserTest, ResponseCodeComesFromTheStatusHeaderNotFromTheTransport) {
     // The header decides even when the transport saw another status.
-    EXPECT_EQ(CodeOf(Engine::FakeWebBackend::HttpReply(200, "{}", {{"STATUS", "HTTP/1.1 401 Unauthorized"}})), 401);
+    EXPECT_EQ(CodeOf(Engine::FakeWebBackend::HttpReply(200, "{}", {{"STATUS", "HTTP/1.1 401 Unauthorized"}})),
+              401);
     // Header names are compared without regard to case, as HTTP wants.
     EXPECT_EQ(CodeOf(Engine::FakeWebBackend::HttpReply(200, "{}", {{"status", "HTTP/1.1 200 OK"}})), 200);
     EXPECT_TRUE(_errors.empty());
 }
 
 TEST_F(NetworkParserTest, MissingStatusHeaderIsATimeOut) {
-    EXPECT_EQ(CodeOf(Engine::FakeWebBackend::HttpReply(200, "{}", {{"Content-Type", "application/json"}})), -1);
+    EXPECT_EQ(CodeOf(Engine::FakeWebBackend::HttpReply(200, "{}", {{"Content-Type", "application/json"}})),
+              -1);
     EXPECT_EQ(_logs, std::vector<std::string>{"response headers has no STATUS."});
     EXPECT_TRUE(_errors.empty());
 }

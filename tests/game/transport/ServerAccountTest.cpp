@@ -47,7 +47,8 @@ protected:
     void SetUp() override {
         Engine::Debug::SetQuiet(true);
         const std::string resources = ShippedRoot();
-        _server = std::make_unique<PawmarkServerTest::ServerProcess>(_serverDir.Path() + "/server", resources);
+        _server =
+            std::make_unique<PawmarkServerTest::ServerProcess>(_serverDir.Path() + "/server", resources);
         _server->Start();
 
         Engine::World::Reset();
@@ -89,7 +90,9 @@ protected:
         return condition();
     }
 
-    static bool SceneIs(const std::string& name) { return Engine::SceneManager::GetActiveScene().name() == name; }
+    static bool SceneIs(const std::string& name) {
+        return Engine::SceneManager::GetActiveScene().name() == name;
+    }
 
     PawmarkServerTest::TempDir _serverDir;
     PawmarkServerTest::TempDir _clientDir;
@@ -133,7 +136,8 @@ TEST_F(ServerAccountTest, StoppedServerShowsTheTimeOut) {
     ASSERT_TRUE(Engine::SceneManager::LoadScene("TitleScene"));
     _server->Stop();
     Processor::LoginProcessor::Instance()->RequestAutoLogin("nobody1", "key");
-    ASSERT_TRUE(StepUntil([] { return Interface::InterfaceManager::Instance()->NetworkErrorPopupObject() != nullptr; }));
+    ASSERT_TRUE(StepUntil(
+        [] { return Interface::InterfaceManager::Instance()->NetworkErrorPopupObject() != nullptr; }));
     EXPECT_TRUE(Interface::InterfaceManager::Instance()->SpinnerKeySet().empty());
     EXPECT_EQ(Interface::InterfaceManager::Instance()->Spinner(), nullptr);
 }

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/model/ModelRegistration.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Debug.h"
 #include "engine/base/JsonValue.h"
@@ -20,6 +19,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/model/ModelRegistration.h"
 #include "engine/net/FakeWebBackend.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
@@ -95,7 +95,8 @@ protected:
     // Steps frames until the active scene has that name (scene files are read on a worker thread).
     static bool StepUntilScene(const std::string& name) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Engine::SceneManager::GetActiveScene().name() != name && std::chrono::steady_clock::now() < deadline) {
+        while (Engine::SceneManager::GetActiveScene().name() != name &&
+               std::chrono::steady_clock::now() < deadline) {
             Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -127,9 +128,9 @@ protected:
     // Answers like the game server: the status, the "STATUS" header with the whole status line, the body.
     void Reply(const std::shared_ptr<Engine::WebRequest>& request, int32_t status, std::string body) {
         ASSERT_TRUE(request);
-        ASSERT_TRUE(_backend->Respond(request, status, std::move(body),
-                                      {{"STATUS", Engine::FakeWebBackend::StatusLine(status)},
-                                       {"Content-Type", "application/json"}}));
+        ASSERT_TRUE(_backend->Respond(
+            request, status, std::move(body),
+            {{"STATUS", Engine::FakeWebBackend::StatusLine(status)}, {"Content-Type", "application/json"}}));
     }
 
     // Answers and delivers the reply in the next frame.
