@@ -50,7 +50,7 @@ if [ -n "$script" ] && [ ! -r "$script" ]; then die "cannot read the script $scr
 
 if [ "$headless" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset); use ./play.sh --headless [--script FILE]," \
-    "or render a picture with ${build_dir:-build/release}/bin/pawmark --screenshot shot.png --frames 120" >&2
+    "or render a picture with ${build_dir:-build/release}/bin/pawmark --screenshot shot.png --frames 240" >&2
   exit 2
 fi
 

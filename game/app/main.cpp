@@ -2,7 +2,7 @@
 //
 //   pawmark [--server-host HOST --server-port N --ca-file FILE --store-key-file FILE ...]
 //   pawmark --headless ...                       no window, no audio device
-//   pawmark --screenshot shot.png --frames 120   the 120th frame, rendered without a window
+//   pawmark --screenshot shot.png --frames 240   the 240th frame, rendered without a window
 //
 // `pawmark --help` lists every setting.
 #include <iostream>
