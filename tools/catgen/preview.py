@@ -317,9 +317,9 @@ def main():
     argv = sys.argv[sys.argv.index("--") + 1:]
     ROOT = argv[0]
     out = argv[1]
-    spec = json.load(open(argv[2])) if len(argv) > 2 else None
-    cells = spec["cells"]
-    size = tuple(spec.get("size", (288, 512)))
+    sheet = json.load(open(argv[2])) if len(argv) > 2 else None
+    cells = sheet["cells"]
+    size = tuple(sheet.get("size", (288, 512)))
     tmp = out + ".cells"
     os.makedirs(tmp, exist_ok=True)
     files = []
@@ -327,7 +327,7 @@ def main():
         f = os.path.join(tmp, "cell_%02d.png" % i)
         render_cell(cat, f, size)
         files.append(f)
-    tile = spec.get("tile", "%dx" % min(len(files), 6))
+    tile = sheet.get("tile", "%dx" % min(len(files), 6))
     subprocess.run(["montage", *files, "-tile", tile, "-geometry", "+4+4", "-background", "#f4e8dc", out], check=True)
     print("catgen: preview", out)
 

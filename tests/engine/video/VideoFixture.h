@@ -32,10 +32,10 @@ protected:
     }
 
     // Makes "Videos/<name>.mp4" under the resource root and returns its file path.
-    std::string Clip(const std::string& name, const ClipSpec& spec) {
+    std::string Clip(const std::string& name, const ClipSettings& clip) {
         const std::string file = dir() + "/Resources/Videos/" + name + ".mp4";
         std::filesystem::create_directories(dir() + "/Resources/Videos");
-        EXPECT_TRUE(MakeClip(file, spec)) << "ffmpeg could not make " << file;
+        EXPECT_TRUE(MakeClip(file, clip)) << "ffmpeg could not make " << file;
         return file;
     }
     std::string WriteFile(const std::string& name, const std::string& bytes) {
