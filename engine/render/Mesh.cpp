@@ -11,28 +11,22 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
     Touch();
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
-    _normals = std::move(n);
-    Touch();
+    Replace(_normals, std::move(n));
 }
 void Mesh::SetUV(std::vector<Vector2> uv) {
-    _uv = std::move(uv);
-    Touch();
+    Replace(_uv, std::move(uv));
 }
 void Mesh::SetUV2(std::vector<Vector2> uv) {
-    _uv2 = std::move(uv);
-    Touch();
+    Replace(_uv2, std::move(uv));
 }
 void Mesh::SetColors(std::vector<Color32> c) {
-    _colors = std::move(c);
-    Touch();
+    Replace(_colors, std::move(c));
 }
 void Mesh::SetBoneWeights(std::vector<BoneWeight> w) {
-    _boneWeights = std::move(w);
-    Touch();
+    Replace(_boneWeights, std::move(w));
 }
 void Mesh::SetBindposes(std::vector<Matrix4x4> b) {
-    _bindposes = std::move(b);
-    Touch();
+    Replace(_bindposes, std::move(b));
 }
 
 void Mesh::SetSubMeshCount(int count) {

@@ -68,6 +68,13 @@ public:
     static std::shared_ptr<Mesh> CreateSphere(float radius = 0.5f, int segments = 24, int rings = 16);
 
 private:
+    // Every channel setter: the new values replace the old, and the GPU copy is refreshed.
+    template <class T>
+    void Replace(std::vector<T>& channel, std::vector<T> values) {
+        channel = std::move(values);
+        Touch();
+    }
+
     std::string _name;
     std::vector<Vector3> _vertices, _normals;
     std::vector<Vector2> _uv, _uv2;
