@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/controller/CatListSorter.h"
+#include "game/interface/list/CatSortLabel.h"
 #include "game/interface/list/UIDropDownGroup.h"
 #include "widgets/UILabel.h"
 #include "widgets/UISprite.h"
@@ -34,22 +35,7 @@ void MarketListTab::UpdateList() {
 }
 
 std::string MarketListTab::SortLabel(int32_t dropdownIndex) {
-    switch (dropdownIndex) {
-        case 1:
-            return "가격순";
-        case 2:
-            return "획득순";
-        case 3:
-            return "세대순";
-        case 4:
-            return "등급순";
-        case 5:
-            return "교배 속도순";
-        case 6:
-            return "남은 시간순";
-        default:
-            return "전체";
-    }
+    return CatSortLabel::For(dropdownIndex, true);
 }
 
 void MarketListTab::ShowDropDown(bool shown) {

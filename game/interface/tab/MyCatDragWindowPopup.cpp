@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/interface/list/CatSortLabel.h"
 #include "game/interface/list/InterfaceCalls.h"
 #include "game/interface/list/UIDropDownGroup.h"
 #include "game/interface/tab/CareTabUI.h"
@@ -39,20 +40,7 @@ CareTabUI* MyCatDragWindowPopup::CareTab() {
 }
 
 std::string MyCatDragWindowPopup::SortLabel(int32_t dropdownIndex) {
-    switch (dropdownIndex) {
-        case 2:
-            return "획득순";
-        case 3:
-            return "세대순";
-        case 4:
-            return "등급순";
-        case 5:
-            return "교배 속도순";
-        case 6:
-            return "남은 시간순";
-        default:
-            return "전체";
-    }
+    return CatSortLabel::For(dropdownIndex, false);
 }
 
 void MyCatDragWindowPopup::StartMove(Engine::Vector3 target) {
