@@ -2,6 +2,7 @@
 // and writes one PNG per screen: each tab page, the care drawer opened, and the drawer's list sorted.
 
 #include <unistd.h>
+#include <optional>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "game/resource/ResourceManager.h"
 #include "game/scene/SceneComponents.h"
 #include "tools/catsheet/MainScenePreview.h"
+#include "tools/common/PictureToolArgs.h"
 #include "widgets/UIRenderer.h"
 #include "widgets/WidgetsRegistration.h"
 
@@ -125,17 +127,9 @@ bool Shoot(Engine::HeadlessRenderer& screen, const std::string& folder, const st
 
 int main(int argc, char** argv) {
     std::string folder = "docs/screens";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) {
-            folder = argv[++i];
-        } else if (arg == "--resource-root" && i + 1 < argc) {
-            Engine::Resources::SetRoot(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: pawmark-tabscreens [--out FOLDER] [--resource-root DIR]\n");
-            return arg == "--help" ? 0 : 2;
-        }
-    }
+    if (std::optional<int> status =
+            Pawmark::Tools::PictureToolArgs::Parse(argc, argv, "pawmark-tabscreens", folder))
+        return *status;
     std::filesystem::create_directories(folder);
     Engine::Debug::SetQuiet(false);
     Engine::Application::SetRunning(true);

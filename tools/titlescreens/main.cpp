@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/helper/FileHelper.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/scene/SceneComponents.h"
+#include "tools/common/PictureToolArgs.h"
 #include "widgets/UIInput.h"
 #include "widgets/UIRenderer.h"
 #include "widgets/WidgetsRegistration.h"
@@ -73,17 +75,9 @@ struct Shot {
 
 int main(int argc, char** argv) {
     std::string folder = "docs/screens";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) {
-            folder = argv[++i];
-        } else if (arg == "--resource-root" && i + 1 < argc) {
-            Engine::Resources::SetRoot(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: pawmark-titlescreens [--out FOLDER] [--resource-root DIR]\n");
-            return arg == "--help" ? 0 : 2;
-        }
-    }
+    if (std::optional<int> status =
+            Pawmark::Tools::PictureToolArgs::Parse(argc, argv, "pawmark-titlescreens", folder))
+        return *status;
     std::filesystem::create_directories(folder);
     // A scratch data folder: the pictures never touch the player's own account or preferences.
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "pawmark-titlescreens";
