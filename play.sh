@@ -100,12 +100,13 @@ store_public="$(sed -n 's/^public_key: //p' "$store_key")"
 [ -n "$store_public" ] || die "the store key $store_key has no public key line"
 
 ca_file="$server_dir/tls/ca.pem"
-healthy() { # port
-  [ -s "$ca_file" ] && curl -fsS --max-time 2 --cacert "$ca_file" "https://localhost:$1/healthz" >/dev/null 2>&1
-}
+# shellcheck source=scripts/local-server.sh
+. "$source_dir/scripts/local-server.sh"
+healthy() { local_server_healthy "$ca_file" "$1"; }
 
 # A server of a running ./play.sh (another local player) is joined, never started twice on one data folder.
 server_pid=""
+local_server_pid=""
 port=""
 if [ -f "$local_dir/server.pid" ] && [ -f "$local_dir/server.port" ]; then
   running_pid="$(cat "$local_dir/server.pid")"
@@ -117,14 +118,10 @@ if [ -f "$local_dir/server.pid" ] && [ -f "$local_dir/server.port" ]; then
 fi
 
 stop_server() {
+  # A server this run started (also one still starting); a joined one is left running.
+  server_pid="${server_pid:-$local_server_pid}"
   [ -n "$server_pid" ] || return 0
-  kill -TERM "$server_pid" 2>/dev/null || true
-  for _ in $(seq 1 100); do
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$server_pid" 2>/dev/null || true
-  wait "$server_pid" 2>/dev/null || true
+  local_server_stop "$server_pid"
   rm -f "$local_dir/server.pid" "$local_dir/server.port"
   server_pid=""
 }
@@ -136,19 +133,10 @@ trap stop_client INT TERM
 
 if [ -z "$port" ]; then
   port_file="$local_dir/server.port.new"
-  rm -f "$port_file"
-  "$bin/pawmark-server" --listen 127.0.0.1:0 --port-file "$port_file" --data "$server_dir" \
-    --store-public-key "$store_public" >>"$local_dir/server.out" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 1 300); do
-    if [ -s "$port_file" ]; then
-      port="$(cat "$port_file")"
-      healthy "$port" && break
-    fi
-    kill -0 "$server_pid" 2>/dev/null || die "pawmark-server stopped at start (see $local_dir/server.out)"
-    sleep 0.1
-  done
-  healthy "${port:-0}" || die "pawmark-server did not answer its health check (see $local_dir/server.out)"
+  local_server_start "$bin/pawmark-server" "$local_dir/server.out" "$port_file" "$ca_file" \
+    --data "$server_dir" --store-public-key "$store_public"
+  server_pid="$local_server_pid"
+  port="$local_server_port"
   mv "$port_file" "$local_dir/server.port"
   echo "$server_pid" >"$local_dir/server.pid"
   echo "play.sh: local server on port $port (pid $server_pid, data in $server_dir)"

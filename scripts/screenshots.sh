@@ -44,17 +44,11 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/pawmark-screens.XXXXXX")"
-server_pid=""
+# shellcheck source=scripts/local-server.sh
+. "$source_dir/scripts/local-server.sh"
+local_server_pid=""
 stop_server() {
-  if [ -n "$server_pid" ]; then
-    kill -TERM "$server_pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do
-      kill -0 "$server_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
+  local_server_stop "$local_server_pid"
   if [ "$keep" -eq 1 ]; then echo "screenshots.sh: logs kept in $work" >&2; else rm -rf "$work"; fi
 }
 trap stop_server EXIT
@@ -64,23 +58,10 @@ store_public="$(sed -n 's/^public_key: //p' "$work/store.key")"
 [ -n "$store_public" ] || die "pawmark-storekey gave no public key"
 
 ca_file="$work/server/tls/ca.pem"
-healthy() { # port
-  [ -s "$ca_file" ] && curl -fsS --max-time 2 --cacert "$ca_file" "https://localhost:$1/healthz" >/dev/null 2>&1
-}
 # Blocks every 100 ms, so that each step of the walk comes back at once.
-"$bin/pawmark-server" --listen 127.0.0.1:0 --port-file "$work/port" --data "$work/server" \
-  --block-interval-ms 100 --seed 11 --metrics-listen none --store-public-key "$store_public" >"$work/server.out" 2>&1 &
-server_pid=$!
-port=""
-for _ in $(seq 1 300); do
-  if [ -s "$work/port" ]; then
-    port="$(cat "$work/port")"
-    healthy "$port" && break
-  fi
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.out" >&2; die "pawmark-server stopped at start"; }
-  sleep 0.1
-done
-healthy "${port:-0}" || die "pawmark-server did not answer its health check"
+local_server_start "$bin/pawmark-server" "$work/server.out" "$work/port" "$ca_file" --data "$work/server" \
+  --block-interval-ms 100 --seed 11 --metrics-listen none --store-public-key "$store_public"
+port="$local_server_port"
 
 # The script names its pictures relative to the output folder.
 status=0
