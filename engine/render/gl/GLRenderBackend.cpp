@@ -307,21 +307,28 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         const GLsizei stride = sizeof(GpuVertex);
-        auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, uv2)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, color)));
-        glEnableVertexAttribArray(5);
-        glVertexAttribPointer(5, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride, at(offsetof(GpuVertex, boneIndex)));
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, boneWeight)));
+        // One entry per vertex input, at the locations the shader sources declare.
+        struct Attribute {
+            GLuint location;
+            GLint components;
+            GLenum type;
+            GLboolean normalized;
+            size_t offset;
+        };
+        static const Attribute kAttributes[] = {
+            {0, 3, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, position)},
+            {1, 3, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, normal)},
+            {2, 2, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, uv)},
+            {3, 2, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, uv2)},
+            {4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(GpuVertex, color)},
+            {5, 4, GL_UNSIGNED_SHORT, GL_FALSE, offsetof(GpuVertex, boneIndex)},
+            {6, 4, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, boneWeight)},
+        };
+        for (const Attribute& a : kAttributes) {
+            glEnableVertexAttribArray(a.location);
+            glVertexAttribPointer(a.location, a.components, a.type, a.normalized, stride,
+                                  reinterpret_cast<void*>(a.offset));
+        }
     } else {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
