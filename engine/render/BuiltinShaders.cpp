@@ -128,6 +128,10 @@ ShaderPass Pass(const char* name, const char* vs, const char* fs, CullMode cull 
 
 }  // namespace
 
+ShaderPass BuiltinShaders::ToonOutlinePass() {
+    return Pass("Outline", kOutlineVertex, kOutlineFragment, CullMode::Front);
+}
+
 void BuiltinShaders::RegisterAll() {
     const Vector4 white(1, 1, 1, 1);
     Shader::Register({"Unlit/Texture",
@@ -156,8 +160,7 @@ void BuiltinShaders::RegisterAll() {
           Num("_RampThreshold", 0.05f), Num("_RampSmooth", 0.04f), Num("_RampBands", 3.0f),
           Col("_OutlineColor", {0.16f, 0.1f, 0.08f, 1.0f}), Num("_OutlineWidth", 0.015f),
           Num("_OutlineDepthOffset", 0.02f)},
-         {Pass("Forward", kLitVertex, kToonFragment),
-          Pass("Outline", kOutlineVertex, kOutlineFragment, CullMode::Front)},
+         {Pass("Forward", kLitVertex, kToonFragment), ToonOutlinePass()},
          ShaderDesc::kGeometryQueue});
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/ShaderPass.h"
+
 namespace Engine {
 
 // The engine's own shaders: "Unlit/Texture", "Unlit/Color", "Standard" (lit, _MainTex and _Color)
@@ -7,6 +9,9 @@ namespace Engine {
 class BuiltinShaders {
 public:
     static void RegisterAll();
+    // The inverted-hull outline pass of "Engine/Toon", for other toon shaders to reuse: it needs the
+    // properties _OutlineColor, _OutlineWidth and _OutlineDepthOffset.
+    static ShaderPass ToonOutlinePass();
 };
 
 }  // namespace Engine

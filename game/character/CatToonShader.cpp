@@ -1,5 +1,6 @@
 #include "game/character/CatToonShader.h"
 
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderDesc.h"
 
@@ -60,24 +61,6 @@ void main() {
 }
 )";
 
-// The hull is pushed out along the normal and a little away from the camera, so that it shows at the
-// silhouette but not through folds and fur tufts; one skinning serves both.
-const char* kOutlineVertex = R"(
-void main() {
-    vec3 world, normal;
-    EngineWorldPositionNormal(world, normal);
-    world += normal * _OutlineWidth + normalize(world - uCameraPosition) * _OutlineDepthOffset;
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kOutlineFragment = R"(
-out vec4 fragColor;
-void main() {
-    fragColor = _OutlineColor;
-}
-)";
-
 Engine::ShaderProperty Texture(const char* name, const char* fallback) {
     return {name, Engine::ShaderPropertyKind::Texture, Engine::Vector4::zero(), fallback};
 }
@@ -110,7 +93,7 @@ void CatToonShader::Register() {
           Colour("_OutlineColor", {0.2f, 0.12f, 0.1f, 1}), Number("_OutlineWidth", 0.006f),
           Number("_OutlineDepthOffset", 0.01f)},
          {Pass("Forward", kVertex, kFragment, Engine::CullMode::Back),
-          Pass("Outline", kOutlineVertex, kOutlineFragment, Engine::CullMode::Front)},
+          Engine::BuiltinShaders::ToonOutlinePass()},
          Engine::ShaderDesc::kGeometryQueue});
 }
 
