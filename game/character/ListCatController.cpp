@@ -7,15 +7,8 @@
 
 namespace Pawmark::Controller {
 
-namespace {
-// The recipe on this controller's model with the loaded content tables (either may be missing).
-Components::CatAppearance Appearance(Components::CharacterModel* model) {
-    return Components::CatAppearance(model, Components::CatAppearance::LoadedTables());
-}
-}  // namespace
-
 void ListCatController::RegisterMembers(Engine::TypeInfo<ListCatController>& t) {
-    t.Field("_characterModel", &ListCatController::_characterModel);
+    t.Inherit<CatModelController>();
 }
 
 CatGeneticInfo ListCatController::GetCatGeneticInfo(int32_t serial, Common::ListCatType catType) const {
@@ -32,40 +25,6 @@ bool ListCatController::LoadResource(int32_t serial, Common::ListCatType catType
     model->ClearModel();
     if (genes._breed < 1) return false;
     return Components::CatAppearance(model, resources).Apply(genes);
-}
-
-void ListCatController::ClearModelColor() {
-    Appearance(_characterModel.Get()).ClearModelColor();
-}
-bool ListCatController::SetModel(int32_t breed) {
-    return Appearance(_characterModel.Get()).SetModel(breed);
-}
-bool ListCatController::SetBaseTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetBaseTexture(v);
-}
-bool ListCatController::SetBaseColor(int32_t v) {
-    return Appearance(_characterModel.Get()).SetBaseColor(v);
-}
-bool ListCatController::SetMainPatternTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetMainPatternTexture(v);
-}
-bool ListCatController::SetMainPatternColor(int32_t v) {
-    return Appearance(_characterModel.Get()).SetMainPatternColor(v);
-}
-bool ListCatController::SetSubPatternTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetSubPatternTexture(v);
-}
-bool ListCatController::SetSubPatternColor(int32_t v) {
-    return Appearance(_characterModel.Get()).SetSubPatternColor(v);
-}
-bool ListCatController::SetRightEyeTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetRightEyeTexture(v);
-}
-bool ListCatController::SetLeftEyeTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetLeftEyeTexture(v);
-}
-bool ListCatController::SetAccessary(int32_t accIndex, int32_t ferIndex) {
-    return Appearance(_characterModel.Get()).SetAccessary(accIndex, ferIndex);
 }
 
 }  // namespace Pawmark::Controller

@@ -25,18 +25,14 @@ namespace {
 constexpr const char* kBowlPath = "/Bowl";
 constexpr int32_t kNoCatNoticeKey = 5019;
 
-Components::CatAppearance Appearance(Components::CharacterModel* model) {
-    return Components::CatAppearance(model, Components::CatAppearance::LoadedTables());
-}
-
 void HideHungry() {
     if (Effect::EffectManager* effects = Effect::EffectManager::Instance()) effects->HideHungryEffect();
 }
 }  // namespace
 
 void MainCatController::RegisterMembers(Engine::TypeInfo<MainCatController>& t) {
-    t.Field("_characterModel", &MainCatController::_characterModel)
-        .Field("headAni", &MainCatController::headAni)
+    t.Inherit<CatModelController>();
+    t.Field("headAni", &MainCatController::headAni)
         .Field("bodyAni", &MainCatController::bodyAni)
         .Field("headTime", &MainCatController::headTime)
         .Field("bodyTime", &MainCatController::bodyTime);
@@ -204,40 +200,6 @@ void MainCatController::TriggerAnimation(const std::string& triggerName) {
 
 void MainCatController::PlayAnimation(const std::string& stateName) {
     if (Components::CharacterModel* model = _characterModel.Get()) model->PlayAnimation(stateName);
-}
-
-bool MainCatController::SetModel(int32_t breed) {
-    return Appearance(_characterModel.Get()).SetModel(breed);
-}
-void MainCatController::ClearModelColor() {
-    Appearance(_characterModel.Get()).ClearModelColor();
-}
-bool MainCatController::SetBaseTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetBaseTexture(v);
-}
-bool MainCatController::SetBaseColor(int32_t v) {
-    return Appearance(_characterModel.Get()).SetBaseColor(v);
-}
-bool MainCatController::SetMainPatternTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetMainPatternTexture(v);
-}
-bool MainCatController::SetMainPatternColor(int32_t v) {
-    return Appearance(_characterModel.Get()).SetMainPatternColor(v);
-}
-bool MainCatController::SetSubPatternTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetSubPatternTexture(v);
-}
-bool MainCatController::SetSubPatternColor(int32_t v) {
-    return Appearance(_characterModel.Get()).SetSubPatternColor(v);
-}
-bool MainCatController::SetRightEyeTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetRightEyeTexture(v);
-}
-bool MainCatController::SetLeftEyeTexture(int32_t v) {
-    return Appearance(_characterModel.Get()).SetLeftEyeTexture(v);
-}
-bool MainCatController::SetAccessary(int32_t accIndex, int32_t ferIndex) {
-    return Appearance(_characterModel.Get()).SetAccessary(accIndex, ferIndex);
 }
 
 }  // namespace Pawmark::Controller

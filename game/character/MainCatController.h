@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/math/Vector3.h"
-#include "game/character/CharacterModel.h"
+#include "game/character/CatModelController.h"
 #include "game/common/SatietyType.h"
 
 namespace Engine {
@@ -24,7 +24,7 @@ namespace Pawmark::Controller {
 // The cat of the main screen: built from one of the player's cats, posed by its satiety (sitting, or
 // lying sick when starving), reacting to touches on its head, body and paws with an animation and
 // its personality sound, and playing the eating scene before the feed request goes out.
-class MainCatController : public Engine::Component {
+class MainCatController : public CatModelController {
 public:
     static void RegisterMembers(Engine::TypeInfo<MainCatController>& t);
 
@@ -40,20 +40,6 @@ public:
     bool Eating() const { return _eating; }
     bool PlayingAnimation() const { return _playingAnimation; }
     int32_t CatSerial() const { return _catSerailIndex; }
-    Components::CharacterModel* characterModel() const { return _characterModel.Get(); }
-    void SetCharacterModel(Components::CharacterModel* model) { _characterModel = model; }
-
-    bool SetModel(int32_t breed);
-    void ClearModelColor();
-    bool SetBaseTexture(int32_t baseTexture);
-    bool SetBaseColor(int32_t baseColor);
-    bool SetMainPatternTexture(int32_t mainPatternTexture);
-    bool SetMainPatternColor(int32_t mainPatternColor);
-    bool SetSubPatternTexture(int32_t subPatternTexture);
-    bool SetSubPatternColor(int32_t subPatternColor);
-    bool SetRightEyeTexture(int32_t eyeTexture);
-    bool SetLeftEyeTexture(int32_t eyeTexture);
-    bool SetAccessary(int32_t accIndex, int32_t ferIndex);
 
     std::vector<std::string> headAni{"Stroke", "Stretch"};
     std::vector<std::string> bodyAni{"SitTail", "MeatLoaf", "Grooming"};
@@ -73,7 +59,6 @@ private:
     // The scene's message form: the collider only; the point is the game manager's last ray cast.
     void ActionTouchCollider(Engine::CapsuleCollider* collider);
 
-    Engine::Ref<Components::CharacterModel> _characterModel;
     int32_t _catSerailIndex = 0;
     bool _playingAnimation = false;
     bool _sick = false;
