@@ -10,33 +10,22 @@
 #include <memory>
 #include <vector>
 
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/math/Quaternion.h"
-#include "engine/model/ModelRegistration.h"
-#include "engine/particles/ParticleRegistration.h"
-#include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/render/gl/HeadlessRenderer.h"
 #include "engine/text/TextBackend.h"
 #include "engine/text/ft/FreeTypeTextBackend.h"
-#include "game/app/ClientRegistration.h"
 #include "game/character/CatAppearance.h"
 #include "game/character/CharacterModel.h"
 #include "game/effect/EffectManager.h"
 #include "game/gamedata/CatGeneFields.h"
-#include "game/gamedata/PlayerManager.h"
-#include "game/image/CatPresentation.h"
-#include "game/interface/InterfaceManager.h"
-#include "game/network/NetworkManager.h"
 #include "game/resource/ResourceManager.h"
-#include "game/scene/SceneComponents.h"
-#include "game/sound/SoundManager.h"
 #include "tools/catsheet/MainScenePreview.h"
 #include "widgets/UIRenderer.h"
 
@@ -46,21 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 void Prepare() {
     setenv("LP_NUM_THREADS", "2", 0);
-    Engine::World::Reset();
-    // Each benchmark starts with managers that may be made again.
-    Pawmark::Resource::ResourceManager::ResetInstanceState();
-    Pawmark::GameData::PlayerManager::ResetInstanceState();
-    Pawmark::Effect::EffectManager::ResetInstanceState();
-    Pawmark::Interface::InterfaceManager::ResetInstanceState();
-    Pawmark::Sound::SoundManager::ResetInstanceState();
-    Pawmark::Network::NetworkManager::ResetInstanceState();
-    Engine::Application::SetRunning(true);
-    Engine::RenderRegistration::RegisterAll();
-    Engine::ModelRegistration::RegisterAll();
-    Engine::AnimationRegistration::RegisterAll();
-    Engine::ParticleRegistration::RegisterAll();
-    Pawmark::App::ClientRegistration::RegisterAll();
-    Pawmark::Resource::ResourceManager::Instance();
+    Pawmark::Tools::MainScenePreview::FreshWorld();
 }
 
 Pawmark::GameData::CatGeneFields Genes(int grade, int fur) {

@@ -12,33 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/model/ModelRegistration.h"
-#include "engine/particles/ParticleRegistration.h"
-#include "engine/render/RenderRegistration.h"
 #include "engine/render/gl/HeadlessRenderer.h"
 #include "engine/text/TextBackend.h"
 #include "engine/text/ft/FreeTypeTextBackend.h"
 #include "game/effect/EffectManager.h"
 #include "game/gamedata/PlayerManager.h"
-#include "game/image/CatPresentation.h"
-#include "game/interface/InterfaceManager.h"
 #include "game/interface/tab/MainTabControlUI.h"
 #include "game/interface/tab/MyCatDragWindowPopup.h"
 #include "game/interface/tab/TabMover.h"
-#include "game/interface/tab/TabRegistration.h"
-#include "game/network/NetworkManager.h"
-#include "game/resource/ResourceManager.h"
-#include "game/scene/SceneComponents.h"
-#include "game/sound/SoundManager.h"
 #include "tools/catsheet/MainScenePreview.h"
 #include "widgets/UIRenderer.h"
 #include "widgets/UIReuseGrid.h"
 #include "widgets/UIScrollView.h"
-#include "widgets/WidgetsRegistration.h"
 
 namespace {
 
@@ -82,28 +70,12 @@ struct Scene {
 
     bool Build() {
         setenv("LP_NUM_THREADS", "2", 0);
-        Engine::World::Reset();
-        Pawmark::Resource::ResourceManager::ResetInstanceState();
-        Pawmark::GameData::PlayerManager::ResetInstanceState();
-        Pawmark::Effect::EffectManager::ResetInstanceState();
-        Pawmark::Interface::InterfaceManager::ResetInstanceState();
-        Pawmark::Sound::SoundManager::ResetInstanceState();
-        Pawmark::Network::NetworkManager::ResetInstanceState();
+        Pawmark::Tools::MainScenePreview::FreshWorld();
         documents =
             std::filesystem::temp_directory_path() / ("pawmark_tab_bench_" + std::to_string(::getpid()));
         std::filesystem::remove_all(documents);
         std::filesystem::create_directories(documents);
         Engine::Application::SetPersistentDataPath(documents.string());
-        Engine::Application::SetRunning(true);
-        Engine::RenderRegistration::RegisterAll();
-        Engine::ModelRegistration::RegisterAll();
-        Engine::AnimationRegistration::RegisterAll();
-        Engine::ParticleRegistration::RegisterAll();
-        Widgets::WidgetsRegistration::RegisterAll();
-        Pawmark::Image::CatPresentation::Register();
-        Pawmark::Scene::SceneComponents::Register();
-        Pawmark::Interface::TabRegistration::RegisterAll();
-        Pawmark::Resource::ResourceManager::Instance();
         screen = Engine::HeadlessRenderer::Create(540, 960);
         if (!screen) return false;
         if (auto text = Engine::FreeTypeTextBackend::Create()) Engine::TextBackend::SetCurrent(text);

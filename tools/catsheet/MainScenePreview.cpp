@@ -1,15 +1,35 @@
 #include "tools/catsheet/MainScenePreview.h"
 
 #include "engine/base/JsonValue.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "game/app/ClientRegistration.h"
 #include "game/character/MainCatController.h"
+#include "game/effect/EffectManager.h"
 #include "game/gamedata/CatRecordParser.h"
 #include "game/gamedata/PlayerManager.h"
 #include "game/helper/DateTime.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/network/NetworkManager.h"
+#include "game/resource/ResourceManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace Pawmark::Tools {
+
+void MainScenePreview::FreshWorld() {
+    Engine::World::Reset();
+    Resource::ResourceManager::ResetInstanceState();
+    GameData::PlayerManager::ResetInstanceState();
+    Effect::EffectManager::ResetInstanceState();
+    Interface::InterfaceManager::ResetInstanceState();
+    Sound::SoundManager::ResetInstanceState();
+    Network::NetworkManager::ResetInstanceState();
+    Engine::Application::SetRunning(true);
+    App::ClientRegistration::RegisterAll();
+    Resource::ResourceManager::Instance();
+}
 
 bool MainScenePreview::Build(const std::string& genes, int satiety) {
     GameData::PlayerManager* player = GameData::PlayerManager::Instance();

@@ -9,6 +9,9 @@ namespace Pawmark::Tools {
 // manager loads it as the main cat. For pictures, benchmarks and render tests.
 class MainScenePreview {
 public:
+    // An empty world with every manager forgotten, the application running, everything a client
+    // registers registered and the content tables loaded: where each picture or benchmark starts.
+    static void FreshWorld();
     // Loads "MainScene" and gives the player one cat; false when the scene or the cat did not load.
     // satiety 0 shows the starving pose.
     static bool Build(const std::string& genes = "2|2|1|9|1|7|0|0|3|3|3|1|0", int satiety = 20);

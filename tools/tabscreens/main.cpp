@@ -9,31 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/model/ModelRegistration.h"
-#include "engine/particles/ParticleRegistration.h"
-#include "engine/render/RenderRegistration.h"
 #include "engine/render/gl/HeadlessRenderer.h"
 #include "engine/text/TextBackend.h"
 #include "engine/text/ft/FreeTypeTextBackend.h"
 #include "game/gamedata/PlayerManager.h"
-#include "game/image/CatPresentation.h"
 #include "game/interface/tab/MainTabControlUI.h"
 #include "game/interface/tab/MyCatDragWindowPopup.h"
 #include "game/interface/tab/TabMover.h"
-#include "game/interface/tab/TabRegistration.h"
-#include "game/resource/ResourceManager.h"
-#include "game/scene/SceneComponents.h"
 #include "tools/catsheet/MainScenePreview.h"
 #include "tools/common/PictureToolArgs.h"
 #include "widgets/UIRenderer.h"
-#include "widgets/WidgetsRegistration.h"
 
 namespace {
 
@@ -141,15 +132,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch);
     Engine::PlayerPrefs::SetFilePath((scratch / "prefs.json").string());
     Engine::Application::SetPersistentDataPath((scratch / "documents").string());
-    Engine::RenderRegistration::RegisterAll();
-    Engine::ModelRegistration::RegisterAll();
-    Engine::AnimationRegistration::RegisterAll();
-    Engine::ParticleRegistration::RegisterAll();
-    Widgets::WidgetsRegistration::RegisterAll();
-    Pawmark::Image::CatPresentation::Register();
-    Pawmark::Scene::SceneComponents::Register();
-    Pawmark::Interface::TabRegistration::RegisterAll();
-    Pawmark::Resource::ResourceManager::Instance();
+    Pawmark::Tools::MainScenePreview::FreshWorld();
 
     auto screen = Engine::HeadlessRenderer::Create(540, 960);
     if (!screen) {
