@@ -1,4 +1,5 @@
 // pawmark-server: HTTPS, accounts, the ledger of signed transactions and every game rule.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -127,8 +128,14 @@ int Run(const ServerConfig& config) {
     ledger.SetBlockObserver([&metrics](size_t transactions, std::chrono::microseconds took) {
         metrics.CountBlock(transactions, took);
     });
-    ledger.Open();
     DirectReads reads(*store, ledger);
+    // The market lists are made once per block, by the block maker, never by a request.
+    ledger.SetBlockStateReader([&reads](StoreTransaction& tx) -> std::function<void()> {
+        auto texts = std::make_shared<DirectReads::MarketTexts>(DirectReads::MakeMarketTexts(tx));
+        return [&reads, texts] { reads.PublishMarketTexts(std::move(*texts)); };
+    });
+    ledger.Open();
+    reads.RefreshMarketTexts();
     GameService service(*store, ledger, reads, config);
     HttpsServer https(service, config, tls.certPath, tls.keyPath);
     if (!https.IsValid()) {
@@ -205,6 +212,11 @@ int Run(const ServerConfig& config) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Request and TLS buffers freed after every request stay with the process rather than going back
+    // to the kernel each time (each return cost a page fault per buffer on the next request); memory
+    // still goes back once much of it is free.
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 32 << 20);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--version") != args.end()) {
         std::cout << Engine::BuildInfo::VersionLine("pawmark-server") << "\n";

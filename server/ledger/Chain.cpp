@@ -27,10 +27,16 @@ void Chain::Load(std::vector<BlockRow> blocks) {
     }
 }
 
-void Chain::Append(BlockRow block) {
+void Chain::Append(BlockRow block, std::string sent) {
     _byHash[block.hash] = _blocks.size();
-    _sent.push_back(SentForm(block));
+    _sent.push_back(std::move(sent));
     _blocks.push_back(std::move(block));
+    _appended.notify_all();
+}
+
+bool Chain::WaitFor(const std::string& hash, std::chrono::milliseconds limit) {
+    auto lock = ReadLock();
+    return _appended.wait_for(lock, limit, [&] { return hash.empty() || _byHash.count(hash) > 0; });
 }
 
 std::optional<size_t> Chain::Find(const std::string& hash) const {

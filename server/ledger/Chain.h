@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -18,7 +20,11 @@ namespace PawmarkServer {
 class Chain {
 public:
     void Load(std::vector<BlockRow> blocks);
-    void Append(BlockRow block);  // caller holds WriteLock()
+    // Caller holds WriteLock(); sent is SentForm(block), made before the lock is taken.
+    void Append(BlockRow block, std::string sent);
+    // Waits at most limit until the chain holds the block with this hash ("" always): a block is
+    // committed to the database a moment before the chain takes it. False when it did not come.
+    bool WaitFor(const std::string& hash, std::chrono::milliseconds limit);
 
     // Readers share the chain; the block maker takes it alone. A waiting writer is let in before
     // readers that come after it, so a stream of heartbeats cannot hold a block back.
@@ -39,6 +45,7 @@ public:
 private:
     std::mutex _gate;
     std::shared_mutex _mutex;
+    std::condition_variable_any _appended;
     std::vector<BlockRow> _blocks;
     std::vector<std::string> _sent;
     std::unordered_map<std::string, size_t> _byHash;

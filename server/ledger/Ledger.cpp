@@ -1,5 +1,7 @@
 #include "server/ledger/Ledger.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -128,6 +130,7 @@ void Ledger::StopBlockMaker() {
 }
 
 void Ledger::BlockMakerLoop() {
+    pthread_setname_np(pthread_self(), "block-maker");
     const auto interval = std::chrono::milliseconds(_config.blockIntervalMs);
     while (true) {
         {
@@ -175,6 +178,7 @@ void Ledger::Submit(const JournalEntry& entry) {
 }
 
 void Ledger::JournalLoop() {
+    pthread_setname_np(pthread_self(), "journal");
     std::vector<QueuedEntry> batch;
     std::unique_lock lock(_queueMutex);
     while (true) {
@@ -272,12 +276,16 @@ bool Ledger::MakeBlock() {
     if (block.hash.empty()) throw std::runtime_error("block hash failed");
     tx->AppendBlock(block);
     tx->DeleteJournalUpTo(entries.back().seq);
+    // Committed before the chain takes the block, so no heartbeat waits for the disk; a request that
+    // still meets an old key in between is refused at block time, where the key is compared.
+    std::string sent = Chain::SentForm(block);
+    std::function<void()> afterCommit = _stateReader ? _stateReader(*tx) : nullptr;
+    tx->Commit();
+    if (afterCommit) afterCommit();
     {
         auto lock = _chain.WriteLock();
-        tx->Commit();
-        // Forgotten before anyone can see the block, so a request made after it never meets an old key.
         for (const auto& userId : keysChanged) _keys.Forget(userId);
-        _chain.Append(block);
+        _chain.Append(std::move(block), std::move(sent));
     }
     if (_blockObserver) {
         _blockObserver(entries.size(), std::chrono::duration_cast<std::chrono::microseconds>(

@@ -20,6 +20,7 @@
 namespace PawmarkServer {
 
 class Store;
+class StoreTransaction;
 class Economy;
 struct ServerConfig;
 
@@ -47,6 +48,11 @@ public:
     // long making it lasted (journal read, rules, commit). Set before StartBlockMaker().
     using BlockObserver = std::function<void(size_t transactions, std::chrono::microseconds took)>;
     void SetBlockObserver(BlockObserver observer) { _blockObserver = std::move(observer); }
+    // Told each block's state, in the block's own transaction, just before it commits; what it returns
+    // is called once the block has committed and before the chain, and so any heartbeat, shows it.
+    // Set before StartBlockMaker().
+    using BlockStateReader = std::function<std::function<void()>(StoreTransaction& tx)>;
+    void SetBlockStateReader(BlockStateReader reader) { _stateReader = std::move(reader); }
 
     // The "heartbeat" reply text for the client's newest and last checked hashes.
     std::string HeartbeatReply(const std::string& lastBlockHash, const std::string& lastCheckingBlockHash);
@@ -83,6 +89,7 @@ private:
     ReplayGuard _replays;
     KeyCache _keys;
     BlockObserver _blockObserver;
+    BlockStateReader _stateReader;
 
     // Group commit of the journal: one writer thread writes everything queued so far in one commit.
     struct QueuedEntry {

@@ -1,8 +1,6 @@
 #include "server/ledger/ReplayGuard.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
+#include <sodium.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -11,8 +9,8 @@ namespace PawmarkServer {
 
 ReplayGuard::ReplayGuard(int64_t windowSeconds) : _window(windowSeconds) {
     // A per-process key: nobody can aim two nonces at one digest.
-    if (RAND_bytes(_key.data(), static_cast<int>(_key.size())) != 1)
-        throw std::runtime_error("no random key");
+    if (sodium_init() < 0) throw std::runtime_error("no random key");
+    randombytes_buf(_key.data(), _key.size());
 }
 
 bool ReplayGuard::IsNonceText(std::string_view nonce) {
@@ -29,12 +27,12 @@ ReplayGuard::Digest ReplayGuard::DigestOf(std::string_view userId, std::string_v
     // The id's length goes first, so that no other (id, nonce) split gives the same bytes.
     std::string message = std::to_string(userId.size()) + ':';
     message.append(userId).append(nonce);
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), _key.data(), static_cast<int>(_key.size()),
-         reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &length);
+    // SipHash with 128-bit output: keyed, made for hash tables that outside input fills.
+    static_assert(sizeof(Digest) == crypto_shorthash_siphashx24_BYTES);
     Digest digest{};
-    std::memcpy(digest.data(), mac, sizeof digest);
+    crypto_shorthash_siphashx24(reinterpret_cast<unsigned char*>(digest.data()),
+                                reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                                _key.data());
     return digest;
 }
 

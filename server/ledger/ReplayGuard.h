@@ -56,7 +56,7 @@ private:
     bool Insert(const Digest& digest, int64_t signedTime, int64_t now);
 
     int64_t _window;
-    std::array<unsigned char, 32> _key{};
+    std::array<unsigned char, 16> _key{};  // the SipHash key
     std::array<Shard, kShards> _shards;
 };
 

@@ -1,7 +1,7 @@
 #include "server/reads/DirectReads.h"
 
+#include <chrono>
 #include <mutex>
-#include <shared_mutex>
 
 #include "server/common/DateText.h"
 #include "server/ledger/Ledger.h"
@@ -40,12 +40,11 @@ Engine::JsonValue MessageInfo(StoreTransaction& tx, const std::string& userId) {
     return info;
 }
 
-Engine::JsonValue MarketList(Store& store, OfferKind kind) {
-    auto tx = store.BeginRead();
+std::shared_ptr<const std::string> MarketListText(StoreTransaction& tx, OfferKind kind) {
     auto list = Engine::JsonValue::MakeArray();
-    for (const auto& offer : tx->Offers(kind)) {
-        if (const auto cat = tx->GetCat(offer.serial)) {
-            list.Add(CatRecords::MarketCat(*tx, *cat, offer, kind == OfferKind::PET_SHOP));
+    for (const auto& offer : tx.Offers(kind)) {
+        if (const auto cat = tx.GetCat(offer.serial)) {
+            list.Add(CatRecords::MarketCat(tx, *cat, offer, kind == OfferKind::PET_SHOP));
         }
     }
     auto catInfo = Engine::JsonValue::MakeObject();
@@ -54,18 +53,21 @@ Engine::JsonValue MarketList(Store& store, OfferKind kind) {
     result.Set("cat_info", std::move(catInfo));
     auto reply = Engine::JsonValue::MakeObject();
     reply.Set("result", std::move(result));
-    return reply;
+    return std::make_shared<const std::string>(reply.ToJson());
 }
 
 }  // namespace
 
 Engine::JsonValue DirectReads::Login(const std::string& userId) {
-    // Hold the chain still so the hash names exactly the block whose state is read.
-    auto chainLock = _ledger.GetChain().ReadLock();
+    // The hash is the first read of the transaction, so it names exactly the block whose state the
+    // rest reads, and no block commit waits for a login.
     auto tx = _store.BeginRead();
-    const BlockRow* newest = _ledger.GetChain().Newest();
+    const std::string newestHash = tx->NewestBlockHash();
+    // A heartbeat must find that hash: wait the moment between the block's commit and its arrival in
+    // the chain.
+    _ledger.GetChain().WaitFor(newestHash, std::chrono::seconds(1));
     auto reply = Engine::JsonValue::MakeObject();
-    reply.Set("last_block_hash", newest == nullptr ? std::string() : newest->hash);
+    reply.Set("last_block_hash", newestHash);
     reply.Set("date", FormatDateText(NowSeconds()));
     const auto account = tx->GetAccount(userId);
     if (!account) return reply;
@@ -96,33 +98,28 @@ Engine::JsonValue DirectReads::Login(const std::string& userId) {
     return reply;
 }
 
-Engine::JsonValue DirectReads::PetShopList() {
-    return MarketList(_store, OfferKind::PET_SHOP);
+DirectReads::MarketTexts DirectReads::MakeMarketTexts(StoreTransaction& tx) {
+    return {MarketListText(tx, OfferKind::PET_SHOP), MarketListText(tx, OfferKind::BREED)};
 }
 
-Engine::JsonValue DirectReads::BreedList() {
-    return MarketList(_store, OfferKind::BREED);
+void DirectReads::PublishMarketTexts(MarketTexts texts) {
+    std::lock_guard lock(_textsMutex);
+    _texts = std::move(texts);
 }
 
-std::string DirectReads::CachedListText(CachedList& cached, bool petShop) {
-    const std::string newest = _ledger.NewestHash();
-    {
-        std::lock_guard lock(_cacheMutex);
-        if (!cached.text.empty() && cached.hash == newest) return cached.text;
-    }
-    // Made outside the lock; a block committed meanwhile only makes the next request make it again.
-    std::string text = (petShop ? PetShopList() : BreedList()).ToJson();
-    std::lock_guard lock(_cacheMutex);
-    cached = {newest, text};
-    return text;
+void DirectReads::RefreshMarketTexts() {
+    auto tx = _store.BeginRead();
+    PublishMarketTexts(MakeMarketTexts(*tx));
 }
 
-std::string DirectReads::PetShopListText() {
-    return CachedListText(_petShop, true);
+std::shared_ptr<const std::string> DirectReads::PetShopListText() {
+    std::lock_guard lock(_textsMutex);
+    return _texts.petShop;
 }
 
-std::string DirectReads::BreedListText() {
-    return CachedListText(_breed, false);
+std::shared_ptr<const std::string> DirectReads::BreedListText() {
+    std::lock_guard lock(_textsMutex);
+    return _texts.breed;
 }
 
 Engine::JsonValue DirectReads::MailList(const std::string& userId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 namespace PawmarkServer {
 
 class Store;
+class StoreTransaction;
 class Ledger;
 
 // The requests answered at once from the committed state, each reply holding exactly the members
@@ -21,28 +23,31 @@ public:
 
     // The login reply; the state and "last_block_hash" belong to the same block.
     Engine::JsonValue Login(const std::string& userId);
-    Engine::JsonValue PetShopList();
-    Engine::JsonValue BreedList();
-    // The same lists as reply texts, made once per committed block: they change only when one commits.
-    std::string PetShopListText();
-    std::string BreedListText();
+
+    // The two market list reply texts of one committed state.
+    struct MarketTexts {
+        std::shared_ptr<const std::string> petShop;
+        std::shared_ptr<const std::string> breed;
+    };
+    // Made by the block maker from each block's state before it commits, published once it has, so
+    // requests never build a list and never see one older than the newest block a heartbeat shows.
+    static MarketTexts MakeMarketTexts(StoreTransaction& tx);
+    void PublishMarketTexts(MarketTexts texts);
+    // Makes and publishes them from the committed state (at start).
+    void RefreshMarketTexts();
+    std::shared_ptr<const std::string> PetShopListText();
+    std::shared_ptr<const std::string> BreedListText();
+
     Engine::JsonValue MailList(const std::string& userId);
     // Nothing when the cat does not exist.
     std::optional<Engine::JsonValue> Pedigree(int32_t serial);
     Engine::JsonValue NearRelations(int32_t serial);
 
 private:
-    struct CachedList {
-        std::string hash;  // the newest block when it was made
-        std::string text;
-    };
-    std::string CachedListText(CachedList& cached, bool petShop);
-
     Store& _store;
     Ledger& _ledger;
-    std::mutex _cacheMutex;
-    CachedList _petShop;
-    CachedList _breed;
+    std::mutex _textsMutex;
+    MarketTexts _texts;
 };
 
 }  // namespace PawmarkServer

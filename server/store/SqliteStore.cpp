@@ -26,7 +26,8 @@ CREATE INDEX IF NOT EXISTS cats_mother ON cats(mother);
 CREATE TABLE IF NOT EXISTS offers (
   kind INTEGER NOT NULL, serial INTEGER NOT NULL, owner TEXT NOT NULL, price INTEGER NOT NULL,
   expires INTEGER NOT NULL, PRIMARY KEY (kind, serial));
-CREATE INDEX IF NOT EXISTS offers_owner ON offers(owner);
+DROP INDEX IF EXISTS offers_owner;
+CREATE INDEX IF NOT EXISTS offers_owner_kind ON offers(owner, kind, serial);
 CREATE TABLE IF NOT EXISTS received_mail (
   idx INTEGER PRIMARY KEY, owner TEXT NOT NULL, type INTEGER NOT NULL, target_user_id TEXT NOT NULL,
   time INTEGER NOT NULL, gem INTEGER NOT NULL, cat_info TEXT NOT NULL);
@@ -367,6 +368,11 @@ public:
         s.Bind(1, seq);
         s.Run();
         _consumedChanged = true;
+    }
+
+    std::string NewestBlockHash() override {
+        auto s = _connection->Prepare("SELECT hash FROM blocks ORDER BY idx DESC LIMIT 1");
+        return s.Step() ? s.Text(0) : std::string();
     }
 
     void AppendBlock(const BlockRow& block) override {

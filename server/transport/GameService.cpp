@@ -114,8 +114,10 @@ std::optional<GameService::Reply> GameService::HandleUnsigned(NetworkProtocolTyp
             if (userId == nullptr) return Error(NetworkErrorCode::PARAMETER_ERROR);
             if (operation != NetworkProtocolType::GET_MAIL_LIST) {
                 Reply reply;
-                reply.body = operation == NetworkProtocolType::GET_AUCTION_CAT_LIST ? _reads.PetShopListText()
-                                                                                    : _reads.BreedListText();
+                reply.sharedBody = operation == NetworkProtocolType::GET_AUCTION_CAT_LIST
+                                       ? _reads.PetShopListText()
+                                       : _reads.BreedListText();
+                if (!reply.sharedBody) return Error(NetworkErrorCode::PARAMETER_ERROR, *userId);
                 reply.userId = *userId;
                 return reply;
             }

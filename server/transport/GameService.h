@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     struct Reply {
         int status = 200;
         std::string body = "{}";
+        // A large body shared by many replies (the market lists): sent in place of body when set.
+        std::shared_ptr<const std::string> sharedBody;
         NetworkErrorCode code = NO_ERROR_CODE;
         std::string userId;  // for the request log
     };

@@ -1,5 +1,7 @@
 #include "server/transport/HttpsServer.h"
 
+#include <pthread.h>
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -70,7 +72,13 @@ public:
         }
         Accept();
         std::vector<std::thread> threads;
-        for (auto& worker : _workers) threads.emplace_back([&worker] { worker->run(); });
+        for (size_t i = 0; i < _workers.size(); ++i) {
+            threads.emplace_back([this, i] {
+                // Named, so that top and perf tell the I/O threads apart.
+                pthread_setname_np(pthread_self(), ("https-io-" + std::to_string(i)).c_str());
+                _workers[i]->run();
+            });
+        }
         _io.run();
         for (auto& thread : threads) thread.join();
         _log.Flush();

@@ -172,24 +172,28 @@ void HttpsSession::Dispatch(const Request& request) {
             asio::dispatch(self->_stream.get_executor(), [self, reply = std::move(reply)]() mutable {
                 --self->_shared.requestsInFlight;
                 self->Reply(reply.status, std::move(reply.body), "application/json",
-                            static_cast<int32_t>(reply.code), reply.userId, false);
+                            static_cast<int32_t>(reply.code), reply.userId, false, nullptr,
+                            std::move(reply.sharedBody));
             });
         });
 }
 
 void HttpsSession::Reply(int status, std::string body, const char* contentType, int32_t errorCode,
-                         const std::string& userId, bool close, const char* allow) {
+                         const std::string& userId, bool close, const char* allow,
+                         std::shared_ptr<const std::string> sharedBody) {
     close = close || !_keepAlive || _shared.stopping;
     // The whole reply in one buffer, so a small one leaves in one TLS record and one system call.
     const std::string statusLine = "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status);
+    const std::string& sent = sharedBody ? *sharedBody : body;
+    const size_t bodySize = sent.size();
     _reply.clear();
-    _reply.reserve(body.size() + 160);
+    _reply.reserve(bodySize + 160);
     _reply.append(statusLine).append("\r\nSTATUS: ").append(statusLine);
     _reply.append("\r\nContent-Type: ").append(contentType);
-    _reply.append("\r\nContent-Length: ").append(std::to_string(body.size()));
+    _reply.append("\r\nContent-Length: ").append(std::to_string(bodySize));
     if (allow != nullptr) _reply.append("\r\nAllow: ").append(allow);
     if (close) _reply.append("\r\nConnection: close");
-    _reply.append("\r\n\r\n").append(body);
+    _reply.append("\r\n\r\n").append(sent);
 
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - _requestStart);

@@ -58,8 +58,10 @@ private:
     // Routes the request: health check, game operation or an error reply.
     void Dispatch(const Request& request);
     // Sends the reply with the "STATUS" header, logs it, then reads the next request or closes.
+    // sharedBody, when set, is sent in place of body.
     void Reply(int status, std::string body, const char* contentType, int32_t errorCode,
-               const std::string& userId, bool close, const char* allow = nullptr);
+               const std::string& userId, bool close, const char* allow = nullptr,
+               std::shared_ptr<const std::string> sharedBody = nullptr);
     void OnWritten(const boost::system::error_code& error, bool close);
     void Close();
 
