@@ -1,9 +1,7 @@
 #include "tools/loadgen/LoadClient.h"
 
-#include <httplib.h>
-
 #include <algorithm>
-#include <thread>
+#include <utility>
 
 #include "engine/base/JsonValue.h"
 #include "game/network/NetworkGenerator.h"
@@ -18,38 +16,38 @@ using Pawmark::Common::NetworkConstants;
 using Pawmark::Common::NetworkProtocolType;
 using Pawmark::Network::NetworkGenerator;
 
+template <typename Duration>
+std::chrono::steady_clock::duration Ticks(Duration duration) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(duration);
+}
+
 }  // namespace
 
-LoadClient::LoadClient(const std::string& host, int port, const std::string& caPath, std::string userId,
+LoadClient::LoadClient(boost::asio::io_context& io, const LoadTarget& target, std::string userId,
                        uint64_t seed)
-    : _client(std::make_unique<httplib::SSLClient>(host, port)), _userId(std::move(userId)), _random(seed) {
-    _client->set_ca_cert_path(caPath.c_str());
-    _client->enable_server_certificate_verification(true);
-    _client->set_keep_alive(true);
-    _client->set_tcp_nodelay(true);
-    _client->set_connection_timeout(5, 0);
-    _client->set_read_timeout(10, 0);
-    _client->set_write_timeout(10, 0);
+    : _connection(io, target), _timer(io), _userId(std::move(userId)), _random(seed) {
     const auto keys = PawmarkServer::Signing::GenerateKeyPair();
     _privateKey = keys.privateKey;
     _publicKey = keys.publicKey;
 }
 
-LoadClient::~LoadClient() = default;
-
-int LoadClient::Post(const std::string& kind, Operation operation, const std::string& body,
-                     Clock::time_point intended, std::string* reply) {
-    const auto result =
-        _client->Post(PawmarkServer::OperationPath(operation).c_str(), body, "application/json");
-    _samples.latencies[kind].push_back(
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - intended).count());
-    if (!result) {
-        ++_samples.unanswered;
-        return 0;
-    }
-    if (result->status != 200) ++_samples.errors;
-    if (reply != nullptr) *reply = result->body;
-    return result->status;
+void LoadClient::Post(const std::string& kind, Operation operation, const std::string& body,
+                      Clock::time_point intended, ReplyHandler then) {
+    _connection.Post(
+        PawmarkServer::OperationPath(operation), body,
+        [this, kind, intended, then = std::move(then)](int status, std::string reply, size_t bytes) {
+            KindSamples& samples = _samples.kinds[kind];
+            samples.latencies.push_back(
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - intended).count());
+            if (status == 0) {
+                ++_samples.unanswered;
+            } else {
+                ++samples.replies;
+                samples.replyBytes += bytes;
+                if (status != 200) ++_samples.errors;
+            }
+            then(status, reply);
+        });
 }
 
 std::string LoadClient::Signed(Operation operation, const Engine::JsonValue& data) {
@@ -74,29 +72,54 @@ void LoadClient::TakeLogin(const std::string& reply) {
     }
 }
 
-bool LoadClient::CreateAccount(double waitSeconds) {
+void LoadClient::TakeOffers(const std::string& reply) {
+    _offers.clear();
+    if (const auto parsed = Engine::JsonValue::Parse(reply)) {
+        for (const auto& cat : (*parsed)["result"]["cat_info"]["cat_list"].Elements()) {
+            if (cat["owner_user_id"].AsString() != _userId && _offers.size() < 64) {
+                _offers.emplace_back(cat[NetworkConstants::JSON_KEY_CAT_INDEX].AsInt(),
+                                     cat["owner_user_id"].AsString());
+            }
+        }
+    }
+}
+
+void LoadClient::CreateAccount(double waitSeconds, std::function<void(bool)> done) {
+    _created = std::move(done);
     const auto data = NetworkGenerator::MakeCreateAccoundData(_userId);
     const std::string signature =
         PawmarkServer::Signing::Sign(_privateKey, NetworkGenerator::GetSignedData(data));
     const auto body = NetworkGenerator::MakeCreateAccount(_publicKey, data, signature);
-    std::string reply;
-    if (Post("create", NetworkProtocolType::CREATE_ACCOUNT, body.ToJson(), Clock::now(), &reply) != 200) {
-        return false;
-    }
-    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                          std::chrono::duration<double>(waitSeconds));
-    while (Clock::now() < deadline) {
-        const std::string login = Signed(NetworkProtocolType::LOGIN,
-                                         NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN));
-        const auto result = _client->Post(PawmarkServer::OperationPath(NetworkProtocolType::LOGIN).c_str(),
-                                          login, "application/json");
-        if (result && result->status == 200) {
-            TakeLogin(result->body);
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    Post("create", NetworkProtocolType::CREATE_ACCOUNT, body.ToJson(), Clock::now(),
+         [this, waitSeconds](int status, const std::string&) {
+             if (status != 200) {
+                 _created(false);
+                 return;
+             }
+             _loginDeadline = Clock::now() + Ticks(std::chrono::duration<double>(waitSeconds));
+             TryLogin();
+         });
+}
+
+void LoadClient::TryLogin() {
+    // The account exists once its creation is in the ledger; until then the login is refused. These
+    // tries are not measured.
+    const std::string login = Signed(NetworkProtocolType::LOGIN,
+                                     NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN));
+    _connection.Post(PawmarkServer::OperationPath(NetworkProtocolType::LOGIN), login,
+                     [this](int status, std::string reply, size_t) {
+                         if (status == 200) {
+                             TakeLogin(reply);
+                             _created(true);
+                             return;
+                         }
+                         if (Clock::now() >= _loginDeadline) {
+                             _created(false);
+                             return;
+                         }
+                         _timer.expires_after(std::chrono::milliseconds(50));
+                         _timer.async_wait([this](const boost::system::error_code&) { TryLogin(); });
+                     });
 }
 
 int32_t LoadClient::AnyCat() {
@@ -107,108 +130,127 @@ int32_t LoadClient::AnyCat() {
 void LoadClient::Heartbeat(Clock::time_point intended) {
     const auto body = NetworkGenerator::MergeResponseData(NetworkGenerator::MakeHeartBeat(_blockHash, ""),
                                                           NetworkProtocolType::HEART_BEAT);
-    std::string reply;
-    if (Post("heartbeat", NetworkProtocolType::HEART_BEAT, body.ToJson(), intended, &reply) == 200) {
-        if (const auto parsed = Engine::JsonValue::Parse(reply)) {
-            _blockHash = (*parsed)[NetworkConstants::JSON_KEY_LAST_BLOCK_HASH].AsString();
-        }
-    }
+    Post("heartbeat", NetworkProtocolType::HEART_BEAT, body.ToJson(), intended,
+         [this](int status, const std::string& reply) {
+             if (status == 200) {
+                 if (const auto parsed = Engine::JsonValue::Parse(reply)) {
+                     _blockHash = (*parsed)[NetworkConstants::JSON_KEY_LAST_BLOCK_HASH].AsString();
+                 }
+             }
+             Continue(status);
+         });
 }
 
 void LoadClient::Action(Clock::time_point intended, bool snacksOnly) {
     // Weights of a player's day: mostly care and purchases, some market and breeding.
     const uint64_t pick = snacksOnly ? 40 : _random() % 100;
-    std::string reply;
-    auto signedPost = [&](const char* kind, NetworkProtocolType operation, const Engine::JsonValue& data) {
+    auto next = [this](int status, const std::string&) { Continue(status); };
+    auto signedPost = [&](const char* kind, NetworkProtocolType operation, const Engine::JsonValue& data,
+                          ReplyHandler then) {
         ++_samples.signedRequests;
-        return Post(kind, operation, Signed(operation, data), intended, &reply);
+        Post(kind, operation, Signed(operation, data), intended, std::move(then));
     };
     if (pick < 12) {
-        if (signedPost("login", NetworkProtocolType::LOGIN,
-                       NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN)) == 200) {
-            TakeLogin(reply);
-        }
+        signedPost("login", NetworkProtocolType::LOGIN,
+                   NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::LOGIN),
+                   [this](int status, const std::string& reply) {
+                       if (status == 200) TakeLogin(reply);
+                       Continue(status);
+                   });
     } else if (pick < 34) {
-        signedPost("feed", NetworkProtocolType::CAT_FEED, NetworkGenerator::MakeCatActionData(AnyCat()));
+        signedPost("feed", NetworkProtocolType::CAT_FEED, NetworkGenerator::MakeCatActionData(AnyCat()),
+                   next);
     } else if (pick < 56) {
         signedPost("snack", NetworkProtocolType::BUY_SNACK,
-                   NetworkGenerator::MakeBuySnack(static_cast<int32_t>(1 + _random() % 3)));
+                   NetworkGenerator::MakeBuySnack(static_cast<int32_t>(1 + _random() % 3)), next);
     } else if (pick < 66) {
         signedPost("box", NetworkProtocolType::PETSHOP_BUY_BOX,
-                   NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::PETSHOP_BUY_BOX));
+                   NetworkGenerator::MakeDefaultCheckData(NetworkProtocolType::PETSHOP_BUY_BOX), next);
     } else if (pick < 74) {
         const auto body = NetworkGenerator::MergeResponseData(NetworkGenerator::MakeGetDataRequest(_userId),
                                                               NetworkProtocolType::GET_AUCTION_CAT_LIST);
-        if (Post("shoplist", NetworkProtocolType::GET_AUCTION_CAT_LIST, body.ToJson(), intended, &reply) ==
-            200) {
-            _offers.clear();
-            if (const auto parsed = Engine::JsonValue::Parse(reply)) {
-                for (const auto& cat : (*parsed)["result"]["cat_info"]["cat_list"].Elements()) {
-                    if (cat["owner_user_id"].AsString() != _userId && _offers.size() < 64) {
-                        _offers.emplace_back(cat[NetworkConstants::JSON_KEY_CAT_INDEX].AsInt(),
-                                             cat["owner_user_id"].AsString());
-                    }
-                }
-            }
-        }
+        Post("shoplist", NetworkProtocolType::GET_AUCTION_CAT_LIST, body.ToJson(), intended,
+             [this](int status, const std::string& reply) {
+                 if (status == 200) TakeOffers(reply);
+                 Continue(status);
+             });
     } else if (pick < 80) {
         signedPost("offer", NetworkProtocolType::PETSHOP_ADD_AUCTION,
-                   NetworkGenerator::MakePetShopAddAuctionData(AnyCat(), 10 + _random() % 50, 1));
+                   NetworkGenerator::MakePetShopAddAuctionData(AnyCat(), 10 + _random() % 50, 1), next);
     } else if (pick < 86) {
         const int32_t serial = _offers.empty() ? AnyCat() : _offers[_random() % _offers.size()].first;
         signedPost("buy", NetworkProtocolType::PETSHOP_BUY_AUCTION,
-                   NetworkGenerator::MakeCatActionData(serial));
+                   NetworkGenerator::MakeCatActionData(serial), next);
     } else if (pick < 90) {
         signedPost("breedoffer", NetworkProtocolType::CROSS_BREED_ADD_AUCTION,
-                   NetworkGenerator::MakePetShopAddAuctionData(AnyCat(), 10 + _random() % 50, 1));
+                   NetworkGenerator::MakePetShopAddAuctionData(AnyCat(), 10 + _random() % 50, 1), next);
     } else if (pick < 95) {
         const int32_t own = AnyCat();
         int32_t partner = AnyCat();
         if (partner == own && _cats.size() > 1)
             partner = _cats[(_random() % (_cats.size() - 1) + 1) % _cats.size()];
         signedPost("breed", NetworkProtocolType::CROSS_BREED_BREEDING,
-                   NetworkGenerator::MakeCatBreedingData(own, partner));
+                   NetworkGenerator::MakeCatBreedingData(own, partner), next);
     } else {
         const auto body = NetworkGenerator::MakeGetDataRequest(_userId);
-        Post("mail", NetworkProtocolType::GET_MAIL_LIST, body.ToJson(), intended, &reply);
+        Post("mail", NetworkProtocolType::GET_MAIL_LIST, body.ToJson(), intended, next);
     }
 }
 
-void LoadClient::Run(const Pacing& pacing) {
+void LoadClient::Run(const Pacing& pacing, std::function<void()> done) {
+    _pacing = pacing;
+    _finished = std::move(done);
     const auto start = Clock::now();
-    const Clock::time_point end =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pacing.seconds));
-    const auto heartbeatEvery =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pacing.heartbeatSeconds));
+    _end = start + Ticks(std::chrono::duration<double>(pacing.seconds));
+    _heartbeatEvery = Ticks(std::chrono::duration<double>(pacing.heartbeatSeconds));
     // Players start out of step with each other.
-    auto nextHeartbeat = start + std::chrono::duration_cast<Clock::duration>(
-                                     heartbeatEvery * (static_cast<double>(_random() % 1000) / 1000.0));
-    const bool openLoop = pacing.actionsPerSecond > 0;
-    const auto actionEvery = openLoop ? std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(1.0 / pacing.actionsPerSecond))
-                                      : Clock::duration::zero();
-    auto nextAction = start + std::chrono::duration_cast<Clock::duration>(
-                                  actionEvery * (static_cast<double>(_random() % 1000) / 1000.0));
-    while (true) {
-        const auto now = Clock::now();
-        if (now >= end) break;
-        if (now >= nextHeartbeat) {
-            Heartbeat(nextHeartbeat);
-            nextHeartbeat += heartbeatEvery;
-            continue;
-        }
-        if (!openLoop) {
-            Action(now, pacing.snacksOnly);
-            continue;
-        }
-        if (now >= nextAction) {
-            if (now - nextAction > std::chrono::milliseconds(1)) ++_samples.lateStarts;
-            Action(nextAction, pacing.snacksOnly);
-            nextAction += actionEvery;
-            continue;
-        }
-        std::this_thread::sleep_until(std::min({nextAction, nextHeartbeat, end}));
+    _nextHeartbeat = start + Ticks(_heartbeatEvery * (static_cast<double>(_random() % 1000) / 1000.0));
+    _actionEvery = pacing.actionsPerSecond > 0
+                       ? Ticks(std::chrono::duration<double>(1.0 / pacing.actionsPerSecond))
+                       : Clock::duration::zero();
+    _nextAction = start + Ticks(_actionEvery * (static_cast<double>(_random() % 1000) / 1000.0));
+    Next();
+}
+
+void LoadClient::Next() {
+    const auto now = Clock::now();
+    if (now >= _end) {
+        _timer.cancel();
+        _connection.Close();
+        if (_finished) std::exchange(_finished, nullptr)();
+        return;
     }
+    if (now >= _nextHeartbeat) {
+        const auto intended = _nextHeartbeat;
+        _nextHeartbeat += _heartbeatEvery;
+        Heartbeat(intended);
+        return;
+    }
+    if (_pacing.actionsPerSecond <= 0) {
+        Action(now, _pacing.snacksOnly);
+        return;
+    }
+    if (now >= _nextAction) {
+        if (now - _nextAction > std::chrono::milliseconds(1)) ++_samples.lateStarts;
+        const auto intended = _nextAction;
+        _nextAction += _actionEvery;
+        Action(intended, _pacing.snacksOnly);
+        return;
+    }
+    WaitUntil(std::min({_nextAction, _nextHeartbeat, _end}));
+}
+
+void LoadClient::Continue(int status) {
+    if (status == 0) {
+        WaitUntil(std::min(Clock::now() + Ticks(kRetryPause), _end));
+        return;
+    }
+    Next();
+}
+
+void LoadClient::WaitUntil(Clock::time_point when) {
+    _timer.expires_at(when);
+    _timer.async_wait([this](const boost::system::error_code&) { Next(); });
 }
 
 }  // namespace PawmarkLoad

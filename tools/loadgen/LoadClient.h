@@ -1,28 +1,34 @@
 #pragma once
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "game/common/NetworkProtocolType.h"
+#include "tools/loadgen/LoadConnection.h"
 
 namespace Engine {
 class JsonValue;
 }
 
-namespace httplib {
-class SSLClient;
-}
-
 namespace PawmarkLoad {
 
-// Latencies in microseconds by kind of request, and what went wrong.
+// What one kind of request measured: latencies in microseconds (answered or not) and the replies' size.
+struct KindSamples {
+    std::vector<int64_t> latencies;
+    uint64_t replies = 0;     // answered, whatever the status
+    uint64_t replyBytes = 0;  // of those replies, status line, headers and body
+};
+
+// What a player measured, by kind of request, and what went wrong.
 struct Samples {
-    std::map<std::string, std::vector<int64_t>> latencies;
+    std::map<std::string, KindSamples> kinds;
     uint64_t errors = 0;      // answered with another status than 200
     uint64_t unanswered = 0;  // no reply at all (refused, reset, timed out, server gone)
     uint64_t signedRequests = 0;
@@ -42,34 +48,52 @@ struct Pacing {
 
 // One simulated player on its own keep-alive HTTPS connection, built by the client's own request
 // builders: a new account, then a heartbeat each second and, in between, a mix of what players do:
-// logins, feeding, snack and box purchases, pet-shop offers, lists and buys, breeding, mail.
+// logins, feeding, snack and box purchases, pet-shop offers, lists and buys, breeding, mail. One request
+// at a time; every step is asynchronous on the player's io_context, so a thread serves many players and
+// a reply wakes no thread of its own.
 class LoadClient {
 public:
-    LoadClient(const std::string& host, int port, const std::string& caPath, std::string userId,
-               uint64_t seed);
-    ~LoadClient();
+    LoadClient(boost::asio::io_context& io, const LoadTarget& target, std::string userId, uint64_t seed);
+    LoadClient(const LoadClient&) = delete;
+    LoadClient& operator=(const LoadClient&) = delete;
 
-    // Sends the creation and waits until the account exists (at most waitSeconds).
-    bool CreateAccount(double waitSeconds);
-    void Run(const Pacing& pacing);
+    // Sends the creation, then tries the login until it works (at most waitSeconds in all); done(true)
+    // when the account is usable.
+    void CreateAccount(double waitSeconds, std::function<void(bool)> done);
+    // Plays for pacing.seconds from now; done when the last reply came (or its request failed) after that.
+    void Run(const Pacing& pacing, std::function<void()> done);
     const Samples& Results() const { return _samples; }
     uint64_t StartGems() const { return _startGems; }
+
+    // The pause after a request that got no reply, so a server that went away is asked again now and
+    // then instead of in a busy loop.
+    static constexpr std::chrono::milliseconds kRetryPause{100};
 
 private:
     using Clock = std::chrono::steady_clock;
     using Operation = Pawmark::Common::NetworkProtocolType;
+    // The status (0: no reply) and the reply's body.
+    using ReplyHandler = std::function<void(int status, const std::string& reply)>;
 
-    // Posts and records the latency under kind, counted from intended; returns the status (0: none).
-    int Post(const std::string& kind, Operation operation, const std::string& body,
-             Clock::time_point intended, std::string* reply = nullptr);
+    // Posts and records the latency under kind, counted from intended, then calls then.
+    void Post(const std::string& kind, Operation operation, const std::string& body,
+              Clock::time_point intended, ReplyHandler then);
     // A signed game request with a fresh nonce and time, as the client sends it.
     std::string Signed(Operation operation, const Engine::JsonValue& data);
+    void TryLogin();
+    // The run's next step: a heartbeat when due, else an action when due, else a wait for either.
+    void Next();
+    // After a reply: the next step, after a pause when the request got no reply.
+    void Continue(int status);
+    void WaitUntil(Clock::time_point when);
     void Heartbeat(Clock::time_point intended);
     void Action(Clock::time_point intended, bool snacksOnly);
     void TakeLogin(const std::string& reply);
+    void TakeOffers(const std::string& reply);
     int32_t AnyCat();
 
-    std::unique_ptr<httplib::SSLClient> _client;
+    LoadConnection _connection;
+    boost::asio::steady_timer _timer;
     std::string _userId;
     std::string _privateKey;
     std::string _publicKey;
@@ -79,6 +103,18 @@ private:
     uint64_t _startGems = 0;
     std::mt19937_64 _random;
     Samples _samples;
+
+    // While the account is made.
+    Clock::time_point _loginDeadline;
+    std::function<void(bool)> _created;
+    // While the player plays.
+    Pacing _pacing;
+    Clock::time_point _end;
+    Clock::time_point _nextHeartbeat;
+    Clock::time_point _nextAction;
+    Clock::duration _heartbeatEvery{};
+    Clock::duration _actionEvery{};
+    std::function<void()> _finished;
 };
 
 }  // namespace PawmarkLoad

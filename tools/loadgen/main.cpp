@@ -1,13 +1,19 @@
 // pawmark-loadgen: simulated players on keep-alive HTTPS connections against a running pawmark-server:
 // heartbeats each second and a mix of signed game requests, closed loop or at a fixed arrival rate;
-// reports requests per second and p50/p99 latency per kind, and, given the server's process id, its
-// CPU time per request and its memory. The report is printed whatever happens to the server.
+// reports requests per second, p50/p99 latency and mean reply size per kind, its own CPU time, and,
+// given the server's process id, the server's CPU time per request and its memory. The players are
+// event-driven on a few threads (--threads), so the tool costs the machine it shares with the server
+// little. The report is printed whatever happens to the server.
 #include <netdb.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -21,13 +27,14 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/base/BuildInfo.h"
 #include "server/crypto/Signing.h"
 #include "tools/loadgen/IdleCrowd.h"
 #include "tools/loadgen/LoadClient.h"
+#include "tools/loadgen/LoadConnection.h"
+#include "tools/loadgen/LoadRunner.h"
 
 namespace {
 
@@ -36,6 +43,7 @@ struct Options {
     int port = 8443;
     std::string ca;
     int clients = 8;
+    int threads = 4;  // the load tool's own threads, each serving its share of the players
     double seconds = 10;
     std::string prefix;  // empty: a new random one each run, so ids are never taken
     double rate = 0;     // actions per second over all players; 0: closed loop
@@ -48,7 +56,7 @@ struct Options {
 void Usage(std::ostream& out = std::cout) {
     out << "usage: pawmark-loadgen --ca FILE [--host localhost] [--port 8443] [--clients 8] [--seconds 10]\n"
            "                       [--prefix ID] [--rate ACTIONS_PER_S] [--server-pid PID] [--idle N]\n"
-           "                       [--measure-verify] [--mix game|snack]\n"
+           "                       [--measure-verify] [--mix game|snack] [--threads 4]\n"
            "Each client makes an account (prefix + number; a random prefix unless given), then sends a\n"
            "heartbeat each second and a mix of logins, feeding, snack and box purchases, pet-shop offers,\n"
            "lists and buys, breeding and mail on one keep-alive connection. --rate sends the mix at that\n"
@@ -56,8 +64,9 @@ void Usage(std::ostream& out = std::cout) {
            "its next request when the last reply came. --server-pid adds the server's CPU time per request\n"
            "and its memory; --idle opens that many idle connections first; --measure-verify measures the\n"
            "Ed25519 verifications one core of this machine makes per second; --mix snack sends only signed\n"
-           "snack purchases between the heartbeats. Players need gems: start the\n"
-           "server with a large --start-gem for long runs.\n";
+           "snack purchases between the heartbeats; --threads sets how many threads drive the clients (each\n"
+           "thread serves its share of them without blocking). Players need gems: start the server with a\n"
+           "large --start-gem for long runs.\n";
 }
 
 int UsageError(const std::string& reason) {
@@ -74,12 +83,28 @@ int64_t Percentile(std::vector<int64_t>& values, double fraction) {
     return values[at];
 }
 
-void Report(const std::string& name, std::vector<int64_t> values, double seconds) {
+// One line per kind: how many, how fast, p50/p99 latency and the mean size of the replies that came.
+void Report(const std::string& name, PawmarkLoad::KindSamples samples, double seconds) {
+    auto& values = samples.latencies;
     const double rate = static_cast<double>(values.size()) / seconds;
     const int64_t p50 = Percentile(values, 0.50);
     const int64_t p99 = Percentile(values, 0.99);
-    std::printf("%-10s %9zu requests %10.1f req/s   p50 %8.3f ms   p99 %8.3f ms\n", name.c_str(),
-                values.size(), rate, static_cast<double>(p50) / 1000.0, static_cast<double>(p99) / 1000.0);
+    const double replyBytes =
+        samples.replies > 0 ? static_cast<double>(samples.replyBytes) / static_cast<double>(samples.replies)
+                            : 0.0;
+    std::printf("%-10s %9zu requests %10.1f req/s   p50 %8.3f ms   p99 %8.3f ms   reply %7.0f B\n",
+                name.c_str(), values.size(), rate, static_cast<double>(p50) / 1000.0,
+                static_cast<double>(p99) / 1000.0, replyBytes);
+}
+
+// User plus system CPU seconds of this process, all threads.
+double OwnCpuSeconds() {
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // User plus system CPU seconds of a process; negative when it is gone.
@@ -186,6 +211,8 @@ int main(int argc, char** argv) {
             options.ca = argv[++i];
         } else if (arg == "--clients" && hasValue) {
             options.clients = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--threads" && hasValue) {
+            options.threads = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--seconds" && hasValue) {
             options.seconds = std::max(0.1, std::atof(argv[++i]));
         } else if (arg == "--prefix" && hasValue) {
@@ -203,9 +230,10 @@ int main(int argc, char** argv) {
             options.snacksOnly = mix == "snack";
         } else if (arg == "--measure-verify") {
             options.measureVerify = true;
-        } else if (!hasValue && (arg == "--host" || arg == "--port" || arg == "--ca" || arg == "--clients" ||
-                                 arg == "--seconds" || arg == "--prefix" || arg == "--rate" ||
-                                 arg == "--server-pid" || arg == "--idle" || arg == "--mix")) {
+        } else if (!hasValue &&
+                   (arg == "--host" || arg == "--port" || arg == "--ca" || arg == "--clients" ||
+                    arg == "--seconds" || arg == "--prefix" || arg == "--rate" || arg == "--server-pid" ||
+                    arg == "--idle" || arg == "--mix" || arg == "--threads")) {
             return UsageError(arg + " needs a value");
         } else {
             return UsageError("unknown argument \"" + arg + "\"");
@@ -237,20 +265,46 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
 
+    // One TLS set-up and one name look-up for all players.
+    boost::asio::ssl::context tls(boost::asio::ssl::context::tls_client);
+    boost::system::error_code tlsError;
+    PawmarkLoad::LoadConnection::SetUpTls(tls, options.ca, options.host, tlsError);
+    if (tlsError) {
+        std::cerr << "pawmark-loadgen: cannot use the CA file " << options.ca << ": " << tlsError.message()
+                  << "\n";
+        return 1;
+    }
+    PawmarkLoad::LoadTarget target;
+    target.host = options.host;
+    target.port = options.port;
+    target.tls = &tls;
+    {
+        boost::asio::io_context lookup;
+        boost::asio::ip::tcp::resolver resolver(lookup);
+        boost::system::error_code error;
+        target.endpoints = resolver.resolve(options.host, std::to_string(options.port), error);
+        if (error) {
+            std::cerr << "pawmark-loadgen: cannot find " << options.host << ": " << error.message() << "\n";
+            return 1;
+        }
+    }
+
+    PawmarkLoad::LoadRunner runner(static_cast<size_t>(options.threads));
     std::vector<std::unique_ptr<PawmarkLoad::LoadClient>> clients;
     std::random_device seeds;
     for (int i = 0; i < options.clients; ++i) {
-        clients.push_back(std::make_unique<PawmarkLoad::LoadClient>(options.host, options.port, options.ca,
-                                                                    options.prefix + std::to_string(i),
-                                                                    (uint64_t{seeds()} << 32) | seeds()));
+        clients.push_back(std::make_unique<PawmarkLoad::LoadClient>(
+            runner.ContextFor(static_cast<size_t>(i)), target, options.prefix + std::to_string(i),
+            (uint64_t{seeds()} << 32) | seeds()));
     }
-    std::vector<std::thread> threads;
+    // Each vector slot is written by the one thread that runs its player.
     std::vector<int> ready(clients.size(), 0);
     for (size_t i = 0; i < clients.size(); ++i) {
-        threads.emplace_back([&, i] { ready[i] = clients[i]->CreateAccount(30) ? 1 : 0; });
+        boost::asio::post(runner.ContextFor(i), [&, i] {
+            clients[i]->CreateAccount(30, [&ready, i](bool made) { ready[i] = made ? 1 : 0; });
+        });
     }
-    for (auto& thread : threads) thread.join();
-    threads.clear();
+    runner.RunUntilIdle();
     const long made = std::count(ready.begin(), ready.end(), 1);
     if (made != static_cast<long>(clients.size())) {
         std::cerr
@@ -265,22 +319,30 @@ int main(int argc, char** argv) {
     pacing.actionsPerSecond = options.rate / static_cast<double>(options.clients);
     pacing.snacksOnly = options.snacksOnly;
     const double cpuBefore = options.serverPid > 0 ? ProcessCpuSeconds(options.serverPid) : -1;
+    const double ownCpuBefore = OwnCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    for (auto& client : clients) threads.emplace_back([&client, &pacing] { client->Run(pacing); });
-    for (auto& thread : threads) thread.join();
+    for (size_t i = 0; i < clients.size(); ++i) {
+        boost::asio::post(runner.ContextFor(i), [&, i] { clients[i]->Run(pacing, nullptr); });
+    }
+    runner.RunUntilIdle();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpuAfter = options.serverPid > 0 ? ProcessCpuSeconds(options.serverPid) : -1;
+    const double ownCpu = OwnCpuSeconds() - ownCpuBefore;
 
-    std::map<std::string, std::vector<int64_t>> byKind;
+    std::map<std::string, PawmarkLoad::KindSamples> byKind;
     for (const char* kind : {"heartbeat", "login", "snack"}) byKind[kind];
-    std::vector<int64_t> all;
+    PawmarkLoad::KindSamples all;
     uint64_t errors = 0, unanswered = 0, signedRequests = 0, lateStarts = 0, lowOnGems = 0;
     for (const auto& client : clients) {
         const auto& samples = client->Results();
-        for (const auto& [kind, values] : samples.latencies) {
+        for (const auto& [kind, measured] : samples.kinds) {
             if (kind == "create") continue;
-            byKind[kind].insert(byKind[kind].end(), values.begin(), values.end());
-            all.insert(all.end(), values.begin(), values.end());
+            for (PawmarkLoad::KindSamples* into : {&byKind[kind], &all}) {
+                into->latencies.insert(into->latencies.end(), measured.latencies.begin(),
+                                       measured.latencies.end());
+                into->replies += measured.replies;
+                into->replyBytes += measured.replyBytes;
+            }
         }
         errors += samples.errors;
         unanswered += samples.unanswered;
@@ -291,8 +353,9 @@ int main(int argc, char** argv) {
     std::printf("%d clients, %.1f s, %s, %s mix, %llu errors, %llu unanswered\n", options.clients, elapsed,
                 options.rate > 0 ? "open loop" : "closed loop", options.snacksOnly ? "snack" : "game",
                 static_cast<unsigned long long>(errors), static_cast<unsigned long long>(unanswered));
-    Report("all", all, elapsed);
-    for (auto& [kind, values] : byKind) Report(kind, std::move(values), elapsed);
+    const size_t requests = all.latencies.size();
+    Report("all", std::move(all), elapsed);
+    for (auto& [kind, measured] : byKind) Report(kind, std::move(measured), elapsed);
     std::printf("signed     %9llu requests %10.1f req/s\n", static_cast<unsigned long long>(signedRequests),
                 static_cast<double>(signedRequests) / elapsed);
     if (options.rate > 0) {
@@ -304,6 +367,9 @@ int main(int argc, char** argv) {
             "note: %llu players started with fewer than 1000 gems; purchases will be refused in blocks\n",
             static_cast<unsigned long long>(lowOnGems));
     }
+    std::printf("loadgen: %.2f CPU s (%.2f cores) on %zu threads, %.1f us CPU per request\n", ownCpu,
+                ownCpu / elapsed, runner.Threads(),
+                requests == 0 ? 0.0 : ownCpu * 1e6 / static_cast<double>(requests));
     if (options.serverPid > 0) {
         if (cpuBefore < 0 || cpuAfter < 0) {
             std::printf("server: process %d gone, no CPU figures\n", options.serverPid);
@@ -313,7 +379,7 @@ int main(int argc, char** argv) {
                 "server: %.2f CPU s (%.2f cores), %.1f us CPU per request, %.0f signed req/s per server "
                 "core, "
                 "memory %.1f MiB\n",
-                cpu, cpu / elapsed, all.empty() ? 0.0 : cpu * 1e6 / static_cast<double>(all.size()),
+                cpu, cpu / elapsed, requests == 0 ? 0.0 : cpu * 1e6 / static_cast<double>(requests),
                 cpu > 0 ? static_cast<double>(signedRequests) / cpu : 0.0, ProcessRssMiB(options.serverPid));
         }
     }

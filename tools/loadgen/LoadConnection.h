@@ -1,0 +1,73 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace PawmarkLoad {
+
+// Where the players connect: the server's name (for the Host header and the certificate check), its
+// addresses, resolved once, and the TLS settings every connection shares.
+struct LoadTarget {
+    std::string host;
+    int port = 0;
+    boost::asio::ip::tcp::resolver::results_type endpoints;
+    boost::asio::ssl::context* tls = nullptr;
+};
+
+// One keep-alive HTTPS connection driven by an io_context: posts one request at a time and hands the
+// reply to a callback. It connects (TCP, then the TLS handshake verified against the CA file and the
+// host name) when the first request comes and again after any failure, so a server that restarts or
+// a request that timed out costs one unanswered request, not the player.
+class LoadConnection {
+public:
+    // status 0: no reply (refused, reset, timed out, not HTTP). bytes: the reply's size as received,
+    // status line, headers and body.
+    using ReplyHandler = std::function<void(int status, std::string body, size_t bytes)>;
+
+    LoadConnection(boost::asio::io_context& io, const LoadTarget& target);
+    LoadConnection(const LoadConnection&) = delete;
+    LoadConnection& operator=(const LoadConnection&) = delete;
+
+    // Posts body as JSON to path; done is called once, from the io_context, when the reply came or
+    // the request failed. One request at a time.
+    void Post(const std::string& path, const std::string& body, ReplyHandler done);
+    // Drops the connection at once (no TLS close alert: the run is over or the peer is gone).
+    void Close();
+
+    // TLS settings for a client of host: the server certificate must chain to the CA file and name
+    // host. Empty error when usable.
+    static void SetUpTls(boost::asio::ssl::context& tls, const std::string& caPath, const std::string& host,
+                         boost::system::error_code& error);
+
+    static constexpr std::chrono::seconds kConnectTimeout{5};
+    static constexpr std::chrono::seconds kRequestTimeout{10};
+
+private:
+    void Connect();
+    void Write();
+    void Read();
+    void Finish(int status, std::string body, size_t bytes);
+    void Fail();
+
+    boost::asio::io_context& _io;
+    const LoadTarget& _target;
+    std::optional<boost::beast::ssl_stream<boost::beast::tcp_stream>> _stream;
+    bool _open = false;
+    boost::beast::flat_buffer _buffer;
+    std::optional<boost::beast::http::response_parser<boost::beast::http::string_body>> _parser;
+    std::string _request;  // the request being sent: request line, headers and body
+    ReplyHandler _done;
+};
+
+}  // namespace PawmarkLoad
