@@ -43,7 +43,11 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     SqliteStatement Prepare(const char* sql);
+    // Any SQL text, parsed each time (the schema, pragmas).
     void Execute(const char* sql);
+    // One fixed statement, prepared once and kept, stepped to its end (BEGIN, COMMIT, savepoints: the
+    // statements of every transaction).
+    void Run(const char* sql) { Prepare(sql).Run(); }
     int64_t LastInsertId() const;
 
 private:

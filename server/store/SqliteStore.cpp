@@ -142,13 +142,13 @@ public:
     SqliteTransaction(SqliteStore& store, std::shared_ptr<SqliteConnection> connection,
                       std::unique_lock<std::mutex> writerLock)
         : _store(store), _connection(std::move(connection)), _writerLock(std::move(writerLock)) {
-        _connection->Execute(_writerLock.owns_lock() ? "BEGIN IMMEDIATE" : "BEGIN");
+        _connection->Run(_writerLock.owns_lock() ? "BEGIN IMMEDIATE" : "BEGIN");
     }
 
     ~SqliteTransaction() override {
         if (!_done) {
             try {
-                _connection->Execute("ROLLBACK");
+                _connection->Run("ROLLBACK");
             } catch (const std::exception& error) {
                 LogLine("rollback_failed", LogLine::Level::Error).Add("reason", error.what()).Write();
             }
@@ -381,16 +381,16 @@ public:
         s.Run();
     }
 
-    void Savepoint() override { _connection->Execute("SAVEPOINT operation"); }
-    void ReleaseSavepoint() override { _connection->Execute("RELEASE SAVEPOINT operation"); }
+    void Savepoint() override { _connection->Run("SAVEPOINT operation"); }
+    void ReleaseSavepoint() override { _connection->Run("RELEASE SAVEPOINT operation"); }
     void RollbackToSavepoint() override {
-        _connection->Execute("ROLLBACK TO SAVEPOINT operation");
-        _connection->Execute("RELEASE SAVEPOINT operation");
+        _connection->Run("ROLLBACK TO SAVEPOINT operation");
+        _connection->Run("RELEASE SAVEPOINT operation");
     }
 
     void Commit() override {
         const int64_t consumed = _consumedChanged ? ConsumedSeq() : 0;
-        _connection->Execute("COMMIT");
+        _connection->Run("COMMIT");
         _done = true;
         if (consumed > 0) _store.ForgetJournalUpTo(consumed);
     }
@@ -521,7 +521,7 @@ void SqliteStore::ReleaseReader(std::shared_ptr<SqliteConnection> connection) {
 
 void SqliteStore::AppendJournal(const std::vector<const JournalEntry*>& entries) {
     std::lock_guard<std::mutex> lock(_journalMutex);
-    _journal->Execute("BEGIN IMMEDIATE");
+    _journal->Run("BEGIN IMMEDIATE");
     try {
         const int64_t forget = _forgetUpTo.load();
         if (forget > _forgotten) {
@@ -537,11 +537,11 @@ void SqliteStore::AppendJournal(const std::vector<const JournalEntry*>& entries)
             s.Bind(5, entry->signature).Bind(6, entry->publicKey);
             s.Run();
         }
-        _journal->Execute("COMMIT");
+        _journal->Run("COMMIT");
         _forgotten = std::max(_forgotten, forget);
     } catch (...) {
         try {
-            _journal->Execute("ROLLBACK");
+            _journal->Run("ROLLBACK");
         } catch (const std::exception& error) {
             LogLine("journal_rollback_failed", LogLine::Level::Error).Add("reason", error.what()).Write();
         }
