@@ -116,6 +116,7 @@ void HttpsSession::OnHeader(const boost::system::error_code& error) {
     _path = "-";
     if (IsRefusedRequest(error)) {
         // Too large or not HTTP: one error reply, then the connection ends.
+        _drainBeforeClose = true;
         if (_parser->is_header_done()) {
             _method = LogSafe(_parser->get().method_string());
             _path = LogSafe(_parser->get().target());
@@ -137,6 +138,7 @@ void HttpsSession::OnHeader(const boost::system::error_code& error) {
 
 void HttpsSession::OnBody(const boost::system::error_code& error) {
     if (IsRefusedRequest(error)) {
+        _drainBeforeClose = true;
         return Reply(400, GameService::ErrorBody(NetworkErrorCode::PARAMETER_ERROR), "application/json",
                      kParameterError, {}, true);
     }
@@ -215,11 +217,28 @@ void HttpsSession::Reply(int status, std::string body, const char* contentType, 
 }
 
 void HttpsSession::OnWritten(const boost::system::error_code& error, bool close) {
-    if (error || close) return Close();
+    if (error) return Close();
+    if (close && _drainBeforeClose) {
+        beast::get_lowest_layer(_stream).expires_after(std::chrono::milliseconds(500));
+        return Drain();
+    }
+    if (close) return Close();
     // Nothing of the reply is kept while the connection waits for its next request.
     std::string().swap(_reply);
     if (_buffer.size() == 0) _buffer.shrink_to_fit();
     ReadHeader();
+}
+
+void HttpsSession::Drain() {
+    constexpr size_t kMostDrained = 1 << 20;
+    _buffer.consume(_buffer.size());
+    _stream.async_read_some(
+        _buffer.prepare(16 * 1024),
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t read) {
+            self->_drained += read;
+            if (error || self->_drained > kMostDrained) return self->Close();
+            self->Drain();
+        });
 }
 
 void HttpsSession::Close() {

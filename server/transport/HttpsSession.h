@@ -63,6 +63,9 @@ private:
                const std::string& userId, bool close, const char* allow = nullptr,
                std::shared_ptr<const std::string> sharedBody = nullptr);
     void OnWritten(const boost::system::error_code& error, bool close);
+    // After refusing a request that may still be arriving: reads and drops what comes, a bounded
+    // amount for a short time, so the peer is not reset before it reads the error reply.
+    void Drain();
     void Close();
 
     boost::beast::ssl_stream<boost::beast::tcp_stream> _stream;
@@ -72,6 +75,8 @@ private:
     SessionShared& _shared;
     bool _firstRequest = true;
     bool _keepAlive = true;
+    bool _drainBeforeClose = false;
+    size_t _drained = 0;
     std::chrono::steady_clock::time_point _requestStart;
     std::string _method;  // of the request being answered, for its log line
     std::string _path;
