@@ -317,22 +317,27 @@ std::string Ledger::HeartbeatReply(const std::string& lastBlockHash,
     auto lock = _chain.ReadLock();
     const size_t size = _chain.Size();
     const BlockRow* newest = _chain.Newest();
-    std::string blocks;
+    // The blocks after the client's newest: at least one, then as many as fit the byte budget.
+    size_t first = size, end = size, blockBytes = 0;
     std::string lastSent = newest == nullptr ? std::string() : newest->hash;
     if (const auto position = _chain.Find(lastBlockHash)) {
-        const size_t end = std::min(size, *position + 1 + static_cast<size_t>(_config.maxBlocksPerHeartbeat));
-        for (size_t i = *position + 1; i < end; ++i) {
-            // A reply carries at least one block, then stops before it would pass its byte budget.
-            const std::string& sent = _chain.SentAt(i);
-            if (!blocks.empty() &&
-                blocks.size() + sent.size() > static_cast<size_t>(_config.maxHeartbeatBytes))
+        first = *position + 1;
+        end = std::min(size, first + static_cast<size_t>(_config.maxBlocksPerHeartbeat));
+        for (size_t i = first; i < end; ++i) {
+            const size_t bytes = _chain.SentAt(i).size();
+            if (i > first && blockBytes + bytes > static_cast<size_t>(_config.maxHeartbeatBytes)) {
+                end = i;
                 break;
-            if (!blocks.empty()) blocks += ',';
-            blocks += sent;
-            lastSent = _chain.At(i).hash;
+            }
+            blockBytes += (i > first ? 1 : 0) + bytes;  // with the comma before it
         }
+        if (end > first) lastSent = _chain.At(end - 1).hash;
     }
-    std::string reply = "{\"last_block_hash\":" + Engine::JsonValue(lastSent).ToJson();
+    // Written once into a text of its final size: a reply may carry megabytes of blocks.
+    std::string reply;
+    reply.reserve(blockBytes + 256);
+    reply += "{\"last_block_hash\":";
+    reply += Engine::JsonValue(lastSent).ToJson();
     if (orderCheck) {
         // A random committed block other than the one the client checked last.
         const auto skip = _chain.Find(lastCheckingBlockHash);
@@ -345,7 +350,14 @@ std::string Ledger::HeartbeatReply(const std::string& lastBlockHash,
                      ",\"block_info\":" + Engine::JsonValue(block.info).ToJson() + "}";
         }
     }
-    if (!blocks.empty()) reply += ",\"block_list\":[" + blocks + "]";
+    if (end > first) {
+        reply += ",\"block_list\":[";
+        for (size_t i = first; i < end; ++i) {
+            if (i > first) reply += ',';
+            reply += _chain.SentAt(i);
+        }
+        reply += ']';
+    }
     reply += '}';
     return reply;
 }
