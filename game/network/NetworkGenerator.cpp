@@ -1,5 +1,7 @@
 #include "game/network/NetworkGenerator.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <random>
 
@@ -182,11 +184,15 @@ bool NetworkGenerator::IsSingleUse(NetworkProtocolType protocol) {
 
 std::string NetworkGenerator::MakeNonce() {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::random_device random;
     unsigned char bytes[18] = {};
-    for (size_t i = 0; i < 16; i += 4) {
-        const uint32_t word = random();
-        for (size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(word >> (8 * j));
+    // The kernel's generator: one quick call. std::random_device stays the fallback only, as on
+    // virtual machines it can take hundreds of microseconds a nonce.
+    if (::getentropy(bytes, 16) != 0) {
+        std::random_device random;
+        for (size_t i = 0; i < 16; i += 4) {
+            const uint32_t word = random();
+            for (size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(word >> (8 * j));
+        }
     }
     std::string text;
     for (size_t i = 0; i < 18; i += 3) {
