@@ -1,6 +1,11 @@
 #include "tools/loadgen/LoadClient.h"
 
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/JsonValue.h"
@@ -15,6 +20,37 @@ namespace {
 using Pawmark::Common::NetworkConstants;
 using Pawmark::Common::NetworkProtocolType;
 using Pawmark::Network::NetworkGenerator;
+
+// A nonce as the client's builder makes it, 128 random bits in standard base64, drawn from OpenSSL's
+// generator: std::random_device (rdseed on this machine's processors) costs far more per call, and at
+// thousands of requests a second that cost would be the load tool's, not the server's.
+std::string MakeNonce() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return NetworkGenerator::MakeNonce();
+    unsigned char text[25];
+    const int length = EVP_EncodeBlock(text, bytes, sizeof bytes);
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+}
+
+// The newest block hash from a heartbeat reply. The server writes it as the reply's first member, so
+// it is read straight from the text when it stands there; only a reply of another shape is parsed.
+// Heartbeat replies carry the new blocks, megabytes a second under load, which the load tool would
+// otherwise spend most of its time parsing.
+std::optional<std::string> NewestBlockHash(const std::string& reply) {
+    static constexpr std::string_view kStart = "{\"last_block_hash\":\"";
+    if (reply.compare(0, kStart.size(), kStart) == 0) {
+        const size_t end = reply.find('"', kStart.size());
+        const std::string_view hash = std::string_view(reply).substr(kStart.size(), end - kStart.size());
+        const bool plain =
+            end != std::string::npos && std::all_of(hash.begin(), hash.end(), [](char ch) {
+                return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+            });
+        if (plain) return std::string(hash);
+    }
+    const auto parsed = Engine::JsonValue::Parse(reply);
+    if (!parsed) return std::nullopt;
+    return (*parsed)[NetworkConstants::JSON_KEY_LAST_BLOCK_HASH].AsString();
+}
 
 template <typename Duration>
 std::chrono::steady_clock::duration Ticks(Duration duration) {
@@ -51,12 +87,20 @@ void LoadClient::Post(const std::string& kind, Operation operation, const std::s
 }
 
 std::string LoadClient::Signed(Operation operation, const Engine::JsonValue& data) {
-    // As the client signs: a new nonce and the server's time (this machine's clock is the server's).
+    // As the client's MakeFreshSignedGameRequest signs, through its own builders, with the nonce from
+    // the cheaper generator above: single-use operations get a new nonce and the server's time (this
+    // machine's clock is the server's), the others are signed as they are.
+    if (!NetworkGenerator::IsSingleUse(operation)) {
+        return NetworkGenerator::MakeSignedGameRequest(operation, data, _userId, _privateKey,
+                                                       &PawmarkServer::Signing::Sign)
+            .ToJson();
+    }
     const auto serverNow =
         Pawmark::Helper::DateTime::Parse(PawmarkServer::FormatDateText(PawmarkServer::NowSeconds()));
-    return NetworkGenerator::MakeFreshSignedGameRequest(operation, data, _userId, _privateKey,
-                                                        serverNow.value_or(Pawmark::Helper::DateTime()),
-                                                        &PawmarkServer::Signing::Sign)
+    const auto fresh = NetworkGenerator::AddFreshness(
+        data, MakeNonce(), serverNow.value_or(Pawmark::Helper::DateTime()).ToString());
+    return NetworkGenerator::MakeSignedGameRequest(operation, fresh, _userId, _privateKey,
+                                                   &PawmarkServer::Signing::Sign)
         .ToJson();
 }
 
@@ -133,9 +177,7 @@ void LoadClient::Heartbeat(Clock::time_point intended) {
     Post("heartbeat", NetworkProtocolType::HEART_BEAT, body.ToJson(), intended,
          [this](int status, const std::string& reply) {
              if (status == 200) {
-                 if (const auto parsed = Engine::JsonValue::Parse(reply)) {
-                     _blockHash = (*parsed)[NetworkConstants::JSON_KEY_LAST_BLOCK_HASH].AsString();
-                 }
+                 if (auto hash = NewestBlockHash(reply)) _blockHash = std::move(*hash);
              }
              Continue(status);
          });
