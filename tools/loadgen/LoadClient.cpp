@@ -213,7 +213,12 @@ void LoadClient::Action(Clock::time_point intended, bool snacksOnly) {
                                                               NetworkProtocolType::GET_AUCTION_CAT_LIST);
         Post("shoplist", NetworkProtocolType::GET_AUCTION_CAT_LIST, body.ToJson(), intended,
              [this](int status, const std::string& reply) {
-                 if (status == 200) TakeOffers(reply);
+                 // The list grows with the shop to hundreds of kilobytes; reading every copy would make
+                 // its parsing the load tool's main cost, so a player reads it now and then.
+                 if (status == 200 && (_offers.empty() || Clock::now() - _offersRead >= kOffersRefresh)) {
+                     TakeOffers(reply);
+                     _offersRead = Clock::now();
+                 }
                  Continue(status);
              });
     } else if (pick < 80) {

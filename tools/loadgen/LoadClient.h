@@ -68,6 +68,9 @@ public:
     // The pause after a request that got no reply, so a server that went away is asked again now and
     // then instead of in a busy loop.
     static constexpr std::chrono::milliseconds kRetryPause{100};
+    // How long a player buys from the pet-shop list it read last before it reads a new copy (every
+    // list the server sends is still received and counted).
+    static constexpr std::chrono::seconds kOffersRefresh{5};
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -100,6 +103,7 @@ private:
     std::string _blockHash;
     std::vector<int32_t> _cats;                            // own cats, as the last login named them
     std::vector<std::pair<int32_t, std::string>> _offers;  // others' pet-shop cats from the last list
+    std::chrono::steady_clock::time_point _offersRead;     // when that list was read
     uint64_t _startGems = 0;
     std::mt19937_64 _random;
     Samples _samples;
