@@ -4,6 +4,9 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iostream>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -52,6 +55,8 @@ std::optional<std::string> NewestBlockHash(const std::string& reply) {
     return (*parsed)[NetworkConstants::JSON_KEY_LAST_BLOCK_HASH].AsString();
 }
 
+std::atomic<bool> gWarnedHeartbeat{false};
+
 template <typename Duration>
 std::chrono::steady_clock::duration Ticks(Duration duration) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(duration);
@@ -59,16 +64,16 @@ std::chrono::steady_clock::duration Ticks(Duration duration) {
 
 }  // namespace
 
-LoadClient::LoadClient(boost::asio::io_context& io, const LoadTarget& target, std::string userId,
-                       uint64_t seed)
-    : _connection(io, target), _timer(io), _userId(std::move(userId)), _random(seed) {
+LoadClient::LoadClient(boost::asio::io_context& io, const LoadTarget& target, ShopView& shop,
+                       std::string userId, uint64_t seed)
+    : _connection(io, target), _timer(io), _shop(shop), _userId(std::move(userId)), _random(seed) {
     const auto keys = PawmarkServer::Signing::GenerateKeyPair();
     _privateKey = keys.privateKey;
     _publicKey = keys.publicKey;
 }
 
 void LoadClient::Post(const std::string& kind, Operation operation, const std::string& body,
-                      Clock::time_point intended, ReplyHandler then) {
+                      Clock::time_point intended, ReplyHandler then, size_t keepBytes) {
     _connection.Post(
         PawmarkServer::OperationPath(operation), body,
         [this, kind, intended, then = std::move(then)](int status, std::string reply, size_t bytes) {
@@ -83,7 +88,8 @@ void LoadClient::Post(const std::string& kind, Operation operation, const std::s
                 if (status != 200) ++_samples.errors;
             }
             then(status, reply);
-        });
+        },
+        keepBytes);
 }
 
 std::string LoadClient::Signed(Operation operation, const Engine::JsonValue& data) {
@@ -117,15 +123,24 @@ void LoadClient::TakeLogin(const std::string& reply) {
 }
 
 void LoadClient::TakeOffers(const std::string& reply) {
-    _offers.clear();
-    if (const auto parsed = Engine::JsonValue::Parse(reply)) {
-        for (const auto& cat : (*parsed)["result"]["cat_info"]["cat_list"].Elements()) {
-            if (cat["owner_user_id"].AsString() != _userId && _offers.size() < 64) {
-                _offers.emplace_back(cat[NetworkConstants::JSON_KEY_CAT_INDEX].AsInt(),
-                                     cat["owner_user_id"].AsString());
-            }
-        }
+    const auto parsed = Engine::JsonValue::Parse(reply);
+    if (!parsed) return;
+    _shop.offers.clear();
+    for (const auto& cat : (*parsed)["result"]["cat_info"]["cat_list"].Elements()) {
+        if (_shop.offers.size() >= ShopView::kMostOffers) break;
+        _shop.offers.emplace_back(cat[NetworkConstants::JSON_KEY_CAT_INDEX].AsInt(),
+                                  cat["owner_user_id"].AsString());
     }
+}
+
+int32_t LoadClient::OthersOffer() {
+    // A few draws find another's cat unless the list is nearly all this player's; then one of its own
+    // cats, which the shop refuses to sell to it, as before any list was read.
+    for (int tries = 0; tries < 4 && !_shop.offers.empty(); ++tries) {
+        const auto& [serial, owner] = _shop.offers[_random() % _shop.offers.size()];
+        if (owner != _userId) return serial;
+    }
+    return AnyCat();
 }
 
 void LoadClient::CreateAccount(double waitSeconds, std::function<void(bool)> done) {
@@ -174,13 +189,22 @@ int32_t LoadClient::AnyCat() {
 void LoadClient::Heartbeat(Clock::time_point intended) {
     const auto body = NetworkGenerator::MergeResponseData(NetworkGenerator::MakeHeartBeat(_blockHash, ""),
                                                           NetworkProtocolType::HEART_BEAT);
-    Post("heartbeat", NetworkProtocolType::HEART_BEAT, body.ToJson(), intended,
-         [this](int status, const std::string& reply) {
-             if (status == 200) {
-                 if (auto hash = NewestBlockHash(reply)) _blockHash = std::move(*hash);
-             }
-             Continue(status);
-         });
+    // Only the front of the reply is kept: the hash stands there, the blocks after it are not read.
+    Post(
+        "heartbeat", NetworkProtocolType::HEART_BEAT, body.ToJson(), intended,
+        [this](int status, const std::string& reply) {
+            if (status == 200) {
+                if (auto hash = NewestBlockHash(reply)) {
+                    _blockHash = std::move(*hash);
+                } else if (!gWarnedHeartbeat.exchange(true)) {
+                    std::cerr
+                        << "pawmark-loadgen: a heartbeat reply does not start with its newest block hash; "
+                           "players keep asking from the block they know\n";
+                }
+            }
+            Continue(status);
+        },
+        kHeartbeatKeep);
 }
 
 void LoadClient::Action(Clock::time_point intended, bool snacksOnly) {
@@ -211,21 +235,23 @@ void LoadClient::Action(Clock::time_point intended, bool snacksOnly) {
     } else if (pick < 74) {
         const auto body = NetworkGenerator::MergeResponseData(NetworkGenerator::MakeGetDataRequest(_userId),
                                                               NetworkProtocolType::GET_AUCTION_CAT_LIST);
-        Post("shoplist", NetworkProtocolType::GET_AUCTION_CAT_LIST, body.ToJson(), intended,
-             [this](int status, const std::string& reply) {
-                 // The list grows with the shop to hundreds of kilobytes; reading every copy would make
-                 // its parsing the load tool's main cost, so a player reads it now and then.
-                 if (status == 200 && (_offers.empty() || Clock::now() - _offersRead >= kOffersRefresh)) {
-                     TakeOffers(reply);
-                     _offersRead = Clock::now();
-                 }
-                 Continue(status);
-             });
+        // The list grows with the shop to megabytes; parsing every copy would be the load tool's main
+        // cost, so the players of a thread share one copy, read anew every few seconds, and the others
+        // receive theirs without keeping it.
+        const bool read = Clock::now() - _shop.read >= kOffersRefresh;
+        if (read) _shop.read = Clock::now();
+        Post(
+            "shoplist", NetworkProtocolType::GET_AUCTION_CAT_LIST, body.ToJson(), intended,
+            [this, read](int status, const std::string& reply) {
+                if (read && status == 200) TakeOffers(reply);
+                Continue(status);
+            },
+            read ? std::numeric_limits<size_t>::max() : 0);
     } else if (pick < 80) {
         signedPost("offer", NetworkProtocolType::PETSHOP_ADD_AUCTION,
                    NetworkGenerator::MakePetShopAddAuctionData(AnyCat(), 10 + _random() % 50, 1), next);
     } else if (pick < 86) {
-        const int32_t serial = _offers.empty() ? AnyCat() : _offers[_random() % _offers.size()].first;
+        const int32_t serial = OthersOffer();
         signedPost("buy", NetworkProtocolType::PETSHOP_BUY_AUCTION,
                    NetworkGenerator::MakeCatActionData(serial), next);
     } else if (pick < 90) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -35,6 +36,14 @@ struct Samples {
     uint64_t lateStarts = 0;  // open loop: sent after their intended time because the previous reply was late
 };
 
+// The pet-shop offers that the players of one thread buy from. The shop is the same for every player,
+// so one of them reads a new list now and then for all; only that thread touches it.
+struct ShopView {
+    static constexpr size_t kMostOffers = 256;
+    std::vector<std::pair<int32_t, std::string>> offers;  // cat and owner, from the front of the list
+    std::chrono::steady_clock::time_point read;           // when the last list was asked for
+};
+
 // How a simulated player paces its requests.
 struct Pacing {
     double seconds = 10;
@@ -53,7 +62,9 @@ struct Pacing {
 // a reply wakes no thread of its own.
 class LoadClient {
 public:
-    LoadClient(boost::asio::io_context& io, const LoadTarget& target, std::string userId, uint64_t seed);
+    // shop: the view that the players of io's thread share.
+    LoadClient(boost::asio::io_context& io, const LoadTarget& target, ShopView& shop, std::string userId,
+               uint64_t seed);
     LoadClient(const LoadClient&) = delete;
     LoadClient& operator=(const LoadClient&) = delete;
 
@@ -68,9 +79,11 @@ public:
     // The pause after a request that got no reply, so a server that went away is asked again now and
     // then instead of in a busy loop.
     static constexpr std::chrono::milliseconds kRetryPause{100};
-    // How long a player buys from the pet-shop list it read last before it reads a new copy (every
-    // list the server sends is still received and counted).
+    // How long the players of a thread buy from the pet-shop list read last before one of them reads a
+    // new copy (every list the server sends is still received in full and counted).
     static constexpr std::chrono::seconds kOffersRefresh{5};
+    // How much of a heartbeat reply is kept: enough for its first member, the newest block hash.
+    static constexpr size_t kHeartbeatKeep = 1024;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -79,8 +92,10 @@ private:
     using ReplyHandler = std::function<void(int status, const std::string& reply)>;
 
     // Posts and records the latency under kind, counted from intended, then calls then.
+    // keepBytes: how much of the reply's body then gets (all unless told).
     void Post(const std::string& kind, Operation operation, const std::string& body,
-              Clock::time_point intended, ReplyHandler then);
+              Clock::time_point intended, ReplyHandler then,
+              size_t keepBytes = std::numeric_limits<size_t>::max());
     // A signed game request with a fresh nonce and time, as the client sends it.
     std::string Signed(Operation operation, const Engine::JsonValue& data);
     void TryLogin();
@@ -92,18 +107,20 @@ private:
     void Heartbeat(Clock::time_point intended);
     void Action(Clock::time_point intended, bool snacksOnly);
     void TakeLogin(const std::string& reply);
+    // Replaces the shared offers with the front of a shop list.
     void TakeOffers(const std::string& reply);
+    // A cat from the shared offers that another player sells (one of this player's own if none is found).
+    int32_t OthersOffer();
     int32_t AnyCat();
 
     LoadConnection _connection;
     boost::asio::steady_timer _timer;
+    ShopView& _shop;
     std::string _userId;
     std::string _privateKey;
     std::string _publicKey;
     std::string _blockHash;
-    std::vector<int32_t> _cats;                            // own cats, as the last login named them
-    std::vector<std::pair<int32_t, std::string>> _offers;  // others' pet-shop cats from the last list
-    std::chrono::steady_clock::time_point _offersRead;     // when that list was read
+    std::vector<int32_t> _cats;  // own cats, as the last login named them
     uint64_t _startGems = 0;
     std::mt19937_64 _random;
     Samples _samples;

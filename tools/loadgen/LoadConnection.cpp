@@ -33,8 +33,10 @@ void LoadConnection::SetUpTls(asio::ssl::context& tls, const std::string& caPath
     if (!error) tls.set_verify_callback(asio::ssl::host_name_verification(host), error);
 }
 
-void LoadConnection::Post(const std::string& path, const std::string& body, ReplyHandler done) {
+void LoadConnection::Post(const std::string& path, const std::string& body, ReplyHandler done,
+                          size_t keepBytes) {
     _done = std::move(done);
+    _keepBytes = keepBytes;
     _request.clear();
     _request.reserve(path.size() + body.size() + _target.host.size() + 128);
     _request += "POST ";
@@ -100,6 +102,7 @@ void LoadConnection::Write() {
 void LoadConnection::Read() {
     _parser.emplace();
     _parser->body_limit(kReplyBodyLimit);
+    _parser->get().body().keep = _keepBytes;
     http::async_read(*_stream, _buffer, *_parser,
                      [this](const boost::system::error_code& error, size_t bytes) {
                          if (error) {
@@ -109,7 +112,7 @@ void LoadConnection::Read() {
                          auto& reply = _parser->get();
                          const int status = static_cast<int>(reply.result_int());
                          const bool keepAlive = reply.keep_alive();
-                         std::string body = std::move(reply.body());
+                         std::string body = std::move(reply.body().text);
                          _parser.reset();
                          beast::get_lowest_layer(*_stream).expires_never();
                          if (keepAlive) {

@@ -6,13 +6,15 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+
+#include "tools/loadgen/CappedStringBody.h"
 
 namespace PawmarkLoad {
 
@@ -40,8 +42,9 @@ public:
     LoadConnection& operator=(const LoadConnection&) = delete;
 
     // Posts body as JSON to path; done is called once, from the io_context, when the reply came or
-    // the request failed. One request at a time.
-    void Post(const std::string& path, const std::string& body, ReplyHandler done);
+    // the request failed, with the first keepBytes of the reply's body. One request at a time.
+    void Post(const std::string& path, const std::string& body, ReplyHandler done,
+              size_t keepBytes = std::numeric_limits<size_t>::max());
     // Drops the connection at once (no TLS close alert: the run is over or the peer is gone).
     void Close();
 
@@ -65,7 +68,8 @@ private:
     std::optional<boost::beast::ssl_stream<boost::beast::tcp_stream>> _stream;
     bool _open = false;
     boost::beast::flat_buffer _buffer;
-    std::optional<boost::beast::http::response_parser<boost::beast::http::string_body>> _parser;
+    std::optional<boost::beast::http::response_parser<CappedStringBody>> _parser;
+    size_t _keepBytes = std::numeric_limits<size_t>::max();
     std::string _request;  // the request being sent: request line, headers and body
     ReplyHandler _done;
 };

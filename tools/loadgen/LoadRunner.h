@@ -17,8 +17,9 @@ public:
     LoadRunner& operator=(const LoadRunner&) = delete;
 
     size_t Threads() const { return _contexts.size(); }
-    // The io_context of the player with this number: players are dealt out to the threads in turn.
-    boost::asio::io_context& ContextFor(size_t player) { return *_contexts[player % _contexts.size()]; }
+    // The thread of the player with this number: players are dealt out to the threads in turn.
+    size_t ThreadOf(size_t player) const { return player % _contexts.size(); }
+    boost::asio::io_context& ContextFor(size_t player) { return *_contexts[ThreadOf(player)]; }
     // Runs every io_context on its own thread until none has work left (each player's part of a phase
     // is done), then returns; work posted before is what runs.
     void RunUntilIdle();

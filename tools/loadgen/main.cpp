@@ -290,12 +290,15 @@ int main(int argc, char** argv) {
     }
 
     PawmarkLoad::LoadRunner runner(static_cast<size_t>(options.threads));
+    // One shop view per thread, shared by that thread's players.
+    std::vector<PawmarkLoad::ShopView> shops(runner.Threads());
     std::vector<std::unique_ptr<PawmarkLoad::LoadClient>> clients;
     std::random_device seeds;
     for (int i = 0; i < options.clients; ++i) {
+        const size_t player = static_cast<size_t>(i);
         clients.push_back(std::make_unique<PawmarkLoad::LoadClient>(
-            runner.ContextFor(static_cast<size_t>(i)), target, options.prefix + std::to_string(i),
-            (uint64_t{seeds()} << 32) | seeds()));
+            runner.ContextFor(player), target, shops[runner.ThreadOf(player)],
+            options.prefix + std::to_string(i), (uint64_t{seeds()} << 32) | seeds()));
     }
     // Each vector slot is written by the one thread that runs its player.
     std::vector<int> ready(clients.size(), 0);
