@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
     // to the kernel each time (each return cost a page fault per buffer on the next request); memory
     // still goes back once much of it is free.
     ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 4 << 20);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--version") != args.end()) {
         std::cout << Engine::BuildInfo::VersionLine("pawmark-server") << "\n";
