@@ -15,6 +15,8 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev
   # rendering: OpenGL through libepoxy, headless EGL on Mesa
   libepoxy-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev
+  # reduced levels of detail for meshes drawn small
+  libmeshoptimizer-dev
   # splash video
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev ffmpeg
   # network, signing, storage

@@ -21,7 +21,7 @@ bool UIBatcher::Overlaps(const Open& open, Engine::Rect bounds) {
 }
 
 void UIBatcher::Add(const Key& key, const std::vector<Engine::OverlayVertex>& vertices,
-                    const std::vector<uint32_t>& indices, Engine::Rect bounds) {
+                    const std::vector<uint32_t>& indices, Engine::Rect bounds, Engine::Rect opaque) {
     if (vertices.empty() || indices.empty()) return;
     Open* target = nullptr;
     const size_t stop = _open.size() > kLookBack ? _open.size() - kLookBack : 0;
@@ -51,6 +51,7 @@ void UIBatcher::Add(const Key& key, const std::vector<Engine::OverlayVertex>& ve
     batch.indices32.reserve(batch.indices32.size() + indices.size());
     for (uint32_t i : indices) batch.indices32.push_back(base + i);
     target->bounds.push_back(bounds);
+    if (opaque.width > 0.0f && opaque.height > 0.0f) batch.opaqueRects.push_back(opaque);
 }
 
 }  // namespace Widgets

@@ -30,9 +30,10 @@ public:
     // Appends to `out` from its current end.
     explicit UIBatcher(std::vector<Engine::OverlayBatch>& out);
 
-    // Triangles of one widget (indices into `vertices`) with their screen bounds.
+    // Triangles of one widget (indices into `vertices`) with their screen bounds and, when it has
+    // one, the screen rectangle where its pixels are fully opaque (OverlayBatch::opaqueRects).
     void Add(const Key& key, const std::vector<Engine::OverlayVertex>& vertices,
-             const std::vector<uint32_t>& indices, Engine::Rect bounds);
+             const std::vector<uint32_t>& indices, Engine::Rect bounds, Engine::Rect opaque = {});
 
     // How far back a widget may look for a batch to join.
     static constexpr size_t kLookBack = 16;

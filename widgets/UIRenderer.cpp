@@ -260,7 +260,110 @@ void UIRenderer::DrawSprite(const UIDrawItem& item, const UISprite& sprite, cons
     for (size_t i = 0; i < geometry.positions.size(); ++i)
         vertices.push_back({place.Map(geometry.positions[i]), geometry.uvs[i], color});
     const Rect bounds = Bounds(vertices);
-    batcher.Add(KeyFor(texture, false, *place.clip, bounds), vertices, geometry.indices, bounds);
+    batcher.Add(KeyFor(texture, false, *place.clip, bounds), vertices, geometry.indices, bounds,
+                OpaqueScreenRect(item, sprite, *texture, place));
+}
+
+Rect UIRenderer::OpaqueScreenRect(const UIDrawItem& item, const UISprite& sprite,
+                                  const Engine::Texture2D& texture, const Placement& place) {
+    if (ToColor32(item.color).a != 255 || !place.axisAligned()) return {};
+    const bool sliced = sprite.type() == SpriteType::Sliced;
+    if (!sliced && sprite.type() != SpriteType::Simple) return {};
+    const UISpriteData* data = sprite.GetSpriteData();
+    if (!data) return {};
+    // Texels per side: the border (all of it for a simple sprite: none).
+    const int borderL = sliced ? data->borderLeft : 0, borderR = sliced ? data->borderRight : 0;
+    const int borderT = sliced ? data->borderTop : 0, borderB = sliced ? data->borderBottom : 0;
+    const int middleW = data->width - borderL - borderR, middleH = data->height - borderT - borderB;
+    if (middleW <= 0 || middleH <= 0) return {};
+    // The opaque texel rectangle: the middle, grown into each border while the next strip is opaque.
+    int kl = borderL, kr = borderR, kt = borderT, kb = borderB;  // texels left out on each side
+    if (!OpaqueTexels(texture, data->x + kl, data->y + kt, data->width - kl - kr, data->height - kt - kb))
+        return {};
+    for (bool grew = true; grew;) {
+        grew = false;
+        const int innerW = data->width - kl - kr, innerH = data->height - kt - kb;
+        if (kl > 0 && OpaqueTexels(texture, data->x + kl - 1, data->y + kt, 1, innerH)) --kl, grew = true;
+        if (kr > 0 && OpaqueTexels(texture, data->x + data->width - kr, data->y + kt, 1, innerH))
+            --kr, grew = true;
+        if (kt > 0 && OpaqueTexels(texture, data->x + kl, data->y + kt - 1, innerW, 1)) --kt, grew = true;
+        if (kb > 0 && OpaqueTexels(texture, data->x + kl, data->y + data->height - kb, innerW, 1))
+            --kb, grew = true;
+    }
+    // The geometry's borders in local units (shrunk as the geometry shrinks them when they do not fit).
+    const Rect rect = sprite.localRect();
+    float left = static_cast<float>(borderL), right = static_cast<float>(borderR);
+    float bottom = static_cast<float>(borderB), top = static_cast<float>(borderT);
+    if (left + right > rect.width && left + right > 0.0f) {
+        const float k = rect.width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > rect.height && bottom + top > 0.0f) {
+        const float k = rect.height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float middleLocalW = rect.width - left - right, middleLocalH = rect.height - bottom - top;
+    if (middleLocalW <= 0.0f || middleLocalH <= 0.0f) return {};
+    // Screen pixels per texel in each part.
+    const float sx = place.ex.x, sy = place.ey.y;
+    const float leftScale = borderL > 0 ? left / static_cast<float>(borderL) * sx : 0.0f;
+    const float rightScale = borderR > 0 ? right / static_cast<float>(borderR) * sx : 0.0f;
+    const float bottomScale = borderB > 0 ? bottom / static_cast<float>(borderB) * sy : 0.0f;
+    const float topScale = borderT > 0 ? top / static_cast<float>(borderT) * sy : 0.0f;
+    const float middleScaleX = middleLocalW / static_cast<float>(middleW) * sx;
+    const float middleScaleY = middleLocalH / static_cast<float>(middleH) * sy;
+    const Vector2 a = place.Map(
+        {rect.xMin() + (borderL > 0 ? left * static_cast<float>(kl) / static_cast<float>(borderL) : 0.0f),
+         rect.yMin() + (borderB > 0 ? bottom * static_cast<float>(kb) / static_cast<float>(borderB) : 0.0f)});
+    const Vector2 b = place.Map(
+        {rect.xMax() - (borderR > 0 ? right * static_cast<float>(kr) / static_cast<float>(borderR) : 0.0f),
+         rect.yMax() - (borderT > 0 ? top * static_cast<float>(kt) / static_cast<float>(borderT) : 0.0f)});
+    // Bilinear filtering mixes in the texel just outside the opaque ones, over about a texel's size
+    // on screen: the part whose texels meet at that edge gives the size.
+    const auto inset = [](int k, int border, float borderScale, float middleScale) {
+        return std::ceil(k < border ? borderScale : middleScale) + 1.0f;
+    };
+    float x0 = a.x + inset(kl, borderL, leftScale, middleScaleX);
+    float x1 = b.x - inset(kr, borderR, rightScale, middleScaleX);
+    float y0 = a.y + inset(kb, borderB, bottomScale, middleScaleY);
+    float y1 = b.y - inset(kt, borderT, topScale, middleScaleY);
+    if (place.clip->clipped) {
+        const Clip& c = *place.clip;
+        x0 = std::max(x0, c.rect.xMin() + c.softness.x);
+        y0 = std::max(y0, c.rect.yMin() + c.softness.y);
+        x1 = std::min(x1, c.rect.xMax() - c.softness.x);
+        y1 = std::min(y1, c.rect.yMax() - c.softness.y);
+    }
+    // Whole pixels only.
+    x0 = std::ceil(x0);
+    y0 = std::ceil(y0);
+    x1 = std::floor(x1);
+    y1 = std::floor(y1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+bool UIRenderer::OpaqueTexels(const Engine::Texture2D& texture, int x, int y, int width, int height) {
+    const int w = texture.width(), h = texture.height();
+    // Outside the texture, clamping repeats its edge.
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(w, x + width), y1 = std::min(h, y + height);
+    const auto key = std::make_tuple(&texture, texture.version(), x0, y0, x1, y1);
+    if (auto found = _opaqueTexels.find(key); found != _opaqueTexels.end()) return found->second;
+    const std::vector<uint8_t>& pixels = texture.rawData();
+    bool opaque = texture.format() == Engine::TextureFormat::RGBA32 && x1 > x0 && y1 > y0 &&
+                  pixels.size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    for (int row = y0; opaque && row < y1; ++row) {
+        // Texture rows run from the bottom.
+        const size_t start =
+            (static_cast<size_t>(h - 1 - row) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4;
+        for (int i = 0; i < x1 - x0 && opaque; ++i)
+            opaque = pixels[start + static_cast<size_t>(i) * 4 + 3] == 255;
+    }
+    _opaqueTexels.emplace(key, opaque);
+    return opaque;
 }
 
 void UIRenderer::DrawTexture(const UIDrawItem& item, const UITexture& widget, const Placement& place,

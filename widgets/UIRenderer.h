@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/math/Rect.h"
@@ -95,6 +96,13 @@ private:
                      UIBatcher& batcher);
     void DrawLabel(const UIDrawItem& item, UILabel& label, const Placement& place, UIBatcher& batcher);
 
+    // The screen rectangle where a sprite's pixels come out fully opaque (its opaque texels drawn at
+    // full alpha, upright), for the backend to skip what lies under it; empty when there is none.
+    Engine::Rect OpaqueScreenRect(const UIDrawItem& item, const UISprite& sprite,
+                                  const Engine::Texture2D& texture, const Placement& place);
+    // Whether every texel of the atlas rectangle (rows counted from the top) has full alpha.
+    bool OpaqueTexels(const Engine::Texture2D& texture, int x, int y, int width, int height);
+
     std::shared_ptr<Engine::Texture2D> AtlasTexture(const UIAtlas& atlas);
     std::shared_ptr<Engine::Texture> TextureFor(const UITexture& texture);
     std::shared_ptr<Engine::Texture> GlyphPage(int page);
@@ -104,6 +112,8 @@ private:
     std::map<const UIPanel*, Clip> _clips;
     std::map<std::string, std::shared_ptr<Engine::Texture2D>> _textures;  // by resource path; null: failed
     std::set<std::string> _reported;                                      // sprites already logged missing
+    // Answers of OpaqueTexels by texture, version and rectangle.
+    std::map<std::tuple<const Engine::Texture2D*, uint64_t, int, int, int, int>, bool> _opaqueTexels;
     struct PageTexture {
         std::shared_ptr<Engine::Texture2D> texture;
         uint32_t version = 0;

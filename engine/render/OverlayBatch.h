@@ -39,6 +39,10 @@ struct OverlayBatch {
     bool clipped = false;
     Rect clipRect;
     Vector2 clipSoftness;
+    // Screen rectangles (whole pixels, inside what the batch draws and its clip) where every pixel
+    // it draws comes out fully opaque: nothing drawn before it there can show, so the backend spares
+    // drawing that (the cameras' scene, earlier batches). Leave empty when unsure.
+    std::vector<Rect> opaqueRects;
 
     size_t indexCount() const { return indices32.empty() ? indices16.size() : indices32.size(); }
 };

@@ -1,4 +1,5 @@
 #include <epoxy/gl.h>
+#include <meshoptimizer.h>
 
 #include "engine/render/gl/GLRenderBackend.h"
 
@@ -21,6 +22,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenCover.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLShaderSource.h"
@@ -44,7 +46,18 @@ struct GpuSubmesh {
     uint32_t first = 0;
     uint32_t count = 0;
     bool drawable = false;
+    // A reduced level of detail for when the mesh looks small (count 0: none).
+    uint32_t lodFirst = 0;
+    uint32_t lodCount = 0;
 };
+
+// A submesh of this many triangles or more gets a reduced level of detail, with about a quarter of
+// its triangles and a shape within kLodError (of the mesh's size) of the full one.
+constexpr uint32_t kLodMinTriangles = 2000;
+constexpr float kLodError = 0.004f;
+// Drawn smaller than this (bounding-sphere radius in pixels), a mesh uses its reduced level: on a
+// software rasteriser, triangles of a pixel or less cost vertex and set-up time that shows nowhere.
+constexpr float kLodPixelRadius = 96.0f;
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -74,11 +87,27 @@ struct GpuProgram {
 struct ProgramKey {
     uint64_t shader;
     size_t pass;
+    uint32_t switches;
     bool operator==(const ProgramKey&) const = default;
 };
 struct ProgramKeyHash {
-    size_t operator()(const ProgramKey& k) const { return std::hash<uint64_t>()(k.shader * 31 + k.pass); }
+    size_t operator()(const ProgramKey& k) const {
+        return std::hash<uint64_t>()((k.shader * 31 + k.pass) * 257 + k.switches);
+    }
 };
+
+// Bit i: the material turns on the shader's switch i (GLShaderSource::Switches); 32 at most.
+uint32_t SwitchesOn(const Shader& shader, const std::vector<std::string>& names, const Material& material) {
+    uint32_t on = 0;
+    for (size_t i = 0; i < names.size() && i < 32; ++i) {
+        const ShaderProperty* prop = shader.FindProperty(names[i]);
+        if (!prop) continue;
+        const float value = prop->kind == ShaderPropertyKind::Float ? material.GetFloat(names[i])
+                                                                    : material.GetVector(names[i]).w;
+        if (value > 0.0f) on |= 1u << i;
+    }
+    return on;
+}
 
 // Per-camera values every program receives.
 struct CameraUniforms {
@@ -88,6 +117,9 @@ struct CameraUniforms {
     Color lightColor{0, 0, 0, 1};
     Color ambient;
     float screen[4] = {1, 1, 1, 1};
+    // Pixels per world unit at distance 1 (perspective) or at any distance (orthographic).
+    float pixelsPerUnit = 1.0f;
+    bool orthographic = false;
 };
 
 GLuint Compile(GLenum stage, const std::string& source, const std::string& what) {
@@ -177,6 +209,7 @@ struct GLRenderBackend::Impl {
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::unordered_map<ProgramKey, GpuProgram, ProgramKeyHash> programs;
     std::unordered_set<uint64_t> reportedMeshes;
+    std::unordered_map<uint64_t, std::vector<std::string>> shaderSwitches;  // by shader
     GLuint bonesUbo = 0;
     // The overlay's program and streamed buffers.
     struct OverlayProgram {
@@ -184,13 +217,30 @@ struct GLRenderBackend::Impl {
         GLint screenSize = -1, texture = -1, clipRect = -1, clipSoftness = -1;
     };
     OverlayProgram overlayPrograms[3][2];  // [mode][clipped]
+    OverlayProgram coverProgram;           // depth only
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     std::vector<OverlayBatch> overlayBatches;
     std::vector<uint32_t> overlayIndices;
     std::vector<OverlayVertex> overlayVertices;
+    struct OverlayRange {
+        size_t first = 0, count = 0;
+        // The batch's pixels that no later opaque batch hides; empty: nothing of it shows.
+        ScreenCover::Box visible;
+        // Much of that box lies under later opaque rectangles: a depth test against them spares
+        // those pixels.
+        bool depthTested = false;
+    };
+    std::vector<OverlayRange> overlayRanges;
+    // Every opaque rectangle of this frame's overlay: the screen cameras need not draw under them.
+    std::vector<ScreenCover::Box> overlayCovers;
+    std::vector<size_t> overlayCoverOwners;  // the batch of each
+    bool overlayDepthTested = false;
+    // Those rectangles as quads at the end of the overlay's index buffer.
+    size_t coverFirst = 0, coverCount = 0;
     std::vector<Engine::DrawItem> items;
     std::vector<GpuVertex> vertexScratch;
     std::vector<uint32_t> indexScratch;
+    std::vector<uint32_t> lodScratch;
     bool reportedGlError = false;
 
     void Init();
@@ -201,10 +251,15 @@ struct GLRenderBackend::Impl {
     GLuint UseTexture(const Texture& texture);
     GpuTexture* UseRenderTexture(const RenderTexture& texture);
     void ApplySampler(const Texture& texture);
-    GpuProgram* UseProgram(const Shader& shader, size_t pass);
-    void DrawCamera(Camera& camera);
+    GpuProgram* UseProgram(const Shader& shader, size_t pass, uint32_t switches);
+    void DrawCamera(Camera& camera, bool overlayFollows);
     void DrawOne(const Engine::DrawItem& item, const CameraUniforms& cu);
     void SetMaterialUniforms(GpuProgram& program, const Material& material);
+    void PrepareOverlay();
+    void DrawCoversIntoDepth();
+    void DrawCoversByBatchIntoDepth();
+    void SetDepthRange(double nearest, double farthest);
+    double BatchDepth(size_t batch) const;
     void DrawOverlay();
     void CheckErrors(const char* where);
 };
@@ -227,6 +282,10 @@ void GLRenderBackend::Impl::Init() {
             o.clipRect = glGetUniformLocation(o.program, "uClipRect");
             o.clipSoftness = glGetUniformLocation(o.program, "uClipSoftness");
         }
+    coverProgram.program =
+        Link(GLShaderSource::OverlayVertex(gles), GLShaderSource::CoverFragment(gles), "cover");
+    if (coverProgram.program)
+        coverProgram.screenSize = glGetUniformLocation(coverProgram.program, "uScreenSize");
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
     glGenBuffers(1, &overlayIbo);
@@ -266,6 +325,7 @@ void GLRenderBackend::Impl::Shutdown() {
     for (auto& row : overlayPrograms)
         for (OverlayProgram& o : row)
             if (o.program) glDeleteProgram(o.program);
+    if (coverProgram.program) glDeleteProgram(coverProgram.program);
     glDeleteVertexArrays(1, &overlayVao);
     glDeleteBuffers(1, &overlayVbo);
     glDeleteBuffers(1, &overlayIbo);
@@ -284,6 +344,7 @@ void GLRenderBackend::Impl::FreeAsset(uint64_t id) {
         glDeleteTextures(1, &it->second.texture);
         textures.erase(it);
     }
+    shaderSwitches.erase(id);
     std::erase_if(programs, [&](auto& entry) {
         if (entry.first.shader != id) return false;
         if (entry.second.program) glDeleteProgram(entry.second.program);
@@ -403,6 +464,17 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
         sm.count = static_cast<uint32_t>(tri.size() - tri.size() % 3);
         sm.drawable = sm.count > 0;
         indexScratch.insert(indexScratch.end(), tri.begin(), tri.begin() + sm.count);
+        // Meshes rebuilt every frame are not worth simplifying.
+        if (mesh.isDynamic() || sm.count / 3 < kLodMinTriangles) continue;
+        lodScratch.resize(sm.count);
+        const size_t reduced = meshopt_simplify(lodScratch.data(), indexScratch.data() + sm.first, sm.count,
+                                                vertexScratch[0].position, n, sizeof(GpuVertex), sm.count / 4,
+                                                kLodError, 0, nullptr);
+        if (reduced == 0 || reduced > sm.count * 3 / 4) continue;  // too little gained
+        sm.lodFirst = static_cast<uint32_t>(indexScratch.size());
+        sm.lodCount = static_cast<uint32_t>(reduced);
+        indexScratch.insert(indexScratch.end(), lodScratch.begin(),
+                            lodScratch.begin() + static_cast<std::ptrdiff_t>(reduced));
     }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t)),
                  indexScratch.empty() ? nullptr : indexScratch.data(), usage);
@@ -490,15 +562,19 @@ GLuint GLRenderBackend::Impl::UseTexture(const Texture& texture) {
     return g.texture;
 }
 
-GpuProgram* GLRenderBackend::Impl::UseProgram(const Shader& shader, size_t pass) {
-    ProgramKey key{shader.assetId(), pass};
+GpuProgram* GLRenderBackend::Impl::UseProgram(const Shader& shader, size_t pass, uint32_t switches) {
+    ProgramKey key{shader.assetId(), pass, switches};
     auto it = programs.find(key);
     if (it != programs.end()) return it->second.valid ? &it->second : nullptr;
     GpuProgram& p = programs[key];
     const ShaderPass& sp = shader.passes()[pass];
     std::string what = "shader \"" + shader.name() + "\" pass " + std::to_string(pass);
-    p.program =
-        Link(GLShaderSource::Vertex(shader, sp, gles), GLShaderSource::Fragment(shader, sp, gles), what);
+    std::vector<std::string> defines;
+    const std::vector<std::string>& names = shaderSwitches[shader.assetId()];
+    for (size_t i = 0; i < names.size() && i < 32; ++i)
+        if (switches & (1u << i)) defines.push_back(names[i]);
+    p.program = Link(GLShaderSource::Vertex(shader, sp, gles, defines),
+                     GLShaderSource::Fragment(shader, sp, gles, defines), what);
     if (!p.program) return nullptr;
     p.valid = true;
     auto loc = [&](const char* name) { return glGetUniformLocation(p.program, name); };
@@ -579,10 +655,28 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
     Matrix4x4 nm4 = item.model.inverse().transpose();
     float nm[9] = {nm4(0, 0), nm4(1, 0), nm4(2, 0), nm4(0, 1), nm4(1, 1),
                    nm4(2, 1), nm4(0, 2), nm4(1, 2), nm4(2, 2)};
+    // Small on screen: the reduced level of detail, if the mesh has one.
+    uint32_t first = sm.first, count = sm.count;
+    if (sm.lodCount > 0) {
+        const Matrix4x4& place = skinned ? (*item.bonePalette)[0] : item.model;
+        const float scale =
+            std::max({Vector3(place.GetColumn(0)).magnitude(), Vector3(place.GetColumn(1)).magnitude(),
+                      Vector3(place.GetColumn(2)).magnitude()});
+        float pixels = item.mesh->bounds().extents.magnitude() * scale * cu.pixelsPerUnit;
+        if (!cu.orthographic) pixels /= std::max(1e-4f, std::sqrt(item.distanceSq));
+        if (pixels < kLodPixelRadius) {
+            first = sm.lodFirst;
+            count = sm.lodCount;
+        }
+    }
     // A mirroring transform (negative scale) turns clockwise faces around.
     glFrontFace(item.model.determinant() < 0 ? GL_CCW : GL_CW);
+    auto known = shaderSwitches.find(shader.assetId());
+    if (known == shaderSwitches.end())
+        known = shaderSwitches.emplace(shader.assetId(), GLShaderSource::Switches(shader)).first;
+    const uint32_t switches = SwitchesOn(shader, known->second, *item.material);
     for (size_t pass = 0; pass < shader.passes().size(); ++pass) {
-        GpuProgram* p = UseProgram(shader, pass);
+        GpuProgram* p = UseProgram(shader, pass, switches);
         if (!p) continue;
         const ShaderPass& sp = shader.passes()[pass];
         glUseProgram(p->program);
@@ -613,14 +707,14 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
             glDisable(GL_DEPTH_TEST);
         glDepthMask(sp.depthWrite ? GL_TRUE : GL_FALSE);
         glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(sm.first) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
         ++stats.drawCalls;
-        stats.triangles += sm.count / 3;
+        stats.triangles += count / 3;
     }
 }
 
-void GLRenderBackend::Impl::DrawCamera(Camera& camera) {
+void GLRenderBackend::Impl::DrawCamera(Camera& camera, bool overlayFollows) {
     int targetW = std::max(1, Screen::width()), targetH = std::max(1, Screen::height());
     GLuint framebuffer = screenFramebuffer;
     if (camera.targetTexture()) {
@@ -638,8 +732,12 @@ void GLRenderBackend::Impl::DrawCamera(Camera& camera) {
     int y1 = std::clamp(static_cast<int>(std::lround(r.y + r.height)), 0, targetH);
     if (x1 <= x0 || y1 <= y0) return;
     glViewport(x0, y0, x1 - x0, y1 - y0);
+    // On the screen, what the overlay's opaque panels will cover is neither cleared nor drawn.
+    ScreenCover::Box shown{x0, y0, x1, y1};
+    if (overlayFollows && framebuffer == screenFramebuffer)
+        shown = ScreenCover::UncoveredBounds(shown, overlayCovers);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glScissor(shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     switch (camera.clearFlags()) {
@@ -657,6 +755,11 @@ void GLRenderBackend::Impl::DrawCamera(Camera& camera) {
             break;
     }
     ++stats.cameras;
+    // Pixels an opaque panel will cover are marked nearest in the depth buffer, so that the scene's
+    // fragments there fail the depth test before any shading.
+    if (overlayFollows && framebuffer == screenFramebuffer && !shown.empty() &&
+        camera.clearFlags() != CameraClearFlags::Nothing)
+        DrawCoversIntoDepth();
 
     CameraUniforms cu;
     cu.view = camera.worldToCameraMatrix();
@@ -674,27 +777,34 @@ void GLRenderBackend::Impl::DrawCamera(Camera& camera) {
     cu.screen[1] = static_cast<float>(y1 - y0);
     cu.screen[2] = 1.0f / cu.screen[0];
     cu.screen[3] = 1.0f / cu.screen[1];
+    cu.orthographic = camera.orthographic();
+    cu.pixelsPerUnit =
+        cu.orthographic
+            ? cu.screen[1] / (2.0f * std::max(1e-4f, camera.orthographicSize()))
+            : cu.screen[1] / (2.0f * std::tan(camera.fieldOfView() * 0.5f * 3.14159265f / 180.0f));
 
-    RenderList::Build(camera, items);
-    for (const Engine::DrawItem& item : items) DrawOne(item, cu);
+    RenderList::Build(camera, items);  // also when hidden: renderers still hear that the camera drew
+    if (!shown.empty())
+        for (const Engine::DrawItem& item : items) DrawOne(item, cu);
     items.clear();  // holds meshes and materials, which must be free to go before the next frame
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 }
 
-void GLRenderBackend::Impl::DrawOverlay() {
+void GLRenderBackend::Impl::PrepareOverlay() {
     Overlay::Collect(overlayBatches);
-    if (overlayBatches.empty()) return;
-    int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-    // Every batch goes into one vertex and one index buffer; indices are rebased to 32 bits so that
-    // no base-vertex draw (missing from GLES 3.0) is needed.
     overlayVertices.clear();
     overlayIndices.clear();
-    struct Range {
-        size_t first, count;
-    };
-    std::vector<Range> ranges;
-    ranges.reserve(overlayBatches.size());
+    overlayRanges.clear();
+    overlayCovers.clear();
+    overlayCoverOwners.clear();
+    overlayDepthTested = false;
+    coverCount = 0;
+    if (overlayBatches.empty()) return;
+    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    // Every batch goes into one vertex and one index buffer; indices are rebased to 32 bits so that
+    // no base-vertex draw (missing from GLES 3.0) is needed.
+    overlayRanges.reserve(overlayBatches.size());
     for (const OverlayBatch& b : overlayBatches) {
         uint32_t base = static_cast<uint32_t>(overlayVertices.size());
         size_t first = overlayIndices.size();
@@ -710,8 +820,140 @@ void GLRenderBackend::Impl::DrawOverlay() {
         count -= count % 3;
         overlayIndices.resize(first + count);
         overlayVertices.insert(overlayVertices.end(), b.vertices.begin(), b.vertices.end());
-        ranges.push_back({first, count});
+        overlayRanges.push_back({first, count, {}});
     }
+    // From the top batch down: each batch shows only where no later opaque rectangle lies.
+    for (size_t i = overlayBatches.size(); i-- > 0;) {
+        const OverlayBatch& b = overlayBatches[i];
+        OverlayRange& range = overlayRanges[i];
+        if (range.count == 0 || b.vertices.empty()) continue;
+        float bx0 = b.vertices[0].position.x, bx1 = bx0, by0 = b.vertices[0].position.y, by1 = by0;
+        for (const OverlayVertex& v : b.vertices) {
+            bx0 = std::min(bx0, v.position.x);
+            bx1 = std::max(bx1, v.position.x);
+            by0 = std::min(by0, v.position.y);
+            by1 = std::max(by1, v.position.y);
+        }
+        if (b.clipped) {
+            bx0 = std::max(bx0, b.clipRect.xMin());
+            by0 = std::max(by0, b.clipRect.yMin());
+            bx1 = std::min(bx1, b.clipRect.xMax());
+            by1 = std::min(by1, b.clipRect.yMax());
+        }
+        const ScreenCover::Box bounds{std::clamp(static_cast<int>(std::floor(bx0)), 0, w),
+                                      std::clamp(static_cast<int>(std::floor(by0)), 0, h),
+                                      std::clamp(static_cast<int>(std::ceil(bx1)), 0, w),
+                                      std::clamp(static_cast<int>(std::ceil(by1)), 0, h)};
+        range.visible = ScreenCover::UncoveredBounds(bounds, overlayCovers);
+        if (range.visible.empty()) continue;
+        const ScreenCover::Box& v = range.visible;
+        int64_t hidden = 0;
+        for (const ScreenCover::Box& c : overlayCovers) {
+            const int64_t cw = std::min(c.x1, v.x1) - std::max(c.x0, v.x0);
+            const int64_t ch = std::min(c.y1, v.y1) - std::max(c.y0, v.y0);
+            if (cw > 0 && ch > 0) hidden += cw * ch;
+        }
+        range.depthTested = hidden * 4 > int64_t{v.x1 - v.x0} * (v.y1 - v.y0);
+        overlayDepthTested = overlayDepthTested || range.depthTested;
+        // Only what this batch really draws over covers: not when it adds light or is only coverage.
+        if (b.blend == BlendMode::Additive || b.alphaOnly) continue;
+        for (const Rect& r : b.opaqueRects) {
+            const ScreenCover::Box box{
+                static_cast<int>(std::ceil(r.xMin())), static_cast<int>(std::ceil(r.yMin())),
+                static_cast<int>(std::floor(r.xMax())), static_cast<int>(std::floor(r.yMax()))};
+            if (box.empty()) continue;
+            overlayCovers.push_back(box);
+            overlayCoverOwners.push_back(i);
+        }
+    }
+    coverFirst = overlayIndices.size();
+    for (const ScreenCover::Box& c : overlayCovers) {
+        const auto base = static_cast<uint32_t>(overlayVertices.size());
+        const float x0 = static_cast<float>(c.x0), y0 = static_cast<float>(c.y0);
+        const float x1 = static_cast<float>(c.x1), y1 = static_cast<float>(c.y1);
+        for (Vector2 p : {Vector2(x0, y0), Vector2(x0, y1), Vector2(x1, y1), Vector2(x1, y0)})
+            overlayVertices.push_back({p, {0, 0}, {0, 0, 0, 0}});
+        overlayIndices.insert(overlayIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    coverCount = overlayIndices.size() - coverFirst;
+    // One upload serves the depth marks under the cameras and the overlay itself.
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(OverlayVertex)),
+                 overlayVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayIndices.size() * sizeof(uint32_t)),
+                 overlayIndices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void GLRenderBackend::Impl::DrawCoversIntoDepth() {
+    if (coverCount == 0 || !coverProgram.program) return;
+    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    // The marks are in screen pixels, whatever part of the screen the camera draws.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(0, 0, w, h);
+    glUseProgram(coverProgram.program);
+    glUniform2f(coverProgram.screenSize, static_cast<float>(w), static_cast<float>(h));
+    glBindVertexArray(overlayVao);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    // Nearest: no scene fragment passes a less-than test there.
+    SetDepthRange(0.0, 0.0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(coverCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(coverFirst * sizeof(uint32_t)));
+    SetDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void GLRenderBackend::Impl::SetDepthRange(double nearest, double farthest) {
+    if (gles)
+        glDepthRangef(static_cast<float>(nearest), static_cast<float>(farthest));
+    else
+        glDepthRange(nearest, farthest);
+}
+
+// Later batches lie nearer, so that a batch fails the depth test where a later one's opaque
+// rectangle was marked and passes where its own or an earlier one's was.
+double GLRenderBackend::Impl::BatchDepth(size_t batch) const {
+    return 1.0 - static_cast<double>(batch + 1) / static_cast<double>(overlayBatches.size() + 2);
+}
+
+void GLRenderBackend::Impl::DrawCoversByBatchIntoDepth() {
+    if (coverCount == 0 || !coverProgram.program) return;
+    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(coverProgram.program);
+    glUniform2f(coverProgram.screenSize, static_cast<float>(w), static_cast<float>(h));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);  // the nearest, latest batch's mark stays
+    // Covers were gathered from the top batch down, so each batch's are in one run.
+    for (size_t start = 0; start < overlayCovers.size();) {
+        size_t end = start;
+        while (end < overlayCovers.size() && overlayCoverOwners[end] == overlayCoverOwners[start]) ++end;
+        const double depth = BatchDepth(overlayCoverOwners[start]);
+        SetDepthRange(depth, depth);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>((coverFirst + start * 6) * sizeof(uint32_t)));
+        start = end;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+}
+
+void GLRenderBackend::Impl::DrawOverlay() {
+    if (overlayBatches.empty()) return;
+    int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
@@ -719,15 +961,14 @@ void GLRenderBackend::Impl::DrawOverlay() {
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(OverlayVertex)),
-                 overlayVertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayIndices.size() * sizeof(uint32_t)),
-                 overlayIndices.data(), GL_STREAM_DRAW);
+    if (overlayDepthTested) DrawCoversByBatchIntoDepth();
+    // Every batch is scissored to the part of it that shows: the rasteriser skips the rest.
+    glEnable(GL_SCISSOR_TEST);
     const OverlayProgram* current = nullptr;
     for (size_t i = 0; i < overlayBatches.size(); ++i) {
         const OverlayBatch& b = overlayBatches[i];
-        if (ranges[i].count == 0) continue;
+        const OverlayRange& range = overlayRanges[i];
+        if (range.count == 0 || range.visible.empty()) continue;
         int mode = b.alphaOnly ? 1 : (b.blend == BlendMode::Premultiplied ? 2 : 0);
         const OverlayProgram& program = overlayPrograms[mode][b.clipped ? 1 : 0];
         if (!program.program) continue;
@@ -745,28 +986,33 @@ void GLRenderBackend::Impl::DrawOverlay() {
             blend = BlendMode::Alpha;
         SetBlend(blend);
         if (b.clipped) {
+            // The scissor (within the clip) spares the rasterizer everything outside; the shader cuts
+            // the exact edge.
             Rect c = b.clipRect;
             glUniform4f(program.clipRect, c.xMin(), c.yMin(), c.xMax(), c.yMax());
             glUniform2f(program.clipSoftness, b.clipSoftness.x, b.clipSoftness.y);
-            // The scissor spares the rasterizer everything outside; the shader cuts the exact edge.
-            int x0 = std::clamp(static_cast<int>(std::floor(c.xMin())), 0, w);
-            int y0 = std::clamp(static_cast<int>(std::floor(c.yMin())), 0, h);
-            int x1 = std::clamp(static_cast<int>(std::ceil(c.xMax())), 0, w);
-            int y1 = std::clamp(static_cast<int>(std::ceil(c.yMax())), 0, h);
-            if (x1 <= x0 || y1 <= y0) continue;
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, y0, x1 - x0, y1 - y0);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ranges[i].count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(ranges[i].first * sizeof(uint32_t)));
+        const ScreenCover::Box& v = range.visible;
+        glScissor(v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0);
+        if (range.depthTested) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            const double depth = BatchDepth(i);
+            SetDepthRange(depth, depth);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(range.first * sizeof(uint32_t)));
         ++stats.drawCalls;
         ++stats.overlayBatches;
-        stats.triangles += ranges[i].count / 3;
+        stats.triangles += range.count / 3;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    SetDepthRange(0.0, 1.0);
     glDepthMask(GL_TRUE);
 }
 
@@ -803,7 +1049,9 @@ void GLRenderBackend::RenderFrame() {
     d.FreeReleased();
     d.stats = {};
     glFrontFace(GL_CW);
-    for (Camera* camera : RenderList::FrameCameras()) d.DrawCamera(*camera);
+    // The overlay is gathered first, so that the cameras know which screen pixels it covers.
+    d.PrepareOverlay();
+    for (Camera* camera : RenderList::FrameCameras()) d.DrawCamera(*camera, true);
     d.DrawOverlay();
     d.CheckErrors("a frame");
 }
@@ -813,7 +1061,7 @@ void GLRenderBackend::RenderCamera(Camera& camera) {
     d.FreeReleased();
     d.stats = {};
     glFrontFace(GL_CW);
-    d.DrawCamera(camera);
+    d.DrawCamera(camera, false);
     d.CheckErrors("a camera");
 }
 

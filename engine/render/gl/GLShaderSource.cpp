@@ -84,16 +84,40 @@ std::string PropertyUniforms(const Shader& shader) {
     return out;
 }
 
-}  // namespace
-
-std::string GLShaderSource::Vertex(const Shader& shader, const ShaderPass& pass, bool gles) {
-    return VersionLine(gles) + "#define ENGINE_MAX_BONES " + std::to_string(kMaxBones) + "\n" +
-           kVertexInputs + kCommonUniforms + PropertyUniforms(shader) + kSkinning + "#line 1\n" +
-           pass.vertexSource;
+std::string SwitchDefines(const std::vector<std::string>& switches) {
+    std::string out;
+    for (const std::string& name : switches) out += "#define " + name + "_ON 1\n";
+    return out;
 }
 
-std::string GLShaderSource::Fragment(const Shader& shader, const ShaderPass& pass, bool gles) {
-    return VersionLine(gles) + kCommonUniforms + PropertyUniforms(shader) + "#line 1\n" + pass.fragmentSource;
+}  // namespace
+
+std::vector<std::string> GLShaderSource::Switches(const Shader& shader) {
+    std::vector<std::string> out;
+    for (const ShaderProperty& p : shader.properties()) {
+        if (p.kind == ShaderPropertyKind::Texture) continue;
+        const std::string tested = p.name + "_ON";
+        for (const ShaderPass& pass : shader.passes())
+            if (pass.vertexSource.find(tested) != std::string::npos ||
+                pass.fragmentSource.find(tested) != std::string::npos) {
+                out.push_back(p.name);
+                break;
+            }
+    }
+    return out;
+}
+
+std::string GLShaderSource::Vertex(const Shader& shader, const ShaderPass& pass, bool gles,
+                                   const std::vector<std::string>& switches) {
+    return VersionLine(gles) + SwitchDefines(switches) + "#define ENGINE_MAX_BONES " +
+           std::to_string(kMaxBones) + "\n" + kVertexInputs + kCommonUniforms + PropertyUniforms(shader) +
+           kSkinning + "#line 1\n" + pass.vertexSource;
+}
+
+std::string GLShaderSource::Fragment(const Shader& shader, const ShaderPass& pass, bool gles,
+                                     const std::vector<std::string>& switches) {
+    return VersionLine(gles) + SwitchDefines(switches) + kCommonUniforms + PropertyUniforms(shader) +
+           "#line 1\n" + pass.fragmentSource;
 }
 
 std::string GLShaderSource::OverlayVertex(bool gles) {
@@ -112,6 +136,10 @@ void main() {
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+}
+
+std::string GLShaderSource::CoverFragment(bool gles) {
+    return VersionLine(gles) + "out vec4 fragColor;\nvoid main() { fragColor = vec4(0.0); }\n";
 }
 
 // Each variant is its own program: on a software rasterizer a branch on a uniform still costs

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -13,12 +15,23 @@ class GLShaderSource {
 public:
     static constexpr int kMaxBones = 128;
 
-    static std::string Vertex(const Shader& shader, const ShaderPass& pass, bool gles);
-    static std::string Fragment(const Shader& shader, const ShaderPass& pass, bool gles);
+    // `switches`: properties whose "#define <name>_ON" goes in front (Switches, SwitchesOn).
+    static std::string Vertex(const Shader& shader, const ShaderPass& pass, bool gles,
+                              const std::vector<std::string>& switches = {});
+    static std::string Fragment(const Shader& shader, const ShaderPass& pass, bool gles,
+                                const std::vector<std::string>& switches = {});
+
+    // A shader's switches: the properties whose "<name>_ON" one of its passes tests. A switch is on
+    // when the material's value is above 0 (a float, or the last component of a colour or vector).
+    // Each combination compiles its own program, so that a pass can leave out with #ifdef what is
+    // off: a software rasteriser pays for both sides of a branch on a uniform.
+    static std::vector<std::string> Switches(const Shader& shader);
     // The overlay's own programs, one per kind of batch. mode: 0 texture x colour, 1 coverage (R8)
     // with the vertex colour, 2 premultiplied texture x colour; clipped adds the clip rectangle.
     static std::string OverlayVertex(bool gles);
     static std::string OverlayFragment(bool gles, int mode, bool clipped);
+    // Draws nothing visible: for marking overlay-covered pixels in the depth buffer.
+    static std::string CoverFragment(bool gles);
 };
 
 }  // namespace Engine

@@ -75,6 +75,47 @@ protected:
         EXPECT_TRUE(PictureCompare::Near({0, 0, 255, 255}, 4)(Render()->GetPixel(5, 90)));
     }
 
+    // Opaque rectangles only spare work: the picture is the same with and without them, whether a
+    // batch lies under a later one's rectangle (hidden there), over it (still drawn), or the scene
+    // lies under them (hidden below, showing elsewhere).
+    void CheckOpaqueRectanglesChangeNothing() {
+        MakeCamera({0, 0, -5}, {0, 0, 0, 1});
+        MakeObject(Mesh::CreateCube(1.0f), MakeMaterial("Unlit/Color", {0, 0, 1, 1}));
+        struct Layout {
+            const char* what;
+            Rect white, red;              // two opaque panels, red drawn after white
+            bool whiteClaims, redClaims;  // whether each tells its rectangle
+        };
+        const std::vector<Layout> layouts = {
+            {"a bottom panel", {0, 0, 96, 48}, {0, 0, 40, 96}, true, false},
+            {"both panels", {0, 0, 96, 48}, {0, 0, 40, 96}, true, true},
+            {"a panel over the middle of another", {0, 0, 96, 48}, {20, 8, 56, 32}, true, true},
+            {"a rectangle over all the screen", {0, 0, 96, 96}, {0, 0, 40, 96}, true, false},
+        };
+        for (const Layout& layout : layouts) {
+            bool claim = false;
+            Overlay::AddSource("test", [&](std::vector<OverlayBatch>& out) {
+                out.push_back(Quad({0, 0, 96, 96}, {0, 255, 0, 128}));  // a veil over the scene
+                OverlayBatch white = Quad(layout.white, {255, 255, 255, 255});
+                OverlayBatch red = Quad(layout.red, {255, 0, 0, 255});
+                if (claim && layout.whiteClaims) white.opaqueRects = {layout.white};
+                if (claim && layout.redClaims) red.opaqueRects = {layout.red};
+                out.push_back(white);
+                out.push_back(red);
+                out.push_back(Quad({30, 30, 36, 36}, {0, 0, 255, 96}));  // translucent, on top
+            });
+            const std::vector<Color32> plain = Render()->GetPixels32();
+            claim = true;
+            auto spared = Render();
+            const std::vector<Color32> sparedPixels = spared->GetPixels32();
+            ASSERT_EQ(plain.size(), sparedPixels.size());
+            size_t different = 0;
+            for (size_t i = 0; i < plain.size(); ++i) different += plain[i] == sparedPixels[i] ? 0 : 1;
+            EXPECT_EQ(different, 0u) << layout.what;
+            PictureCompare::Save(*spared, "overlay_opaque");
+        }
+    }
+
     static OverlayBatch Quad(Rect r, Color32 colour, std::shared_ptr<Texture> texture = nullptr) {
         OverlayBatch b;
         b.texture = std::move(texture);
@@ -93,6 +134,10 @@ TEST_F(OverlayRenderTest, ClippingSoftEdgesCoverageAndOrder) {
     DrawAndCheck();
 }
 
+TEST_F(OverlayRenderTest, OpaqueRectanglesChangeNoPixel) {
+    CheckOpaqueRectanglesChangeNothing();
+}
+
 // The same overlay through an OpenGL ES 3.0 context.
 class OverlayRenderGlesTest : public OverlayRenderTest {
 protected:
@@ -101,6 +146,10 @@ protected:
 
 TEST_F(OverlayRenderGlesTest, ClippingSoftEdgesCoverageAndOrder) {
     DrawAndCheck();
+}
+
+TEST_F(OverlayRenderGlesTest, OpaqueRectanglesChangeNoPixel) {
+    CheckOpaqueRectanglesChangeNothing();
 }
 
 }  // namespace
