@@ -34,15 +34,17 @@ void main() {
     vec3 albedo = baseTex.rgb * _DiffuseColor.rgb;
     // Patterns keep the base texture's shading detail (fur strokes) by taking its brightness.
     float detail = dot(baseTex.rgb, vec3(0.299, 0.587, 0.114));
-    // Layers that are not painted cost no texture reads (most cats have one or none).
-    if (_PatternColor.a > 0.0) {
-        float m1 = PatternMask(texture(_SubTex, vUV)) * _PatternColor.a;
-        albedo = mix(albedo, _PatternColor.rgb * detail, m1);
-    }
-    if (_PatternColor2.a > 0.0) {
-        float m2 = PatternMask(texture(_SubTex2, vUV)) * _PatternColor2.a;
-        albedo = mix(albedo, _PatternColor2.rgb * detail, m2);
-    }
+    // A layer that is not painted (its colour's alpha is 0) is compiled out, since the engine
+    // defines <property>_ON for a tested property that is set: most cats have one or none, and a
+    // texture read costs every pixel of the cat.
+#ifdef _PatternColor_ON
+    float m1 = PatternMask(texture(_SubTex, vUV)) * _PatternColor.a;
+    albedo = mix(albedo, _PatternColor.rgb * detail, m1);
+#endif
+#ifdef _PatternColor2_ON
+    float m2 = PatternMask(texture(_SubTex2, vUV)) * _PatternColor2.a;
+    albedo = mix(albedo, _PatternColor2.rgb * detail, m2);
+#endif
 
     vec3 n = normalize(vWorldNormal);
     float ndl = dot(n, -uLightDirection);
