@@ -1,6 +1,9 @@
 #include "tools/loadgen/LoadConnection.h"
 
 #include <openssl/ssl.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/post.hpp>
@@ -49,6 +52,7 @@ void LoadConnection::Post(const std::string& path, const std::string& body, Repl
     _request += std::to_string(body.size());
     _request += "\r\n\r\n";
     _request += body;
+    if (_open && std::chrono::steady_clock::now() - _idleSince > kIdleCheck && ClosedWhileIdle()) Close();
     if (_open) {
         Write();
     } else {
@@ -127,7 +131,15 @@ void LoadConnection::Read() {
                      });
 }
 
+bool LoadConnection::ClosedWhileIdle() {
+    char byte = 0;
+    const auto fd = beast::get_lowest_layer(*_stream).socket().native_handle();
+    const ssize_t peeked = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
 void LoadConnection::Finish(int status, std::string body, size_t bytes) {
+    _idleSince = std::chrono::steady_clock::now();
     // The handler may post the next request on this connection at once.
     ReplyHandler done = std::move(_done);
     _done = nullptr;

@@ -55,6 +55,9 @@ public:
 
     static constexpr std::chrono::seconds kConnectTimeout{5};
     static constexpr std::chrono::seconds kRequestTimeout{10};
+    // A connection idle for longer is checked before it is used again: the server may have closed it
+    // (its keep-alive deadline) while this player waited, for example for the others' accounts.
+    static constexpr std::chrono::milliseconds kIdleCheck{200};
 
 private:
     void Connect();
@@ -62,11 +65,14 @@ private:
     void Read();
     void Finish(int status, std::string body, size_t bytes);
     void Fail();
+    // Whether the peer closed the idle connection or sent something unasked (its TLS close alert).
+    bool ClosedWhileIdle();
 
     boost::asio::io_context& _io;
     const LoadTarget& _target;
     std::optional<boost::beast::ssl_stream<boost::beast::tcp_stream>> _stream;
     bool _open = false;
+    std::chrono::steady_clock::time_point _idleSince;
     boost::beast::flat_buffer _buffer;
     std::optional<boost::beast::http::response_parser<CappedStringBody>> _parser;
     size_t _keepBytes = std::numeric_limits<size_t>::max();
