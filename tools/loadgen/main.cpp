@@ -310,10 +310,9 @@ int main(int argc, char** argv) {
     runner.RunUntilIdle();
     const long made = std::count(ready.begin(), ready.end(), 1);
     if (made != static_cast<long>(clients.size())) {
-        std::cerr
-            << "pawmark-loadgen: " << (clients.size() - static_cast<size_t>(made))
-            << " accounts could not be made (ids taken with --prefix, a CA that is not the server's, or the "
-               "server stopped)\n";
+        std::cerr << "pawmark-loadgen: " << (clients.size() - static_cast<size_t>(made))
+                  << " accounts could not be made (ids taken with --prefix, a CA that is not the server's, a "
+                     "--host that its certificate does not name, or the server stopped)\n";
         return 1;
     }
 
