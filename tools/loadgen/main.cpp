@@ -38,6 +38,9 @@
 
 namespace {
 
+// The share of its threads' time past which the load tool says it was itself the limit.
+constexpr double kBusyShare = 0.85;
+
 struct Options {
     std::string host = "localhost";
     int port = 8443;
@@ -372,6 +375,14 @@ int main(int argc, char** argv) {
     std::printf("loadgen: %.2f CPU s (%.2f cores) on %zu threads, %.1f us CPU per request\n", ownCpu,
                 ownCpu / elapsed, runner.Threads(),
                 requests == 0 ? 0.0 : ownCpu * 1e6 / static_cast<double>(requests));
+    // Threads that were busy nearly all the time held the players back: in a closed loop the replies
+    // then queue in this tool, and the latencies (of large replies first) are partly its own.
+    if (ownCpu / elapsed > kBusyShare * static_cast<double>(runner.Threads())) {
+        std::printf(
+            "note: the load tool's threads were busy %.0f %% of the time; its figures are partly its "
+            "own limit, give more --threads\n",
+            100.0 * ownCpu / elapsed / static_cast<double>(runner.Threads()));
+    }
     if (options.serverPid > 0) {
         if (cpuBefore < 0 || cpuAfter < 0) {
             std::printf("server: process %d gone, no CPU figures\n", options.serverPid);
