@@ -62,7 +62,7 @@ void LoadConnection::Post(const std::string& path, const std::string& body, Repl
 
 void LoadConnection::Connect() {
     _buffer.clear();
-    _stream.emplace(_io, *_target.tls);
+    _stream.emplace(_io.get_executor(), *_target.tls);
     // The name the server's certificate is chosen by and checked against.
     if (!SSL_set_tlsext_host_name(_stream->native_handle(), _target.host.c_str())) {
         Fail();

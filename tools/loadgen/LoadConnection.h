@@ -70,7 +70,11 @@ private:
 
     boost::asio::io_context& _io;
     const LoadTarget& _target;
-    std::optional<boost::beast::ssl_stream<boost::beast::tcp_stream>> _stream;
+    // On the io_context's own executor type, not the type-erased default: every read of every TLS
+    // record goes through it.
+    using TcpStream =
+        boost::beast::basic_stream<boost::asio::ip::tcp, boost::asio::io_context::executor_type>;
+    std::optional<boost::beast::ssl_stream<TcpStream>> _stream;
     bool _open = false;
     std::chrono::steady_clock::time_point _idleSince;
     boost::beast::flat_buffer _buffer;
