@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <vector>
 
 namespace Engine {
 
@@ -18,6 +20,10 @@ public:
     // The bounding box of the pixels of `area` that no box of `covers` contains; empty when the
     // covers together hide all of it.
     static Box UncoveredBounds(Box area, std::span<const Box> covers);
+
+    // Those pixels as disjoint boxes (runs of showing columns, merged up while equal); when that takes more
+    // than `most` boxes, their bounding box alone. Empty when nothing shows.
+    static std::vector<Box> UncoveredBoxes(Box area, std::span<const Box> covers, size_t most);
 };
 
 }  // namespace Engine

@@ -58,6 +58,9 @@ constexpr float kLodError = 0.004f;
 // Drawn smaller than this (bounding-sphere radius in pixels), a mesh uses its reduced level: on a
 // software rasteriser, triangles of a pixel or less cost vertex and set-up time that shows nowhere.
 constexpr float kLodPixelRadius = 96.0f;
+// An overlay batch partly under later opaque panels is drawn once per box of what shows, up to
+// this many; past that, once within their bounding box.
+constexpr size_t kMostScissorsPerBatch = 8;
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -224,17 +227,13 @@ struct GLRenderBackend::Impl {
     std::vector<OverlayVertex> overlayVertices;
     struct OverlayRange {
         size_t first = 0, count = 0;
-        // The batch's pixels that no later opaque batch hides; empty: nothing of it shows.
-        ScreenCover::Box visible;
-        // Much of that box lies under later opaque rectangles: a depth test against them spares
-        // those pixels.
-        bool depthTested = false;
+        // The batch's pixels that no later opaque batch hides, as a few boxes, each drawn with its
+        // own scissor (the batch's few vertices cost little to repeat); none: nothing of it shows.
+        std::vector<ScreenCover::Box> shown;
     };
     std::vector<OverlayRange> overlayRanges;
     // Every opaque rectangle of this frame's overlay: the screen cameras need not draw under them.
     std::vector<ScreenCover::Box> overlayCovers;
-    std::vector<size_t> overlayCoverOwners;  // the batch of each
-    bool overlayDepthTested = false;
     // Those rectangles as quads at the end of the overlay's index buffer.
     size_t coverFirst = 0, coverCount = 0;
     std::vector<Engine::DrawItem> items;
@@ -257,9 +256,7 @@ struct GLRenderBackend::Impl {
     void SetMaterialUniforms(GpuProgram& program, const Material& material);
     void PrepareOverlay();
     void DrawCoversIntoDepth();
-    void DrawCoversByBatchIntoDepth();
     void SetDepthRange(double nearest, double farthest);
-    double BatchDepth(size_t batch) const;
     void DrawOverlay();
     void CheckErrors(const char* where);
 };
@@ -797,8 +794,6 @@ void GLRenderBackend::Impl::PrepareOverlay() {
     overlayIndices.clear();
     overlayRanges.clear();
     overlayCovers.clear();
-    overlayCoverOwners.clear();
-    overlayDepthTested = false;
     coverCount = 0;
     if (overlayBatches.empty()) return;
     const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
@@ -844,17 +839,8 @@ void GLRenderBackend::Impl::PrepareOverlay() {
                                       std::clamp(static_cast<int>(std::floor(by0)), 0, h),
                                       std::clamp(static_cast<int>(std::ceil(bx1)), 0, w),
                                       std::clamp(static_cast<int>(std::ceil(by1)), 0, h)};
-        range.visible = ScreenCover::UncoveredBounds(bounds, overlayCovers);
-        if (range.visible.empty()) continue;
-        const ScreenCover::Box& v = range.visible;
-        int64_t hidden = 0;
-        for (const ScreenCover::Box& c : overlayCovers) {
-            const int64_t cw = std::min(c.x1, v.x1) - std::max(c.x0, v.x0);
-            const int64_t ch = std::min(c.y1, v.y1) - std::max(c.y0, v.y0);
-            if (cw > 0 && ch > 0) hidden += cw * ch;
-        }
-        range.depthTested = hidden * 4 > int64_t{v.x1 - v.x0} * (v.y1 - v.y0);
-        overlayDepthTested = overlayDepthTested || range.depthTested;
+        range.shown = ScreenCover::UncoveredBoxes(bounds, overlayCovers, kMostScissorsPerBatch);
+        if (range.shown.empty()) continue;
         // Only what this batch really draws over covers: not when it adds light or is only coverage.
         if (b.blend == BlendMode::Additive || b.alphaOnly) continue;
         for (const Rect& r : b.opaqueRects) {
@@ -863,7 +849,6 @@ void GLRenderBackend::Impl::PrepareOverlay() {
                 static_cast<int>(std::floor(r.xMax())), static_cast<int>(std::floor(r.yMax()))};
             if (box.empty()) continue;
             overlayCovers.push_back(box);
-            overlayCoverOwners.push_back(i);
         }
     }
     coverFirst = overlayIndices.size();
@@ -919,38 +904,6 @@ void GLRenderBackend::Impl::SetDepthRange(double nearest, double farthest) {
         glDepthRange(nearest, farthest);
 }
 
-// Later batches lie nearer, so that a batch fails the depth test where a later one's opaque
-// rectangle was marked and passes where its own or an earlier one's was.
-double GLRenderBackend::Impl::BatchDepth(size_t batch) const {
-    return 1.0 - static_cast<double>(batch + 1) / static_cast<double>(overlayBatches.size() + 2);
-}
-
-void GLRenderBackend::Impl::DrawCoversByBatchIntoDepth() {
-    if (coverCount == 0 || !coverProgram.program) return;
-    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(coverProgram.program);
-    glUniform2f(coverProgram.screenSize, static_cast<float>(w), static_cast<float>(h));
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);  // the nearest, latest batch's mark stays
-    // Covers were gathered from the top batch down, so each batch's are in one run.
-    for (size_t start = 0; start < overlayCovers.size();) {
-        size_t end = start;
-        while (end < overlayCovers.size() && overlayCoverOwners[end] == overlayCoverOwners[start]) ++end;
-        const double depth = BatchDepth(overlayCoverOwners[start]);
-        SetDepthRange(depth, depth);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>((coverFirst + start * 6) * sizeof(uint32_t)));
-        start = end;
-    }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_FALSE);
-}
-
 void GLRenderBackend::Impl::DrawOverlay() {
     if (overlayBatches.empty()) return;
     int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
@@ -961,14 +914,13 @@ void GLRenderBackend::Impl::DrawOverlay() {
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao);
-    if (overlayDepthTested) DrawCoversByBatchIntoDepth();
     // Every batch is scissored to the part of it that shows: the rasteriser skips the rest.
     glEnable(GL_SCISSOR_TEST);
     const OverlayProgram* current = nullptr;
     for (size_t i = 0; i < overlayBatches.size(); ++i) {
         const OverlayBatch& b = overlayBatches[i];
         const OverlayRange& range = overlayRanges[i];
-        if (range.count == 0 || range.visible.empty()) continue;
+        if (range.count == 0 || range.shown.empty()) continue;
         int mode = b.alphaOnly ? 1 : (b.blend == BlendMode::Premultiplied ? 2 : 0);
         const OverlayProgram& program = overlayPrograms[mode][b.clipped ? 1 : 0];
         if (!program.program) continue;
@@ -992,27 +944,17 @@ void GLRenderBackend::Impl::DrawOverlay() {
             glUniform4f(program.clipRect, c.xMin(), c.yMin(), c.xMax(), c.yMax());
             glUniform2f(program.clipSoftness, b.clipSoftness.x, b.clipSoftness.y);
         }
-        const ScreenCover::Box& v = range.visible;
-        glScissor(v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0);
-        if (range.depthTested) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            const double depth = BatchDepth(i);
-            SetDepthRange(depth, depth);
-        } else {
-            glDisable(GL_DEPTH_TEST);
+        for (const ScreenCover::Box& v : range.shown) {
+            glScissor(v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(range.first * sizeof(uint32_t)));
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(range.first * sizeof(uint32_t)));
         ++stats.drawCalls;
         ++stats.overlayBatches;
         stats.triangles += range.count / 3;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    SetDepthRange(0.0, 1.0);
     glDepthMask(GL_TRUE);
 }
 

@@ -42,4 +42,38 @@ TEST(ScreenCoverTest, UncoveredBoundsOfAnAreaUnderOpaqueBoxes) {
         EXPECT_EQ(ScreenCover::UncoveredBounds(c.area, c.covers), c.expected) << c.what;
 }
 
+// The showing part as boxes: they must tile exactly the pixels no cover holds.
+TEST(ScreenCoverTest, UncoveredBoxesTileWhatShows) {
+    const Box screen{0, 0, 60, 90};
+    const std::vector<std::vector<Box>> layouts = {
+        {},
+        {{0, 0, 60, 90}},
+        {{0, 0, 60, 10}, {5, 10, 55, 70}, {0, 80, 60, 90}},  // a drawer with margins under a bar
+        {{10, 10, 20, 20}, {30, 30, 50, 60}, {15, 15, 35, 35}},
+        {{-5, 40, 65, 50}},
+    };
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        const std::vector<Box> boxes = ScreenCover::UncoveredBoxes(screen, layouts[i], 100);
+        std::vector<int> count(60 * 90, 0);
+        for (const Box& b : boxes)
+            for (int y = b.y0; y < b.y1; ++y)
+                for (int x = b.x0; x < b.x1; ++x) ++count[static_cast<size_t>(y * 60 + x)];
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 60; ++x) {
+                bool covered = false;
+                for (const Box& c : layouts[i])
+                    covered = covered || (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1);
+                ASSERT_EQ(count[static_cast<size_t>(y * 60 + x)], covered ? 0 : 1)
+                    << "layout " << i << " pixel " << x << ", " << y;
+            }
+    }
+    // The drawer leaves a bar's worth between it and the top bar plus two margins: three boxes.
+    EXPECT_EQ(ScreenCover::UncoveredBoxes(screen, layouts[2], 100).size(), 3u);
+    // Past the limit, the bounding box alone.
+    const std::vector<Box> few = ScreenCover::UncoveredBoxes(screen, layouts[3], 2);
+    ASSERT_EQ(few.size(), 1u);
+    EXPECT_EQ(few[0], screen);
+    EXPECT_TRUE(ScreenCover::UncoveredBoxes(screen, layouts[1], 8).empty());
+}
+
 }  // namespace
