@@ -4,7 +4,8 @@
 # 10,000 idle connections. Loopback only. Use a release build:
 #   bench/server/run-load.sh [BUILD_DIR] [SERVER_BINARY]
 # EXTRA_SERVER_FLAGS replaces the transport flags (for an older binary that lacks them), SKIP_IDLE=1
-# leaves out the idle connections, SECONDS_PER_STEP and RATE change the steps.
+# leaves out the idle connections, SECONDS_PER_STEP and RATE change the steps, LOADGEN_THREADS the tool's
+# threads (8: enough that its own queue does not show in the latencies of large replies).
 set -euo pipefail
 build=${1:-build/server16-release}
 server=${2:-$build/bin/pawmark-server}
@@ -25,7 +26,7 @@ fi
 pid=$!
 for _ in $(seq 200); do [ -s "$data/port" ] && break; sleep 0.05; done
 port=$(cat "$data/port")
-common=(--port "$port" --ca "$data/tls/ca.pem" --server-pid "$pid")
+common=(--port "$port" --ca "$data/tls/ca.pem" --server-pid "$pid" --threads "${LOADGEN_THREADS:-8}")
 
 echo "== signed requests per server core (64 clients, signed snack purchases, closed loop, $seconds s)"
 "$loadgen" "${common[@]}" --clients 64 --seconds "$seconds" --mix snack --measure-verify || true

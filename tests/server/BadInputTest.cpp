@@ -177,11 +177,14 @@ TEST_F(BadInputTest, ForgedAndReplayedSignatures) {
 }
 
 TEST_F(BadInputTest, OversizedBodiesUnknownPathsAndMethods) {
-    const std::string big(70 * 1024, 'a');
-    Reply reply = client->Post("/login", big);
-    ExpectErrorReply(reply, "oversized");
-    EXPECT_EQ(reply.status, 400);
-    EXPECT_EQ(reply.ErrorCodeValue(), 1);
+    // Past the limit, and far past it: the refusal arrives although the client is still sending.
+    Reply reply;
+    for (const size_t size : {size_t{70} * 1024, size_t{600} * 1024}) {
+        reply = client->Post("/login", std::string(size, 'a'));
+        ExpectErrorReply(reply, "oversized");
+        EXPECT_EQ(reply.status, 400) << size;
+        EXPECT_EQ(reply.ErrorCodeValue(), 1) << size;
+    }
     for (const std::string path : {"/", "/nothing", "/login/extra", "/../etc/passwd", "/healthz2"}) {
         reply = client->Post(path, "{}");
         ExpectErrorReply(reply, path);

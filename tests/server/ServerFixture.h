@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ namespace PawmarkServerTest {
 class ServerFixture : public ::testing::Test {
 protected:
     void StartServer(std::vector<std::string> flags = {}) {
+        // A server that closes a connection mid-request must fail an assertion, not end the test.
+        ::signal(SIGPIPE, SIG_IGN);
         WriteTestTables(_temp.Path() + "/resources");
         server = std::make_unique<ServerProcess>(_temp.Path() + "/data", _temp.Path() + "/resources",
                                                  std::move(flags));
