@@ -1,8 +1,5 @@
 #include "tools/loadgen/LoadClient.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <atomic>
 #include <iostream>
@@ -23,17 +20,6 @@ namespace {
 using Pawmark::Common::NetworkConstants;
 using Pawmark::Common::NetworkProtocolType;
 using Pawmark::Network::NetworkGenerator;
-
-// A nonce as the client's builder makes it, 128 random bits in standard base64, drawn from OpenSSL's
-// generator: std::random_device (rdseed on this machine's processors) costs far more per call, and at
-// thousands of requests a second that cost would be the load tool's, not the server's.
-std::string MakeNonce() {
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) return NetworkGenerator::MakeNonce();
-    unsigned char text[25];
-    const int length = EVP_EncodeBlock(text, bytes, sizeof bytes);
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
-}
 
 // The newest block hash from a heartbeat reply. The server writes it as the reply's first member, so
 // it is read straight from the text when it stands there; only a reply of another shape is parsed.
@@ -93,20 +79,12 @@ void LoadClient::Post(const std::string& kind, Operation operation, const std::s
 }
 
 std::string LoadClient::Signed(Operation operation, const Engine::JsonValue& data) {
-    // As the client's MakeFreshSignedGameRequest signs, through its own builders, with the nonce from
-    // the cheaper generator above: single-use operations get a new nonce and the server's time (this
-    // machine's clock is the server's), the others are signed as they are.
-    if (!NetworkGenerator::IsSingleUse(operation)) {
-        return NetworkGenerator::MakeSignedGameRequest(operation, data, _userId, _privateKey,
-                                                       &PawmarkServer::Signing::Sign)
-            .ToJson();
-    }
+    // As the client signs: a new nonce and the server's time (this machine's clock is the server's).
     const auto serverNow =
         Pawmark::Helper::DateTime::Parse(PawmarkServer::FormatDateText(PawmarkServer::NowSeconds()));
-    const auto fresh = NetworkGenerator::AddFreshness(
-        data, MakeNonce(), serverNow.value_or(Pawmark::Helper::DateTime()).ToString());
-    return NetworkGenerator::MakeSignedGameRequest(operation, fresh, _userId, _privateKey,
-                                                   &PawmarkServer::Signing::Sign)
+    return NetworkGenerator::MakeFreshSignedGameRequest(operation, data, _userId, _privateKey,
+                                                        serverNow.value_or(Pawmark::Helper::DateTime()),
+                                                        &PawmarkServer::Signing::Sign)
         .ToJson();
 }
 
