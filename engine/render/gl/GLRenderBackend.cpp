@@ -61,6 +61,9 @@ constexpr float kLodPixelRadius = 96.0f;
 // An overlay batch partly under later opaque panels is drawn once per box of what shows, up to
 // this many; past that, once within their bounding box.
 constexpr size_t kMostScissorsPerBatch = 8;
+// A scene draw of at most this many triangles is likewise repeated per box of what shows (a wall
+// behind a panel with margins); bigger ones are drawn once, their hidden pixels failing the depth test.
+constexpr uint32_t kMostTrianglesPerBoxRepeat = 256;
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -120,6 +123,10 @@ struct CameraUniforms {
     Color lightColor{0, 0, 0, 1};
     Color ambient;
     float screen[4] = {1, 1, 1, 1};
+    // What of the camera's rectangle shows past the overlay's opaque panels: the bounding box (the
+    // scissor) and, when they are few, the boxes themselves.
+    ScreenCover::Box shown;
+    std::vector<ScreenCover::Box> shownBoxes;
     // Pixels per world unit at distance 1 (perspective) or at any distance (orthographic).
     float pixelsPerUnit = 1.0f;
     bool orthographic = false;
@@ -704,8 +711,17 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
             glDisable(GL_DEPTH_TEST);
         glDepthMask(sp.depthWrite ? GL_TRUE : GL_FALSE);
         glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+        if (cu.shownBoxes.size() > 1 && count / 3 <= kMostTrianglesPerBoxRepeat) {
+            for (const ScreenCover::Box& b : cu.shownBoxes) {
+                glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+            }
+            glScissor(cu.shown.x0, cu.shown.y0, cu.shown.x1 - cu.shown.x0, cu.shown.y1 - cu.shown.y0);
+        } else {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+        }
         ++stats.drawCalls;
         stats.triangles += count / 3;
     }
@@ -730,9 +746,13 @@ void GLRenderBackend::Impl::DrawCamera(Camera& camera, bool overlayFollows) {
     if (x1 <= x0 || y1 <= y0) return;
     glViewport(x0, y0, x1 - x0, y1 - y0);
     // On the screen, what the overlay's opaque panels will cover is neither cleared nor drawn.
-    ScreenCover::Box shown{x0, y0, x1, y1};
-    if (overlayFollows && framebuffer == screenFramebuffer)
+    CameraUniforms cu;
+    ScreenCover::Box& shown = cu.shown;
+    shown = {x0, y0, x1, y1};
+    if (overlayFollows && framebuffer == screenFramebuffer && !overlayCovers.empty()) {
+        cu.shownBoxes = ScreenCover::UncoveredBoxes(shown, overlayCovers, kMostScissorsPerBatch);
         shown = ScreenCover::UncoveredBounds(shown, overlayCovers);
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
     glDepthMask(GL_TRUE);
@@ -758,7 +778,6 @@ void GLRenderBackend::Impl::DrawCamera(Camera& camera, bool overlayFollows) {
         camera.clearFlags() != CameraClearFlags::Nothing)
         DrawCoversIntoDepth();
 
-    CameraUniforms cu;
     cu.view = camera.worldToCameraMatrix();
     cu.projection = camera.projectionMatrix();
     cu.viewProjection = cu.projection * cu.view;

@@ -90,6 +90,7 @@ protected:
             {"a bottom panel", {0, 0, 96, 48}, {0, 0, 40, 96}, true, false},
             {"both panels", {0, 0, 96, 48}, {0, 0, 40, 96}, true, true},
             {"a panel over the middle of another", {0, 0, 96, 48}, {20, 8, 56, 32}, true, true},
+            {"a panel over the scene, which shows around it", {0, 0, 96, 40}, {44, 56, 8, 30}, true, true},
             {"a rectangle over all the screen", {0, 0, 96, 96}, {0, 0, 40, 96}, true, false},
         };
         for (const Layout& layout : layouts) {
