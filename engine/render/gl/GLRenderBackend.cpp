@@ -71,6 +71,11 @@ struct GpuMesh {
     size_t vertexCapacity = 0, indexCapacity = 0;
     std::vector<GpuSubmesh> submeshes;
     bool skinned = false;
+    // Skinned: for each bone, the bind-pose box of the vertices it moves (empty extents and
+    // `boneUsed` false for a bone that moves none). Every skinned vertex is a weighted mean of its
+    // bones' moves, so it lies within the box around these boxes moved by the bones.
+    std::vector<Bounds> boneBounds;
+    std::vector<bool> boneUsed;
 };
 
 struct GpuTexture {
@@ -115,6 +120,29 @@ uint32_t SwitchesOn(const Shader& shader, const std::vector<std::string>& names,
     return on;
 }
 
+// The pixels a box covers on the camera's target, or the whole target when part of it lies behind
+// the camera; `into` grows to hold it.
+void AddScreenBox(const Bounds& box, const Matrix4x4& toWorld, const Matrix4x4& viewProjection, float width,
+                  float height, float (&into)[4]) {
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local(box.center.x + ((corner & 1) ? box.extents.x : -box.extents.x),
+                            box.center.y + ((corner & 2) ? box.extents.y : -box.extents.y),
+                            box.center.z + ((corner & 4) ? box.extents.z : -box.extents.z));
+        const Vector3 world = toWorld.MultiplyPoint3x4(local);
+        const Vector4 clip = viewProjection * Vector4(world.x, world.y, world.z, 1.0f);
+        if (clip.w <= 1e-5f) {
+            into[0] = into[1] = -1e9f;
+            into[2] = into[3] = 1e9f;
+            return;
+        }
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * width, y = (clip.y / clip.w * 0.5f + 0.5f) * height;
+        into[0] = std::min(into[0], x);
+        into[1] = std::min(into[1], y);
+        into[2] = std::max(into[2], x);
+        into[3] = std::max(into[3], y);
+    }
+}
+
 // Per-camera values every program receives.
 struct CameraUniforms {
     Matrix4x4 view, projection, viewProjection;
@@ -127,6 +155,9 @@ struct CameraUniforms {
     // scissor) and, when they are few, the boxes themselves.
     ScreenCover::Box shown;
     std::vector<ScreenCover::Box> shownBoxes;
+    // The viewport's corner in the target, for placing a renderer's box among those.
+    int viewportX = 0, viewportY = 0;
+    bool panelsCover = false;
     // Pixels per world unit at distance 1 (perspective) or at any distance (orthographic).
     float pixelsPerUnit = 1.0f;
     bool orthographic = false;
@@ -448,6 +479,25 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
             out.boneWeight[k] = inRange ? w.weight[k] : 0.0f;
         }
     }
+    g.boneBounds.clear();
+    g.boneUsed.clear();
+    if (g.skinned) {
+        const size_t bones = std::min<size_t>(boneCount, GLShaderSource::kMaxBones);
+        std::vector<Vector3> lo(bones), hi(bones);
+        g.boneUsed.assign(bones, false);
+        for (size_t i = 0; i < n; ++i) {
+            const BoneWeight& w = mesh.boneWeights()[i];
+            for (int k = 0; k < 4; ++k) {
+                const size_t b = w.boneIndex[k];
+                if (w.weight[k] <= 0.0f || b >= bones) continue;
+                if (!g.boneUsed[b]) lo[b] = hi[b] = v[i];
+                lo[b] = {std::min(lo[b].x, v[i].x), std::min(lo[b].y, v[i].y), std::min(lo[b].z, v[i].z)};
+                hi[b] = {std::max(hi[b].x, v[i].x), std::max(hi[b].y, v[i].y), std::max(hi[b].z, v[i].z)};
+                g.boneUsed[b] = true;
+            }
+        }
+        for (size_t b = 0; b < bones; ++b) g.boneBounds.push_back(Bounds::MinMax(lo[b], hi[b]));
+    }
     GLenum usage = mesh.isDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(GpuVertex)),
                  vertexScratch.empty() ? nullptr : vertexScratch.data(), usage);
@@ -649,6 +699,28 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
     if (!sm.drawable) return;
     const Shader& shader = *item.material->shader();
     bool skinned = mesh->skinned && item.bonePalette && !item.bonePalette->empty();
+    // Wholly under the overlay's opaque panels: not drawn at all (no vertex work either).
+    if (cu.panelsCover) {
+        float box[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+        if (skinned) {
+            const size_t bones = std::min(mesh->boneBounds.size(), item.bonePalette->size());
+            for (size_t b = 0; b < bones; ++b)
+                if (mesh->boneUsed[b])
+                    AddScreenBox(mesh->boneBounds[b], (*item.bonePalette)[b], cu.viewProjection, cu.screen[0],
+                                 cu.screen[1], box);
+        } else {
+            AddScreenBox(item.mesh->bounds(), item.model, cu.viewProjection, cu.screen[0], cu.screen[1], box);
+        }
+        // A pixel's margin against rounding.
+        const int x0 = static_cast<int>(std::floor(box[0])) - 1 + cu.viewportX;
+        const int y0 = static_cast<int>(std::floor(box[1])) - 1 + cu.viewportY;
+        const int x1 = static_cast<int>(std::ceil(box[2])) + 1 + cu.viewportX;
+        const int y1 = static_cast<int>(std::ceil(box[3])) + 1 + cu.viewportY;
+        const bool shows = std::any_of(
+            cu.shownBoxes.begin(), cu.shownBoxes.end(),
+            [&](const ScreenCover::Box& s) { return s.x0 < x1 && x0 < s.x1 && s.y0 < y1 && y0 < s.y1; });
+        if (!shows) return;
+    }
     if (skinned) {
         size_t count = std::min<size_t>(item.bonePalette->size(), GLShaderSource::kMaxBones);
         glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo);
@@ -752,6 +824,9 @@ void GLRenderBackend::Impl::DrawCamera(Camera& camera, bool overlayFollows) {
     if (overlayFollows && framebuffer == screenFramebuffer && !overlayCovers.empty()) {
         cu.shownBoxes = ScreenCover::UncoveredBoxes(shown, overlayCovers, kMostScissorsPerBatch);
         shown = ScreenCover::UncoveredBounds(shown, overlayCovers);
+        cu.panelsCover = true;
+        cu.viewportX = x0;
+        cu.viewportY = y0;
     }
     glEnable(GL_SCISSOR_TEST);
     glScissor(shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);

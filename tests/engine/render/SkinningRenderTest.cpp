@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Overlay.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
@@ -83,6 +84,33 @@ TEST_F(SkinningRenderTest, SilhouetteFollowsTheBones) {
     // The bottom rows moved down 5 pixels, the middle stayed.
     EXPECT_NEAR(top.yMin(), still.yMin() - 5, 1.5f);
     EXPECT_GT(PictureCompare::Fraction(*posed, isStrip, {45, 40, 6, 16}), 0.9f);
+}
+
+// An opaque overlay panel over where the strip was bound does not hide rows its bones moved out
+// from under it: what is skipped as covered follows the bones, not the bind pose.
+TEST_F(SkinningRenderTest, RowsMovedOutFromUnderAnOpaquePanelStillShow) {
+    Camera* camera = MakeCamera();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(2.4f);
+    std::vector<GameObject*> bones;
+    Strip(20, bones);
+    for (int i = 16; i < 20; ++i)
+        bones[i]->transform().SetLocalPosition(bones[i]->transform().localPosition() + Vector3(1.5f, 0, 0));
+    Overlay::AddSource("panel", [](std::vector<OverlayBatch>& out) {
+        OverlayBatch panel;
+        const Color32 red(255, 0, 0, 255);
+        panel.vertices = {
+            {{30, 0}, {0, 0}, red}, {{66, 0}, {1, 0}, red}, {{66, 96}, {1, 1}, red}, {{30, 96}, {0, 1}, red}};
+        panel.indices16 = {0, 1, 2, 0, 2, 3};
+        panel.opaqueRects = {Rect(30, 0, 36, 96)};
+        out.push_back(panel);
+    });
+    auto picture = Render();
+    Overlay::RemoveSource("panel");
+    const auto white = PictureCompare::Near({255, 255, 255, 255}, 30);
+    EXPECT_GT(PictureCompare::Fraction(*picture, white, {74, 81, 8, 6}), 0.8f)
+        << PictureCompare::Save(*picture, "skinned_strip_beside_panel");
+    EXPECT_EQ(PictureCompare::Fraction(*picture, white, {30, 0, 36, 96}), 0.0f) << "the panel is on top";
 }
 
 // The rows of a destroyed bone keep their bind pose instead of collapsing.
