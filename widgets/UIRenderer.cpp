@@ -276,20 +276,9 @@ Rect UIRenderer::OpaqueScreenRect(const UIDrawItem& item, const UISprite& sprite
     const int borderT = sliced ? data->borderTop : 0, borderB = sliced ? data->borderBottom : 0;
     const int middleW = data->width - borderL - borderR, middleH = data->height - borderT - borderB;
     if (middleW <= 0 || middleH <= 0) return {};
-    // The opaque texel rectangle: the middle, grown into each border while the next strip is opaque.
-    int kl = borderL, kr = borderR, kt = borderT, kb = borderB;  // texels left out on each side
-    if (!OpaqueTexels(texture, data->x + kl, data->y + kt, data->width - kl - kr, data->height - kt - kb))
-        return {};
-    for (bool grew = true; grew;) {
-        grew = false;
-        const int innerW = data->width - kl - kr, innerH = data->height - kt - kb;
-        if (kl > 0 && OpaqueTexels(texture, data->x + kl - 1, data->y + kt, 1, innerH)) --kl, grew = true;
-        if (kr > 0 && OpaqueTexels(texture, data->x + data->width - kr, data->y + kt, 1, innerH))
-            --kr, grew = true;
-        if (kt > 0 && OpaqueTexels(texture, data->x + kl, data->y + kt - 1, innerW, 1)) --kt, grew = true;
-        if (kb > 0 && OpaqueTexels(texture, data->x + kl, data->y + data->height - kb, innerW, 1))
-            --kb, grew = true;
-    }
+    const std::array<int, 4> insets = OpaqueInsets(texture, *data, sliced);
+    if (insets[0] < 0) return {};
+    const int kl = insets[0], kr = insets[1], kt = insets[2], kb = insets[3];
     // The geometry's borders in local units (shrunk as the geometry shrinks them when they do not fit).
     const Rect rect = sprite.localRect();
     float left = static_cast<float>(borderL), right = static_cast<float>(borderR);
@@ -345,12 +334,37 @@ Rect UIRenderer::OpaqueScreenRect(const UIDrawItem& item, const UISprite& sprite
     return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
+std::array<int, 4> UIRenderer::OpaqueInsets(const Engine::Texture2D& texture, const UISpriteData& data,
+                                            bool sliced) {
+    int kl = sliced ? data.borderLeft : 0, kr = sliced ? data.borderRight : 0;
+    int kt = sliced ? data.borderTop : 0, kb = sliced ? data.borderBottom : 0;
+    const auto key = std::make_tuple(texture.assetId(), texture.version(), data.x, data.y, data.width,
+                                     data.height, std::array<int, 4>{kl, kr, kt, kb});
+    if (auto found = _opaqueInsets.find(key); found != _opaqueInsets.end()) return found->second;
+    std::array<int, 4> insets{-1, -1, -1, -1};
+    if (OpaqueTexels(texture, data.x + kl, data.y + kt, data.width - kl - kr, data.height - kt - kb)) {
+        for (bool grew = true; grew;) {
+            grew = false;
+            const int innerW = data.width - kl - kr, innerH = data.height - kt - kb;
+            if (kl > 0 && OpaqueTexels(texture, data.x + kl - 1, data.y + kt, 1, innerH)) --kl, grew = true;
+            if (kr > 0 && OpaqueTexels(texture, data.x + data.width - kr, data.y + kt, 1, innerH))
+                --kr, grew = true;
+            if (kt > 0 && OpaqueTexels(texture, data.x + kl, data.y + kt - 1, innerW, 1)) --kt, grew = true;
+            if (kb > 0 && OpaqueTexels(texture, data.x + kl, data.y + data.height - kb, innerW, 1))
+                --kb, grew = true;
+        }
+        insets = {kl, kr, kt, kb};
+    }
+    _opaqueInsets.emplace(key, insets);
+    return insets;
+}
+
 bool UIRenderer::OpaqueTexels(const Engine::Texture2D& texture, int x, int y, int width, int height) {
     const int w = texture.width(), h = texture.height();
     // Outside the texture, clamping repeats its edge.
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(w, x + width), y1 = std::min(h, y + height);
-    const auto key = std::make_tuple(&texture, texture.version(), x0, y0, x1, y1);
+    const auto key = std::make_tuple(texture.assetId(), texture.version(), x0, y0, x1, y1);
     if (auto found = _opaqueTexels.find(key); found != _opaqueTexels.end()) return found->second;
     const std::vector<uint8_t>& pixels = texture.rawData();
     bool opaque = texture.format() == Engine::TextureFormat::RGBA32 && x1 > x0 && y1 > y0 &&

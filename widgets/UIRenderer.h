@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -28,6 +29,7 @@ class UILabel;
 class UIPanel;
 class UIRoot;
 class UISprite;
+struct UISpriteData;
 class UITexture;
 
 // Draws the toolkit: every frame it turns UIDrawList::Collect() into overlay batches (the overlay
@@ -102,6 +104,10 @@ private:
                                   const Engine::Texture2D& texture, const Placement& place);
     // Whether every texel of the atlas rectangle (rows counted from the top) has full alpha.
     bool OpaqueTexels(const Engine::Texture2D& texture, int x, int y, int width, int height);
+    // The texels left out on each side (left, right, top, bottom) of a sprite's opaque rectangle:
+    // its middle grown into the borders while the next strip is opaque; first -1 when the middle
+    // is not opaque.
+    std::array<int, 4> OpaqueInsets(const Engine::Texture2D& texture, const UISpriteData& data, bool sliced);
 
     std::shared_ptr<Engine::Texture2D> AtlasTexture(const UIAtlas& atlas);
     std::shared_ptr<Engine::Texture> TextureFor(const UITexture& texture);
@@ -112,8 +118,11 @@ private:
     std::map<const UIPanel*, Clip> _clips;
     std::map<std::string, std::shared_ptr<Engine::Texture2D>> _textures;  // by resource path; null: failed
     std::set<std::string> _reported;                                      // sprites already logged missing
-    // Answers of OpaqueTexels by texture, version and rectangle.
-    std::map<std::tuple<const Engine::Texture2D*, uint64_t, int, int, int, int>, bool> _opaqueTexels;
+    // Answers of OpaqueTexels by texture (asset id, never reused), version and rectangle.
+    std::map<std::tuple<uint64_t, uint64_t, int, int, int, int>, bool> _opaqueTexels;
+    // Answers of OpaqueInsets by texture, version, the sprite's rectangle and borders (0 when simple).
+    std::map<std::tuple<uint64_t, uint64_t, int, int, int, int, std::array<int, 4>>, std::array<int, 4>>
+        _opaqueInsets;
     struct PageTexture {
         std::shared_ptr<Engine::Texture2D> texture;
         uint32_t version = 0;

@@ -91,6 +91,77 @@ TEST_F(SpriteDrawingTest, SlicedSpriteLandsOnItsScreenPixelsInsideItsPanelsClipA
     EXPECT_NEAR(throughCamera[0].clipRect.x, 440.0f, 0.02f);
 }
 
+// A sprite drawn upright at full alpha tells the backend where its pixels are surely opaque: inside
+// its opaque texels, a texel plus a pixel in from where they end, and inside its panel's clip.
+TEST_F(SpriteDrawingTest, OpaqueRectanglesLieInsideTheOpaqueTexels) {
+    // "Panel": 32 x 32, borders of 8, a clear fringe of 2 texels round an opaque inside. "Glass":
+    // 8 x 8 at half alpha.
+    Engine::Texture2D picture(64, 64);
+    const auto put = [&](int x, int y, Engine::Color32 c) { picture.SetPixel(x, 63 - y, c); };
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) put(x, y, {0, 0, 0, 0});
+    for (int y = 2; y < 30; ++y)
+        for (int x = 2; x < 30; ++x) put(x, y, {200, 180, 150, 255});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 40; x < 48; ++x) put(x, y, {255, 255, 255, 128});
+    const std::vector<uint8_t> png = picture.EncodeToPNG();
+    WriteResource("Atlases/Fringe.png", std::string(png.begin(), png.end()));
+    WriteResource("Atlases/Fringe.atlas.json", R"({"texture": "Atlases/Fringe", "sprites": [
+        {"name": "Panel", "x": 0, "y": 0, "width": 32, "height": 32,
+         "borderLeft": 8, "borderRight": 8, "borderTop": 8, "borderBottom": 8},
+        {"name": "Glass", "x": 40, "y": 0, "width": 8, "height": 8}]})");
+    const auto make = [&](Engine::GameObject* parent, const char* name, int width, int height,
+                          Engine::Vector3 at) {
+        Widgets::UISprite* sprite = MakeSprite(parent, name, width, height, at);
+        sprite->SetAtlas("Atlases/Fringe");
+        sprite->SetType(Widgets::SpriteType::Sliced);
+        return sprite;
+    };
+    const auto opaqueOf = [&]() {
+        Frames(1);
+        std::vector<Rect> rects;
+        for (const OverlayBatch& b : Batches())
+            rects.insert(rects.end(), b.opaqueRects.begin(), b.opaqueRects.end());
+        return rects;
+    };
+
+    // Screen bounds 270..470 x 610..710; the opaque texels 272..468 x 612..708.
+    Widgets::UISprite* panel = make(rootObject, "Panel", 200, 100, {10, 20, 0});
+    std::vector<Rect> rects = opaqueOf();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_GE(rects[0].xMin(), 272.0f);
+    EXPECT_LE(rects[0].xMin(), 276.0f);
+    EXPECT_LE(rects[0].xMax(), 468.0f);
+    EXPECT_GE(rects[0].xMax(), 464.0f);
+    EXPECT_GE(rects[0].yMin(), 612.0f);
+    EXPECT_LE(rects[0].yMin(), 616.0f);
+    EXPECT_LE(rects[0].yMax(), 708.0f);
+    EXPECT_GE(rects[0].yMax(), 704.0f);
+    EXPECT_EQ(rects[0].xMin(), std::floor(rects[0].xMin())) << "whole pixels";
+
+    panel->SetAlpha(0.99f);
+    EXPECT_TRUE(opaqueOf().empty()) << "not at full alpha";
+    panel->SetAlpha(1.0f);
+
+    // Inside a clipping panel: within the clip, kept clear of its soft edge.
+    Engine::GameObject* clipObject = Engine::GameObject::Create("Clip", rootObject);
+    auto* clip = clipObject->AddComponent<Widgets::UIPanel>();
+    clip->SetClipping(Widgets::Clipping::SoftClip);
+    clip->SetBaseClipRegion({0, 0, 100, 100});  // 310..410 x 590..690
+    clip->SetClipSoftness({4, 4});
+    panel->gameObject()->transform().SetParent(&clipObject->transform(), false);
+    rects = opaqueOf();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_GE(rects[0].xMin(), 314.0f);
+    EXPECT_LE(rects[0].xMax(), 406.0f);
+    EXPECT_LE(rects[0].yMax(), 686.0f);
+    Engine::GameObject::Destroy(clipObject);
+    Frames(1);
+
+    make(rootObject, "Glass", 50, 50, {0, -200, 0})->SetType(Widgets::SpriteType::Simple);
+    EXPECT_TRUE(opaqueOf().empty()) << "half-alpha texels";
+}
+
 TEST_F(SpriteDrawingTest, NestedClippingPanelsClipToWhatBothShow) {
     Engine::GameObject* outer = Engine::GameObject::Create("Outer", rootObject);
     auto* outerPanel = outer->AddComponent<Widgets::UIPanel>();
