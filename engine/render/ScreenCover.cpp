@@ -100,8 +100,12 @@ std::vector<ScreenCover::Box> ScreenCover::UncoveredBoxes(Box area, std::span<co
         below = current;
     }
     for (const Box& open : below) boxes.push_back(open);
-    if (boxes.size() <= most) return boxes;
-    return {UncoveredBounds(area, covers)};
+    const Box bounds = UncoveredBounds(area, covers);
+    if (boxes.size() > most) return {bounds};
+    int64_t shown = 0;
+    for (const Box& b : boxes) shown += int64_t{b.x1 - b.x0} * (b.y1 - b.y0);
+    if (shown * 2 > int64_t{bounds.x1 - bounds.x0} * (bounds.y1 - bounds.y0)) return {bounds};
+    return boxes;
 }
 
 }  // namespace Engine

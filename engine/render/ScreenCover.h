@@ -21,8 +21,9 @@ public:
     // covers together hide all of it.
     static Box UncoveredBounds(Box area, std::span<const Box> covers);
 
-    // Those pixels as disjoint boxes (runs of showing columns, merged up while equal); when that takes more
-    // than `most` boxes, their bounding box alone. Empty when nothing shows.
+    // Those pixels as disjoint boxes (runs of showing columns, merged up while equal); their
+    // bounding box alone when that takes more than `most` boxes or when they fill more than half of
+    // it (drawing once is then cheaper than drawing per box). Empty when nothing shows.
     static std::vector<Box> UncoveredBoxes(Box area, std::span<const Box> covers, size_t most);
 };
 

@@ -81,6 +81,10 @@ protected:
     void CheckOpaqueRectanglesChangeNothing() {
         MakeCamera({0, 0, -5}, {0, 0, 0, 1});
         MakeObject(Mesh::CreateCube(1.0f), MakeMaterial("Unlit/Color", {0, 0, 1, 1}));
+        // A backdrop over the whole view, so that every showing box has scene in it.
+        MakeObject(Mesh::CreateQuad(20.0f, 20.0f), MakeMaterial("Unlit/Color", {0.5f, 0.2f, 0.1f, 1}))
+            ->transform()
+            .SetPosition({0, 0, 3});
         struct Layout {
             const char* what;
             Rect white, red;              // two opaque panels, red drawn after white
@@ -91,6 +95,7 @@ protected:
             {"both panels", {0, 0, 96, 48}, {0, 0, 40, 96}, true, true},
             {"a panel over the middle of another", {0, 0, 96, 48}, {20, 8, 56, 32}, true, true},
             {"a panel over the scene, which shows around it", {0, 0, 96, 40}, {44, 56, 8, 30}, true, true},
+            {"panels leaving a band and two strips", {0, 0, 96, 48}, {16, 50, 64, 46}, true, true},
             {"a rectangle over all the screen", {0, 0, 96, 96}, {0, 0, 40, 96}, true, false},
         };
         for (const Layout& layout : layouts) {

@@ -51,9 +51,22 @@ TEST(ScreenCoverTest, UncoveredBoxesTileWhatShows) {
         {{0, 0, 60, 10}, {5, 10, 55, 70}, {0, 80, 60, 90}},  // a drawer with margins under a bar
         {{10, 10, 20, 20}, {30, 30, 50, 60}, {15, 15, 35, 35}},
         {{-5, 40, 65, 50}},
+        // Two small holes far apart: drawn per box.
+        {{0, 0, 60, 5},
+         {0, 10, 60, 80},
+         {0, 85, 60, 90},
+         {0, 5, 5, 10},
+         {10, 5, 60, 10},
+         {0, 80, 50, 85},
+         {55, 80, 60, 85}},
     };
     for (size_t i = 0; i < layouts.size(); ++i) {
-        const std::vector<Box> boxes = ScreenCover::UncoveredBoxes(screen, layouts[i], 100);
+        std::vector<Box> boxes = ScreenCover::UncoveredBoxes(screen, layouts[i], 100);
+        // When the boxes would fill most of their bounds, the bounds come alone: then check those.
+        if (boxes.size() == 1 && !layouts[i].empty()) {
+            EXPECT_EQ(boxes[0], ScreenCover::UncoveredBounds(screen, layouts[i])) << "layout " << i;
+            continue;
+        }
         std::vector<int> count(60 * 90, 0);
         for (const Box& b : boxes)
             for (int y = b.y0; y < b.y1; ++y)
@@ -69,6 +82,7 @@ TEST(ScreenCoverTest, UncoveredBoxesTileWhatShows) {
     }
     // The drawer leaves a bar's worth between it and the top bar plus two margins: three boxes.
     EXPECT_EQ(ScreenCover::UncoveredBoxes(screen, layouts[2], 100).size(), 3u);
+    EXPECT_EQ(ScreenCover::UncoveredBoxes(screen, layouts[5], 100).size(), 2u);
     // Past the limit, the bounding box alone.
     const std::vector<Box> few = ScreenCover::UncoveredBoxes(screen, layouts[3], 2);
     ASSERT_EQ(few.size(), 1u);
