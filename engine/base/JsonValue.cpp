@@ -29,7 +29,14 @@ const JsonValue::ArrayStorage& EmptyElements() {
 void WriteEscaped(std::string& out, std::string_view text) {
     static const char* hex = "0123456789abcdef";
     out.push_back('"');
-    for (unsigned char c : text) {
+    // Runs of characters that need no escape are copied whole: texts of megabytes (blocks, market
+    // lists) are mostly such runs.
+    size_t plainFrom = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + plainFrom, i - plainFrom);
+        plainFrom = i + 1;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -53,15 +60,12 @@ void WriteEscaped(std::string& out, std::string_view text) {
                 out += "\\t";
                 break;
             default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out.push_back(hex[c >> 4]);
-                    out.push_back(hex[c & 0xF]);
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
+                out += "\\u00";
+                out.push_back(hex[c >> 4]);
+                out.push_back(hex[c & 0xF]);
         }
     }
+    out.append(text.data() + plainFrom, text.size() - plainFrom);
     out.push_back('"');
 }
 

@@ -42,6 +42,31 @@ TEST(JsonValue, WritesCompactTextInMemberOrderAndLargeNumbersInFull) {
     EXPECT_EQ(JsonValue(3.0).ToJson(), "3.0");
 }
 
+TEST(JsonValue, EscapesOnlyWhatJsonRequiresAndReadsItBack) {
+    struct Case {
+        std::string text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"", R"("")"},
+        {"plain text", R"("plain text")"},
+        {"\"quoted\"", R"("\"quoted\"")"},
+        {"a\\b", R"("a\\b")"},
+        {"tab\tline\nend\r", R"("tab\tline\nend\r")"},
+        {std::string("\x01x\x1f", 3), R"("\u0001x\u001f")"},
+        {"\b\f", R"("\b\f")"},
+        {"\xea\xb3\xa0\xec\x96\x91\xec\x9d\xb4 \x7f", "\"\xea\xb3\xa0\xec\x96\x91\xec\x9d\xb4 \x7f\""},
+        {R"({"data":"{\"count\":1}"})", R"("{\"data\":\"{\\\"count\\\":1}\"}")"},
+    };
+    for (const Case& c : cases) {
+        const std::string written = JsonValue(c.text).ToJson();
+        EXPECT_EQ(written, c.written) << c.text;
+        const auto read = JsonValue::Parse(written);
+        ASSERT_TRUE(read.has_value()) << written;
+        EXPECT_EQ(read->AsString(), c.text) << written;
+    }
+}
+
 TEST(JsonValue, DuplicateNameKeepsFirstPlaceWithLastValue) {
     auto value = JsonValue::Parse(R"({"a":1,"b":2,"a":3})");
     ASSERT_TRUE(value.has_value());
