@@ -1,6 +1,7 @@
 #include "server/ledger/Chain.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "engine/base/JsonValue.h"
 
@@ -24,12 +25,14 @@ void Chain::Load(std::vector<BlockRow> blocks) {
     for (size_t i = 0; i < _blocks.size(); ++i) {
         _byHash[_blocks[i].hash] = i;
         _sent.push_back(SentForm(_blocks[i]));
+        std::string().swap(_blocks[i].info);
     }
 }
 
 void Chain::Append(BlockRow block, std::string sent) {
     _byHash[block.hash] = _blocks.size();
     _sent.push_back(std::move(sent));
+    std::string().swap(block.info);
     _blocks.push_back(std::move(block));
     _appended.notify_all();
 }
@@ -43,6 +46,14 @@ std::optional<size_t> Chain::Find(const std::string& hash) const {
     const auto found = _byHash.find(hash);
     if (found == _byHash.end()) return std::nullopt;
     return found->second;
+}
+
+std::string Chain::InfoAt(size_t position) const {
+    // The sent form is the hashed text with ,"hash":"..." before its closing brace.
+    const std::string& sent = _sent[position];
+    const size_t suffix =
+        std::string_view(",\"hash\":").size() + Engine::JsonValue(_blocks[position].hash).ToJson().size() + 1;
+    return sent.substr(0, sent.size() - suffix) + '}';
 }
 
 std::string Chain::SentForm(const BlockRow& block) {

@@ -31,9 +31,11 @@ public:
     std::shared_lock<std::shared_mutex> ReadLock();
     std::unique_lock<std::shared_mutex> WriteLock();
 
-    // These expect the caller to hold the lock (shared is enough).
+    // These expect the caller to hold the lock (shared is enough). A block kept here holds its index
+    // and hash; its text is kept once, in the form sent (InfoAt gives the hashed text back).
     size_t Size() const { return _blocks.size(); }
     const BlockRow& At(size_t position) const { return _blocks[position]; }
+    std::string InfoAt(size_t position) const;
     const BlockRow* Newest() const { return _blocks.empty() ? nullptr : &_blocks.back(); }
     std::optional<size_t> Find(const std::string& hash) const;
 

@@ -345,9 +345,9 @@ std::string Ledger::HeartbeatReply(const std::string& lastBlockHash,
         if (choices > 0) {
             size_t pick = static_cast<size_t>(orderDraw % choices);
             if (skip && pick >= *skip) ++pick;
-            const BlockRow& block = _chain.At(pick);
-            reply += ",\"check_block_hash_info\":{\"hash\":" + Engine::JsonValue(block.hash).ToJson() +
-                     ",\"block_info\":" + Engine::JsonValue(block.info).ToJson() + "}";
+            reply +=
+                ",\"check_block_hash_info\":{\"hash\":" + Engine::JsonValue(_chain.At(pick).hash).ToJson() +
+                ",\"block_info\":" + Engine::JsonValue(_chain.InfoAt(pick)).ToJson() + "}";
         }
     }
     if (end > first) {

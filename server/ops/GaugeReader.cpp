@@ -33,7 +33,7 @@ Metrics::Gauges GaugeReader::Read() const {
         auto lock = chain.ReadLock();
         if (const BlockRow* newest = chain.Newest()) {
             gauges.blockHeight = newest->index;
-            gauges.blockTimeSeconds = BlockTime(newest->info);
+            gauges.blockTimeSeconds = BlockTime(chain.SentAt(chain.Size() - 1));
         }
     }
     gauges.journalDepth = static_cast<int64_t>(_store.PendingCount());
