@@ -67,11 +67,7 @@ void UIGeometry::AddSimple(Rect rect, Rect uv) {
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void UIGeometry::AddSliced(Rect rect, Rect uv, Engine::Vector4 border, Engine::Vector4 borderUV) {
-    float left = std::max(0.0f, border.x);
-    float bottom = std::max(0.0f, border.y);
-    float right = std::max(0.0f, border.z);
-    float top = std::max(0.0f, border.w);
+void UIGeometry::FitBorders(Rect rect, float& left, float& right, float& bottom, float& top) {
     if (left + right > rect.width && left + right > 0.0f) {
         const float k = rect.width / (left + right);
         left *= k;
@@ -82,6 +78,14 @@ void UIGeometry::AddSliced(Rect rect, Rect uv, Engine::Vector4 border, Engine::V
         bottom *= k;
         top *= k;
     }
+}
+
+void UIGeometry::AddSliced(Rect rect, Rect uv, Engine::Vector4 border, Engine::Vector4 borderUV) {
+    float left = std::max(0.0f, border.x);
+    float bottom = std::max(0.0f, border.y);
+    float right = std::max(0.0f, border.z);
+    float top = std::max(0.0f, border.w);
+    FitBorders(rect, left, right, bottom, top);
     const float xs[4] = {rect.xMin(), rect.xMin() + left, rect.xMax() - right, rect.xMax()};
     const float ys[4] = {rect.yMin(), rect.yMin() + bottom, rect.yMax() - top, rect.yMax()};
     const float us[4] = {uv.xMin(), uv.xMin() + borderUV.x, uv.xMax() - borderUV.z, uv.xMax()};

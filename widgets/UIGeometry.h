@@ -29,6 +29,9 @@ public:
     // `border` and `borderUV` are (left, bottom, right, top), in local units and texture fractions;
     // borders wider than the rectangle shrink together so the corners still meet.
     void AddSliced(Engine::Rect rect, Engine::Rect uv, Engine::Vector4 border, Engine::Vector4 borderUV);
+    // Shrinks opposite borders in proportion when together they are wider or taller than the rect, as
+    // a sliced sprite draws them.
+    static void FitBorders(Engine::Rect rect, float& left, float& right, float& bottom, float& top);
     // The texture part repeated at `tileSize` from the bottom left; the last row and column are cut.
     void AddTiled(Engine::Rect rect, Engine::Rect uv, Engine::Vector2 tileSize);
     // The part of the rectangle that `amount` (0 .. 1) shows: Horizontal from the left (inverted: from

@@ -283,16 +283,7 @@ Rect UIRenderer::OpaqueScreenRect(const UIDrawItem& item, const UISprite& sprite
     const Rect rect = sprite.localRect();
     float left = static_cast<float>(borderL), right = static_cast<float>(borderR);
     float bottom = static_cast<float>(borderB), top = static_cast<float>(borderT);
-    if (left + right > rect.width && left + right > 0.0f) {
-        const float k = rect.width / (left + right);
-        left *= k;
-        right *= k;
-    }
-    if (bottom + top > rect.height && bottom + top > 0.0f) {
-        const float k = rect.height / (bottom + top);
-        bottom *= k;
-        top *= k;
-    }
+    UIGeometry::FitBorders(rect, left, right, bottom, top);
     const float middleLocalW = rect.width - left - right, middleLocalH = rect.height - bottom - top;
     if (middleLocalW <= 0.0f || middleLocalH <= 0.0f) return {};
     // Screen pixels per texel in each part.
