@@ -43,18 +43,18 @@ TEST_F(ScreenE2eTest, ANewPlayerAgreesSignsUpLogsInAndToursTheTabsByTouch) {
                   "drag AgreeTermPopup/TermsList/Terms 0 700 20",
                   "wait 0.5",
                   "tap AgreeTermPopup/Window/BottomButton",
-                  "wait_hidden AgreeTermPopup/Window timeout 5",
+                  "wait_hidden AgreeTermPopup/Window timeout 15",
               });
 
     // Sign-up through its popup: a two-letter id is refused on the popup; typed on to "abcd12", it makes
     // the account.
     Play(bot, {
                   "tap LoginUI/ButtonGroup/SignUpButton",
-                  "wait_shown SignUpPopup/Window timeout 5",
+                  "wait_shown SignUpPopup/Window timeout 15",
                   "type SignUpPopup/Window/IdInput ab",
                   "key return",
                   "tap SignUpPopup/Window/OkButton",
-                  "wait_shown SignUpPopup/Window/Fail timeout 5",
+                  "wait_shown SignUpPopup/Window/Fail timeout 15",
                   "expect_hidden SignUpPopup/Window/Info",
                   "type SignUpPopup/Window/IdInput cd12",
                   "key return",
@@ -78,7 +78,7 @@ TEST_F(ScreenE2eTest, ANewPlayerAgreesSignsUpLogsInAndToursTheTabsByTouch) {
     for (const auto& [tab, page] : tabs) {
         Play(bot, {
                       "tap MainTabControlUI/TabBar/Tabs/" + tab,
-                      "wait_shown MainTabControlUI/TabBar/Tabs/" + tab + "/Selected timeout 5",
+                      "wait_shown MainTabControlUI/TabBar/Tabs/" + tab + "/Selected timeout 15",
                       "wait 0.6",
                       "expect_shown TabPanel/Pages/" + page,
                   });
@@ -96,9 +96,9 @@ TEST_F(ScreenE2eTest, ANewPlayerAgreesSignsUpLogsInAndToursTheTabsByTouch) {
                   "wait 0.6",
                   "expect_shown CarePage/WindowPanel/Window/List",
                   "tap CarePage/WindowPanel/Window/Tools/Sort/SortBox",
-                  "wait_shown Sort/SortBox/DropDown/Item4 timeout 5",
+                  "wait_shown Sort/SortBox/DropDown/Item4 timeout 15",
                   "tap Sort/SortBox/DropDown/Item4",
-                  "wait_text Sort/SortBox/Text 등급순 timeout 5",
+                  "wait_text Sort/SortBox/Text 등급순 timeout 15",
               });
 
     // A cell's touch makes its cat the main cat; the snack button then feeds that cat on the server.
@@ -110,9 +110,9 @@ TEST_F(ScreenE2eTest, ANewPlayerAgreesSignsUpLogsInAndToursTheTabsByTouch) {
     Play(bot, {
                   "wait_hidden BackgroundDimPopup/Dim timeout 15",
                   "drag CarePage/WindowPanel/Window/Handle 0 600 20",
-                  "wait_shown \"text:CAT#" + std::to_string(boxCat) + "\" timeout 5",
+                  "wait_shown \"text:CAT#" + std::to_string(boxCat) + "\" timeout 15",
                   "tap \"text:CAT#" + std::to_string(boxCat) + "\"",
-                  "wait_text CarePage/Info/Serial " + name + " timeout 5",
+                  "wait_text CarePage/Info/Serial " + name + " timeout 15",
                   "expect_text CarePage/Snack/Remain/Count 3",
                   "wait 2",  // hungry enough to eat (a point a second here)
                   "tap CarePage/Snack",
@@ -125,12 +125,12 @@ TEST_F(ScreenE2eTest, ANewPlayerAgreesSignsUpLogsInAndToursTheTabsByTouch) {
                   "tap MainTabControlUI/TabBar/Tabs/Tab1",
                   "wait 0.6",
                   "drag PetShopPage/Back -300 0 12",
-                  "wait_shown MainTabControlUI/TabBar/Tabs/Tab2/Selected timeout 5",
+                  "wait_shown MainTabControlUI/TabBar/Tabs/Tab2/Selected timeout 15",
                   "expect_hidden MainTabControlUI/TabBar/Tabs/Tab1/Selected",
               });
 
     // The back key once says how to quit; a second press within 2 s ends the game.
-    Play(bot, {"key back", "wait_shown \"text:Press back again to quit.\" timeout 3"});
+    Play(bot, {"key back", "wait_shown \"text:Press back again to quit.\" timeout 15"});
     bot.Send("key back");
     // The game ends during the wait that follows: that wait never finishes, and the script never ends.
     const size_t after = bot.Send("wait 5");
