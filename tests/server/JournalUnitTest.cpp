@@ -1,10 +1,14 @@
-// The pending journal in its own file, the nonce memory, the freshness members and the key cache,
-// without a server.
+// The pending journal in its own file, the nonce memory, the freshness members, the key cache and the
+// chain in memory, without a server.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "game/network/NetworkGenerator.h"
 #include "server/common/DateText.h"
+#include "server/ledger/Chain.h"
 #include "server/ledger/KeyCache.h"
 #include "server/ledger/ReplayGuard.h"
 #include "server/rules/OperationShape.h"
@@ -160,6 +164,45 @@ TEST(Keys, ALookupThatRacedABlockKeepsNoOldKey) {
     for (const char* id : {"aaaa", "bbbb", "cccc"}) small.Put(id, id, small.Version());
     EXPECT_EQ(small.Find("cccc"), "cccc");
     EXPECT_FALSE(small.Find("aaaa").has_value());
+}
+
+TEST(Chain, AReadTransactionSeesOneBlockAndALoginWaitsForTheChainToHoldIt) {
+    TempDir temp;
+    SqliteStore store(temp.Path() + "/ledger.db");
+    auto commitBlock = [&](int64_t index, const std::string& hash) {
+        auto tx = store.BeginWrite();
+        tx->AppendBlock({index, hash, R"({"index":)" + std::to_string(index) + "}"});
+        tx->Commit();
+    };
+    commitBlock(0, "h0");
+    // The newest hash read first names the state every later read of that transaction sees.
+    auto reader = store.BeginRead();
+    EXPECT_EQ(reader->NewestBlockHash(), "h0");
+    commitBlock(1, "h1");
+    EXPECT_EQ(reader->NewestBlockHash(), "h0");
+    EXPECT_EQ(store.BeginRead()->NewestBlockHash(), "h1");
+
+    PawmarkServer::Chain chain;
+    chain.Load({{0, "h0", R"({"index":0})"}});
+    EXPECT_TRUE(chain.WaitFor("h0", std::chrono::milliseconds(0)));
+    EXPECT_TRUE(chain.WaitFor("", std::chrono::milliseconds(0)));
+    EXPECT_FALSE(chain.WaitFor("h1", std::chrono::milliseconds(20)));
+    // Committed a moment before the chain takes it: the waiter wakes when it arrives.
+    std::thread maker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const PawmarkServer::BlockRow block{1, "h1", R"({"index":1,"prev_hash":"h0"})"};
+        std::string sent = PawmarkServer::Chain::SentForm(block);
+        auto lock = chain.WriteLock();
+        chain.Append(block, std::move(sent));
+    });
+    EXPECT_TRUE(chain.WaitFor("h1", std::chrono::seconds(5)));
+    maker.join();
+    // The chain keeps the sent form only and gives the hashed text back exactly.
+    auto lock = chain.ReadLock();
+    EXPECT_EQ(chain.SentAt(1), R"({"index":1,"prev_hash":"h0","hash":"h1"})");
+    EXPECT_EQ(chain.InfoAt(1), R"({"index":1,"prev_hash":"h0"})");
+    EXPECT_EQ(chain.InfoAt(0), R"({"index":0})");
+    EXPECT_TRUE(chain.At(1).info.empty());
 }
 
 }  // namespace
