@@ -23,6 +23,9 @@ struct DrawItem {
     int queue = 2000;
     // Squared distance from the camera to the renderer's centre, for sorting transparent items.
     float distanceSq = 0.0f;
+    // Squared distance from the camera to the farthest corner of the renderer's bounds, for sorting
+    // opaque items front to back.
+    float farDistanceSq = 0.0f;
 };
 
 }  // namespace Engine

@@ -16,8 +16,9 @@ public:
     static std::vector<Camera*> FrameCameras();
     // The draw items of a camera: every enabled renderer on an active object whose layer the
     // camera's culling mask has, after its OnWillRenderObject, one item per submesh; rigid meshes
-    // whose bounds lie outside the camera's view are left out. Sorted by queue;
-    // opaque queues (below 2500) front to back, transparent ones back to front.
+    // whose bounds lie outside the camera's view are left out. Sorted by queue; opaque queues
+    // (below 2500) front to back by the farthest corner of their bounds, transparent ones back to
+    // front by their centres.
     static void Build(const Camera& camera, std::vector<DrawItem>& out);
 };
 

@@ -83,8 +83,9 @@ TEST_F(RendererTest, MaterialInstancesArePerRenderer) {
     EXPECT_EQ(copy->sharedMaterial()->color(), Color(0, 1, 0, 1));
 }
 
-// A camera draws the renderers of its layers that it can see: opaque front to back, transparent
-// back to front after them.
+// A camera draws the renderers of its layers that it can see: opaque front to back by their far
+// corners (a floor whose middle is nearer than what stands on it comes after), transparent back to
+// front after them.
 TEST_F(RendererTest, RenderListCullsByLayerAndSortsQueues) {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->transform().SetPosition({0, 0, -10});
@@ -96,11 +97,12 @@ TEST_F(RendererTest, RenderListCullsByLayerAndSortsQueues) {
     Object("Hidden", Mat("Standard"), {0, 0, 0}, 4);
     Object("Behind", Mat("Standard"), {0, 0, -15});
     Object("FarAside", Mat("Standard"), {40, 0, 0});
+    Object("Floor", Mat("Standard"), {0, -1, -5})->transform().SetLocalScale({40, 0.1f, 40});
     std::vector<DrawItem> items;
     RenderList::Build(*cam, items);
     std::vector<std::string> order;
     for (const auto& item : items) order.push_back(item.renderer->gameObject()->name());
-    EXPECT_EQ(order, (std::vector<std::string>{"NearOpaque", "FarOpaque", "FarGlass", "NearGlass"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"NearOpaque", "FarOpaque", "Floor", "FarGlass", "NearGlass"}));
 }
 
 // Skinned palettes are bone world matrix times bindpose, in bindpose order.
