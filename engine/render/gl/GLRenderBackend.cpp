@@ -699,6 +699,8 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
     if (!sm.drawable) return;
     const Shader& shader = *item.material->shader();
     bool skinned = mesh->skinned && item.bonePalette && !item.bonePalette->empty();
+    // Where the draw's fragments may land: the camera's scissor, or less under the overlay's panels.
+    ScreenCover::Box scissor = cu.shown;
     // Wholly under the overlay's opaque panels: not drawn at all (no vertex work either).
     if (cu.panelsCover) {
         float box[4] = {1e9f, 1e9f, -1e9f, -1e9f};
@@ -720,6 +722,24 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
             cu.shownBoxes.begin(), cu.shownBoxes.end(),
             [&](const ScreenCover::Box& s) { return s.x0 < x1 && x0 < s.x1 && s.y0 < y1 && y0 < s.y1; });
         if (!shows) return;
+        // Scissored to the showing boxes its box meets, so the rasteriser is spared its fragments under
+        // the panels (a failed depth test still costs most of a pixel), with room for an outline pass
+        // pushed out past the vertices.
+        constexpr int kOutlineRoom = 8;
+        const ScreenCover::Box around{x0 - kOutlineRoom, y0 - kOutlineRoom, x1 + kOutlineRoom,
+                                      y1 + kOutlineRoom};
+        bool metAny = false;
+        ScreenCover::Box met;
+        for (const ScreenCover::Box& b : cu.shownBoxes) {
+            const ScreenCover::Box part{std::max(b.x0, around.x0), std::max(b.y0, around.y0),
+                                        std::min(b.x1, around.x1), std::min(b.y1, around.y1)};
+            if (part.empty()) continue;
+            met = !metAny ? part
+                          : ScreenCover::Box{std::min(met.x0, part.x0), std::min(met.y0, part.y0),
+                                             std::max(met.x1, part.x1), std::max(met.y1, part.y1)};
+            metAny = true;
+        }
+        if (metAny) scissor = met;
     }
     if (skinned) {
         size_t count = std::min<size_t>(item.bonePalette->size(), GLShaderSource::kMaxBones);
@@ -751,6 +771,8 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
     if (known == shaderSwitches.end())
         known = shaderSwitches.emplace(shader.assetId(), GLShaderSource::Switches(shader)).first;
     const uint32_t switches = SwitchesOn(shader, known->second, *item.material);
+    const bool ownScissor = !(scissor == cu.shown);
+    if (ownScissor) glScissor(scissor.x0, scissor.y0, scissor.x1 - scissor.x0, scissor.y1 - scissor.y0);
     for (size_t pass = 0; pass < shader.passes().size(); ++pass) {
         GpuProgram* p = UseProgram(shader, pass, switches);
         if (!p) continue;
@@ -789,7 +811,7 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
             }
-            glScissor(cu.shown.x0, cu.shown.y0, cu.shown.x1 - cu.shown.x0, cu.shown.y1 - cu.shown.y0);
+            glScissor(scissor.x0, scissor.y0, scissor.x1 - scissor.x0, scissor.y1 - scissor.y0);
         } else {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
@@ -797,6 +819,7 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
         ++stats.drawCalls;
         stats.triangles += count / 3;
     }
+    if (ownScissor) glScissor(cu.shown.x0, cu.shown.y0, cu.shown.x1 - cu.shown.x0, cu.shown.y1 - cu.shown.y0);
 }
 
 void GLRenderBackend::Impl::DrawCamera(Camera& camera, bool overlayFollows) {

@@ -85,6 +85,12 @@ protected:
         MakeObject(Mesh::CreateQuad(20.0f, 20.0f), MakeMaterial("Unlit/Color", {0.5f, 0.2f, 0.1f, 1}))
             ->transform()
             .SetPosition({0, 0, 3});
+        // An outlined ball over the panels' edges: more triangles than are repeated per showing box, so
+        // it is drawn once, scissored to the boxes it meets, and its outline is pushed past its vertices.
+        auto outlined = MakeMaterial("Engine/Toon", {0.2f, 0.8f, 0.3f, 1});
+        outlined->SetFloat("_OutlineWidth", 0.3f);
+        outlined->SetColor("_OutlineColor", {0, 0, 0, 1});
+        MakeObject(Mesh::CreateSphere(0.6f), outlined, {1.1f, 0.2f, -0.5f});
         struct Layout {
             const char* what;
             Rect white, red;              // two opaque panels, red drawn after white
