@@ -67,6 +67,14 @@ TEST_F(AttackTest, IdleAndSlowConnectionsDelayNobody) {
     RaiseDescriptorLimit(4096);
     StartServer();
     const Player player = MakeAccount("crowd");
+    GameClient newcomer(server->Port(), server->CaPath());
+    int failures = 0;
+    auto buySnack = [&] {
+        failures += newcomer.Signed(player, NetworkProtocolType::BUY_SNACK, Snacks(1)).status != 200;
+    };
+    // A purchase waits for the journal to reach the disk; what that costs on this machine without any
+    // crowd is measured first, so a busy disk is not taken for the crowd's doing.
+    const double snackAlone = MedianMs(7, buySnack);
 
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 1000; ++i) {
@@ -89,23 +97,19 @@ TEST_F(AttackTest, IdleAndSlowConnectionsDelayNobody) {
     });
 
     // A new player gets through the crowd at once.
-    GameClient newcomer(server->Port(), server->CaPath());
     ASSERT_EQ(newcomer.Get("/healthz").status, 200);
-    int failures = 0;
     const double health = MedianMs(7, [&] { failures += newcomer.Get("/healthz").status != 200; });
     const double login = MedianMs(7, [&] {
         failures += newcomer.Signed(player, NetworkProtocolType::LOGIN, CheckData(NetworkProtocolType::LOGIN))
                         .status != 200;
     });
-    const double snack = MedianMs(7, [&] {
-        failures += newcomer.Signed(player, NetworkProtocolType::BUY_SNACK, Snacks(1)).status != 200;
-    });
+    const double snack = MedianMs(7, buySnack);
     dribbling = false;
     dribbler.join();
     EXPECT_EQ(failures, 0);
     EXPECT_LT(health, 50.0);
     EXPECT_LT(login, 50.0);
-    EXPECT_LT(snack, 50.0);
+    EXPECT_LT(snack, snackAlone + 50.0) << "alone " << snackAlone << " ms";
     // The slow ones are still being read, not dropped for the newcomer's sake.
     EXPECT_FALSE(slow.front()->ClosedWithin(10));
 }
