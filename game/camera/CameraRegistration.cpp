@@ -4,7 +4,7 @@
 #include "game/camera/BGCamera.h"
 #include "game/camera/GameCamera.h"
 #include "game/camera/InterfaceCamera.h"
-#include "game/utils/AspectUtil.h"
+#include "game/utils/ScreenFit.h"
 
 namespace Pawmark {
 
@@ -12,7 +12,7 @@ void CameraRegistration::RegisterAll() {
     Engine::RegisterComponent<InterfaceCamera>();
     Engine::RegisterComponent<GameCamera>();
     Engine::RegisterComponent<BGCamera>();
-    Engine::RegisterComponent<Utils::AspectUtil>();
+    Engine::RegisterComponent<Utils::ScreenFit>();
 }
 
 }  // namespace Pawmark

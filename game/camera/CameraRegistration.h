@@ -2,7 +2,7 @@
 
 namespace Pawmark {
 
-// Registers the camera components (and the aspect fitting), so that scene files find them by name.
+// Registers the camera components (and the screen fitting), so that scene files find them by name.
 class CameraRegistration {
 public:
     static void RegisterAll();

@@ -16,7 +16,7 @@
 #include "game/scene/GameManager.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/TitleScene.h"
-#include "game/utils/AspectUtil.h"
+#include "game/utils/ScreenFit.h"
 #include "tests/game/transport/TransportTestWorld.h"
 #include "widgets/UICamera.h"
 #include "widgets/UIRoot.h"
@@ -95,9 +95,9 @@ TEST_F(StartUpTest, TitleOnAWideScreenHasBarsAndItsButtonsAnswerWhereTheyAreDraw
     Engine::PlayerPrefs::SetInt(Common::BasicConstants::PREF_KEY_AGREE_TERM, 1);
     ASSERT_TRUE(Engine::SceneManager::LoadScene("TitleScene"));
     Step();
-    ASSERT_NE(Utils::AspectUtil::cam(), nullptr);
-    EXPECT_NEAR(Utils::AspectUtil::cam()->rect().width, 0.75f, 1e-4f);
-    EXPECT_NE(Utils::AspectUtil::backgroundCam(), nullptr);
+    ASSERT_NE(Utils::ScreenFit::cam(), nullptr);
+    EXPECT_NEAR(Utils::ScreenFit::cam()->rect().width, 0.75f, 1e-4f);
+    EXPECT_NE(Utils::ScreenFit::backgroundCam(), nullptr);
     EXPECT_EQ(Interface().AgreeTermPopupObject(), nullptr);
 
     GameObject* root = GameObject::Find("UI Root");
@@ -110,7 +110,7 @@ TEST_F(StartUpTest, TitleOnAWideScreenHasBarsAndItsButtonsAnswerWhereTheyAreDraw
     Widgets::UICamera::InjectTap(point);
     Step();
     EXPECT_NE(Interface().SignUpPopupObject(), nullptr);
-    Utils::AspectUtil::ResetState();
+    Utils::ScreenFit::ResetState();
 }
 
 TEST_F(StartUpTest, SecondBackPressWithinTwoSecondsEndsTheGame) {

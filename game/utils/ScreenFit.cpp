@@ -1,4 +1,4 @@
-#include "game/utils/AspectUtil.h"
+#include "game/utils/ScreenFit.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,7 +17,7 @@ float CutToTwoDecimals(float value) {
 }
 }  // namespace
 
-void AspectUtil::Awake() {
+void ScreenFit::Awake() {
     Engine::Camera* camera = gameObject()->GetComponent<Engine::Camera>();
     if (!camera) camera = Engine::Camera::main();
     if (!camera) {
@@ -25,11 +25,11 @@ void AspectUtil::Awake() {
         return;
     }
     _cam = camera;
-    _wanted = _wantedAspectRatio;
+    _wanted = _wantedScreenRatio;
     SetCamera();
 }
 
-void AspectUtil::SetCamera() {
+void ScreenFit::SetCamera() {
     Engine::Camera* camera = _cam.Get();
     if (!camera || Engine::Screen::height() <= 0) return;
     const float screenRatio =
@@ -60,65 +60,65 @@ void AspectUtil::SetCamera() {
     }
 }
 
-Engine::Rect AspectUtil::Viewport() {
+Engine::Rect ScreenFit::Viewport() {
     if (Engine::Camera* camera = _cam.Get()) return camera->rect();
     return Engine::Rect(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
-int AspectUtil::screenWidth() {
+int ScreenFit::screenWidth() {
     return static_cast<int>(static_cast<float>(Engine::Screen::width()) * Viewport().width);
 }
 
-int AspectUtil::screenHeight() {
+int ScreenFit::screenHeight() {
     return static_cast<int>(static_cast<float>(Engine::Screen::height()) * Viewport().height);
 }
 
-int AspectUtil::xOffset() {
+int ScreenFit::xOffset() {
     return static_cast<int>(static_cast<float>(Engine::Screen::width()) * Viewport().x);
 }
 
-int AspectUtil::yOffset() {
+int ScreenFit::yOffset() {
     return static_cast<int>(static_cast<float>(Engine::Screen::height()) * Viewport().y);
 }
 
-Engine::Rect AspectUtil::screenRect() {
+Engine::Rect ScreenFit::screenRect() {
     const Engine::Rect v = Viewport();
     const auto w = static_cast<float>(Engine::Screen::width());
     const auto h = static_cast<float>(Engine::Screen::height());
     return Engine::Rect(v.x * w, v.y * h, v.width * w, v.height * h);
 }
 
-Engine::Vector3 AspectUtil::mousePosition() {
+Engine::Vector3 ScreenFit::mousePosition() {
     Engine::Vector3 pointer = Engine::Input::mousePosition();
     pointer.x -= static_cast<float>(xOffset());
     pointer.y -= static_cast<float>(yOffset());
     return pointer;
 }
 
-Engine::Vector2 AspectUtil::guiMousePosition(Engine::Vector2 pointer) {
+Engine::Vector2 ScreenFit::guiMousePosition(Engine::Vector2 pointer) {
     const Engine::Rect r = screenRect();
     pointer.x = std::clamp(pointer.x, r.x, r.x + r.width);
     pointer.y = std::clamp(pointer.y, r.y, r.y + r.height);
     return pointer;
 }
 
-Engine::Vector2 AspectUtil::guiMousePosition() {
+Engine::Vector2 ScreenFit::guiMousePosition() {
     const Engine::Vector3 pointer = Engine::Input::mousePosition();
     // Immediate-mode interface coordinates count y from the top of the screen.
     return guiMousePosition(
         Engine::Vector2(pointer.x, static_cast<float>(Engine::Screen::height()) - pointer.y));
 }
 
-void AspectUtil::ResetState() {
-    _wanted = kDefaultAspectRatio;
+void ScreenFit::ResetState() {
+    _wanted = kDefaultScreenRatio;
     _cam = nullptr;
     _backgroundCam = nullptr;
 }
 
-void AspectUtil::RegisterMembers(Engine::TypeInfo<AspectUtil>& info) {
-    info.Field("_wantedAspectRatio", &AspectUtil::_wantedAspectRatio);
+void ScreenFit::RegisterMembers(Engine::TypeInfo<ScreenFit>& info) {
+    info.Field("_wantedScreenRatio", &ScreenFit::_wantedScreenRatio);
 }
 
 }  // namespace Pawmark::Utils
 
-ENGINE_REGISTER_COMPONENT(Pawmark::Utils::AspectUtil)
+ENGINE_REGISTER_COMPONENT(Pawmark::Utils::ScreenFit)

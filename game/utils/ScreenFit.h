@@ -10,18 +10,18 @@
 
 namespace Pawmark::Utils {
 
-// Fits a camera's viewport to the game's aspect ratio (9:16 by default) with black bars: left and
+// Fits a camera's viewport to the game's screen ratio (9:16 by default) with black bars: left and
 // right on a wider screen, above and below on a taller one. The bars are painted by a camera of its
 // own, "BackgroundCam", drawn before every other camera. Fitted once, when the component is created.
-class AspectUtil : public Engine::Component {
+class ScreenFit : public Engine::Component {
 public:
-    static constexpr float kDefaultAspectRatio = 9.0f / 16.0f;
+    static constexpr float kDefaultScreenRatio = 9.0f / 16.0f;
     static constexpr const char* kBackgroundCameraName = "BackgroundCam";
 
     // Fits the camera to the wanted ratio on the current screen.
     static void SetCamera();
 
-    static float wantedAspectRatio() { return _wanted; }
+    static float wantedScreenRatio() { return _wanted; }
     static Engine::Camera* cam() { return _cam.Get(); }
     static Engine::Camera* backgroundCam() { return _backgroundCam.Get(); }
 
@@ -40,7 +40,7 @@ public:
     // Forgets the fitted and background cameras and the ratio in force (tests).
     static void ResetState();
 
-    static void RegisterMembers(Engine::TypeInfo<AspectUtil>& info);
+    static void RegisterMembers(Engine::TypeInfo<ScreenFit>& info);
 
 protected:
     void Awake() override;
@@ -48,9 +48,9 @@ protected:
 private:
     static Engine::Rect Viewport();
 
-    float _wantedAspectRatio = kDefaultAspectRatio;
+    float _wantedScreenRatio = kDefaultScreenRatio;
 
-    static inline float _wanted = kDefaultAspectRatio;
+    static inline float _wanted = kDefaultScreenRatio;
     static inline Engine::Ref<Engine::Camera> _cam;
     static inline Engine::Ref<Engine::Camera> _backgroundCam;
 };
