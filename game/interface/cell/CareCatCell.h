@@ -1,16 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
-#include "engine/core/TypeInfo.h"
 #include "game/interface/cell/CatListCell.h"
-
-namespace Widgets {
-class UILabel;
-class UISprite;
-}  // namespace Widgets
 
 namespace Pawmark::Interface {
 

@@ -3,14 +3,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "game/common/ListCatType.h"
 #include "widgets/UIReuseScrollViewCell.h"
 
+// The widgets every card of a cat list fills.
 namespace Widgets {
+class UILabel;
+class UISprite;
 class UITexture;
-}
+}  // namespace Widgets
 
 namespace Pawmark::Interface {
 
