@@ -95,24 +95,11 @@ struct DrawTable {
     size_t rows;
 };
 
-// The tables the rules read; the others (the client's display tables) may be absent but must parse.
-const std::set<std::string_view> kServerTables = {
-    "Contents/cattributes_fur",
-    "Contents/cattributes_base_color",
-    "Contents/cattributes_pattern",
-    "Contents/cattributes_pattern_color",
-    "Contents/cattributes_eye_color",
-    "Contents/cattributes_accessory",
-    "Contents/cattributes_personality",
-    "Contents/cat_purebred",
-    "Contents/cat_satietytime",
-    "Contents/shop_luckybox",
-    "Contents/shop_geminfo",
-    "Contents/shop_commission",
-    "Contents/breed_cooldown",
-    "Contents/breed_cooldown_reduce",
-    "Contents/cat_feed",
-    "Contents/kitten_growth_reduce",
+// The client's tables the rules do not read (what it shows only): these may be absent but must parse;
+// every other table must be there.
+const std::set<std::string_view> kDisplayOnlyTables = {
+    "Contents/cattributes_grade",  "Contents/cat_satietystep", "Contents/accessory_info",
+    "Contents/prohibit_word_info", "Contents/cat_defaultcat",
 };
 
 }  // namespace
@@ -135,7 +122,7 @@ std::string StartupChecks::CheckContent(const std::string& resourceRoot) {
     }
     for (const char* table : Pawmark::Resource::ContentTables::TablePaths()) {
         const std::string path = resourceRoot + "/" + table + ".json";
-        const bool needed = kServerTables.contains(table);
+        const bool needed = !kDisplayOnlyTables.contains(table);
         const Kind kind = KindOf(path);
         if (kind == Kind::Missing && !needed) continue;
         if (kind != Kind::File)
