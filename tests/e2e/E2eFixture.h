@@ -84,6 +84,12 @@ protected:
 
     static std::vector<int64_t> CatSerials(const JsonValue& state) { return Serials(state["cats"]); }
 
+    // Opens a new player's free box: the serial of the cat it gave (-1 when it gave none).
+    static int64_t FreeBoxCat(BotProcess& bot) {
+        RunOk(bot, "free_box");
+        return NewCat(JsonValue(), bot.State());
+    }
+
     // The serial that `after` owns and `before` did not (-1 when none or several); the starter cat 0
     // never counts.
     static int64_t NewCat(const JsonValue& before, const JsonValue& after) {

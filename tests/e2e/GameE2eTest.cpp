@@ -95,8 +95,7 @@ TEST_F(E2eTest, BreedingWithAnotherPlayersCatPaysTheOwnerAndBearsAKittenOfBothPa
     SignUpAndLogIn(amber, "amber");
     SignUpAndLogIn(basil, "basil");
 
-    RunOk(amber, "free_box");
-    const int64_t stud = NewCat(JsonValue(), amber.State());
+    const int64_t stud = FreeBoxCat(amber);
     ASSERT_GT(stud, 0);
     RunOk(amber, "breed_register " + std::to_string(stud) + " 50 1");
     EXPECT_TRUE(FindCat(amber.State(), stud)["on_breed_market"].AsBool());
@@ -177,8 +176,7 @@ TEST_F(E2eTest, PetShopSaleIsBoughtOnceAndTheSellerCollectsTheProceeds) {
     SignUpAndLogIn(andy, "andy");
     SignUpAndLogIn(bella, "bella");
 
-    RunOk(sally, "free_box");
-    const int64_t offer = NewCat(JsonValue(), sally.State());
+    const int64_t offer = FreeBoxCat(sally);
     ASSERT_GT(offer, 0);
     RunOk(sally, "sell " + std::to_string(offer) + " 100 1");
     EXPECT_TRUE(FindCat(sally.State(), offer).IsNone()) << "the cat left for the shop";

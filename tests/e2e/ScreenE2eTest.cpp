@@ -147,8 +147,7 @@ TEST_F(ScreenE2eTest, AnOfferShowsInBothShopListsAndMovesToTheBuyersDrawerWhenBo
     BotProcess& andy = NewBot("andy");
     SignUpAndLogIn(sally, "sally");
     SignUpAndLogIn(andy, "andy");
-    RunOk(sally, "free_box");
-    const int64_t offer = NewCat(JsonValue(), sally.State());
+    const int64_t offer = FreeBoxCat(sally);
     ASSERT_GT(offer, 0);
     RunOk(sally, "sell " + std::to_string(offer) + " 100 1");
     const std::string name = "CAT#" + std::to_string(offer);

@@ -75,15 +75,19 @@ def ref(path, type_name):
     return {"path": path, "type": type_name}
 
 
+def list_cell(name, w, h, fields, children, component=None):
+    """A cell of a recycled list: its touch area, the drag that scrolls the list under it, and the cell
+    component (named as the template unless given) with its fields."""
+    return {"name": name, "components": [
+        {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
+        {"type": "UIReuseMultiVerticalDragScrollView"},
+        {"type": component or name, "fields": fields}], "children": children}
+
+
 # ---- the care list's cell ----------------------------------------------------------------------------
 def care_cell():
     w, h = 200, 296
-    return {
-        "name": "CareCatCell",
-        "components": [
-            {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
-            {"type": "UIReuseMultiVerticalDragScrollView"},
-            {"type": "CareCatCell", "fields": {
+    return list_cell("CareCatCell", w, h, {
                 "_imageUT": ref("Thumb", "UITexture"),
                 "_hideImageUS": ref("Hidden", "UISprite"),
                 "_normalUS": ref("Normal", "UISprite"),
@@ -94,9 +98,7 @@ def care_cell():
                 "_crossBreedWaitingTimer": ref("Timer", "UITimer"),
                 "_crossBreedBlockUS": "BreedBlock",
                 "_growthBlockUS": "GrowthBlock",
-                "_classUS": ref("Class", "UISprite")}},
-        ],
-        "children": [
+                "_classUS": ref("Class", "UISprite")}, [
             obj("Normal", comps=[sprite("Panel_Card", w, h, 1, sliced=True)]),
             obj("Selected", comps=[sprite("Panel_CardSelected", w, h, 1, sliced=True)]),
             obj("Thumb", (0, 28), comps=[{"type": "UITexture", "fields": {"width": 108, "height": 192, "depth": 3}}]),
@@ -113,27 +115,20 @@ def care_cell():
             obj("GrowthBlock", comps=[sprite("Mask_Expired", w, h, 9, sliced=True, raycast=True),
                                       button(".", "CareCatCell", "GrowthMaskClickCallback")], children=[
                 obj("Text", comps=[label("성장 완료!", 26, 10, 180, 40, color=WHITE, font=TITLE_FONT, outline=BROWN)])]),
-        ],
-    }
+        ])
 
 
 # ---- the breeding popup's partner list's cell ------------------------------------------------------------
 def crossbreeding_cell():
     w, h = 200, 260
-    return {
-        "name": "CrossBreedingCatCell",
-        "components": [
-            {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
-            {"type": "UIReuseMultiVerticalDragScrollView"},
-            {"type": "CrossBreedingCatCell", "fields": {
+    return list_cell("CrossBreedingCatCell", w, h, {
                 "_imageUT": ref("Visible/Thumb", "UITexture"),
                 "_visible": "Visible",
                 "_normalUS": ref("Visible/Normal", "UISprite"),
                 "_selectedUS": ref("Visible/Selected", "UISprite"),
                 "_serialNumberUL": ref("Visible/Serial", "UILabel"),
                 "_genUL": ref("Visible/Gen/Value", "UILabel"),
-                "_classUS": ref("Visible/Class", "UISprite")}}],
-        "children": [obj("Visible", children=[
+                "_classUS": ref("Visible/Class", "UISprite")}, [obj("Visible", children=[
             obj("Normal", comps=[sprite("Panel_Card", w, h, 1, sliced=True)]),
             obj("Selected", comps=[sprite("Panel_CardSelected", w, h, 1, sliced=True)]),
             obj("Thumb", (0, 16), comps=[{"type": "UITexture", "fields": {"width": 100, "height": 178, "depth": 3}}]),
@@ -142,8 +137,7 @@ def crossbreeding_cell():
                 obj("Value", comps=[label("1", 20, 6, 56, 30, font=TITLE_FONT)])]),
             obj("Serial", (0, -96), comps=[label("CAT#0", 22, 6, 186, 30, font=TITLE_FONT)]),
             obj("Detail", (70, -60), comps=[sprite("Btn_Circle", 44, 44, 6, raycast=True), button(".", "CrossBreedingCatCell", "DetailClickCallback")],
-                children=[obj("Icon", comps=[sprite("Icn_Search", 26, 26, 7)])])])],
-    }
+                children=[obj("Icon", comps=[sprite("Icn_Search", 26, 26, 7)])])])])
 
 
 # ---- the tab bar ---------------------------------------------------------------------------------------
@@ -327,12 +321,7 @@ def plain_page(name, x, title):
 # ---- a market list's cell ------------------------------------------------------------------------------
 def market_cell():
     w, h = 330, 156
-    return {
-        "name": "MarketCatCell",
-        "components": [
-            {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
-            {"type": "UIReuseMultiVerticalDragScrollView"},
-            {"type": "MarketCatCell", "fields": {
+    return list_cell("MarketCatCell", w, h, {
                 "_imageUT": ref("Thumb", "UITexture"),
                 "_normalUS": ref("Normal", "UISprite"),
                 "_selectedUS": ref("Selected", "UISprite"),
@@ -344,8 +333,7 @@ def market_cell():
                 "_crossBreedWaitingTimer": ref("Wait", "UITimer"),
                 "_crossBreedRemainTime": ref("Remain", "UITimer"),
                 "_blockUS": "Block",
-                "_classUS": ref("Class", "UISprite")}}],
-        "children": [
+                "_classUS": ref("Class", "UISprite")}, [
             obj("Normal", comps=[sprite("Panel_Card", w, h, 1, sliced=True)]),
             obj("Selected", comps=[sprite("Panel_CardSelected", w, h, 1, sliced=True)]),
             obj("Thumb", (-118, 0), comps=[{"type": "UITexture", "fields": {"width": 76, "height": 135, "depth": 3}}]),
@@ -367,8 +355,7 @@ def market_cell():
             obj("Block", active=False, comps=[sprite("Mask_Expired", w, h, 9, sliced=True, raycast=True),
                                               button(".", "MarketCatCell", "MaskClickCallback")], children=[
                 obj("Text", comps=[label("기간 만료 · 눌러서 회수", 22, 10, 300, 36, color=WHITE, font=TITLE_FONT, outline=BROWN)])]),
-        ],
-    }
+        ])
 
 
 def market_section(page, name, component, title, top, list_h, ascending):
@@ -482,10 +469,7 @@ def mail_cell(name, received):
             obj("Delete", (250, 0), comps=[sprite("Btn_Pink", 120, 64, 4, sliced=True, raycast=True),
                                            button(".", "MailCell", "DeleteClickCallback")],
                 children=[obj("Text", comps=[label("삭제", 24, 5, 110, 34, color=WHITE, font=TITLE_FONT, outline=[0.6, 0.25, 0.3, 1])])])]
-    return {"name": name, "components": [
-        {"type": "UIWidget", "fields": {"width": w, "height": h, "raycastTarget": True}},
-        {"type": "UIReuseMultiVerticalDragScrollView"},
-        {"type": "MailCell", "fields": fields}], "children": children}
+    return list_cell(name, w, h, fields, children, component="MailCell")
 
 
 def mail_section(name, component, title, top, list_h, cell):
