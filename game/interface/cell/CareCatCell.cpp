@@ -73,14 +73,7 @@ void CareCatCell::UpdateCell(int32_t index) {
     }
     Show(_crossBreedBlockUS, cat->_crossBreeding);
     Show(_growthBlockUS, growing && cat->_growthScheule.GetRemainTime() <= 0);
-    if (Widgets::UISprite* icon = _classUS.Get()) {
-        const auto grade = static_cast<Common::Grade>(cat->_grade);
-        const bool shown =
-            cat->_serial > 0 && !growing && (grade == Common::Grade::A || grade == Common::Grade::S);
-        icon->SetEnabled(shown);
-        if (shown)
-            icon->SetSpriteName("Icn_Class_" + Helper::EnumHelper::GetEnumSringValue(grade).value_or(""));
-    }
+    ShowGradeIcon(_classUS.Get(), cat->_grade, cat->_serial > 0 && !growing);
 }
 
 void CareCatCell::OnSelect() {

@@ -1,9 +1,12 @@
 #include "game/interface/cell/CatListCell.h"
 
 #include "engine/render/Texture2D.h"
+#include "game/common/Grade.h"
+#include "game/helper/EnumHelper.h"
 #include "game/image/ThumnailImageManager.h"
 #include "game/interface/list/CatCellRecord.h"
 #include "game/interface/list/CatListDelegate.h"
+#include "widgets/UISprite.h"
 #include "widgets/UITexture.h"
 
 namespace Pawmark::Interface {
@@ -63,6 +66,14 @@ void CatListCell::ImageCallback(int32_t serial) {
 
 void CatListCell::RegisterMembers(Engine::TypeInfo<CatListCell>& info) {
     info.Field("_imageUT", &CatListCell::_imageUT).Method("ImageCallback", &CatListCell::ImageCallback);
+}
+
+void CatListCell::ShowGradeIcon(Widgets::UISprite* icon, int32_t grade, bool allowed) {
+    if (icon == nullptr) return;
+    const auto value = static_cast<Common::Grade>(grade);
+    const bool shown = allowed && (value == Common::Grade::A || value == Common::Grade::S);
+    icon->SetEnabled(shown);
+    if (shown) icon->SetSpriteName("Icn_Class_" + Helper::EnumHelper::GetEnumSringValue(value).value_or(""));
 }
 
 }  // namespace Pawmark::Interface

@@ -38,6 +38,9 @@ public:
 
     static void RegisterMembers(Engine::TypeInfo<CatListCell>& info);
 
+    // A card's grade mark: shown for A and S cats (when allowed), hidden for the others.
+    static void ShowGradeIcon(Widgets::UISprite* icon, int32_t grade, bool allowed = true);
+
 protected:
     // The delegate of the cell's list; each cell looks for its own kind.
     virtual CatListDelegate* FindDelegate() const = 0;

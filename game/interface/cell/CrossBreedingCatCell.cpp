@@ -40,13 +40,7 @@ void CrossBreedingCatCell::UpdateCell(int32_t index) {
     if (Widgets::UILabel* label = _serialNumberUL.Get())
         label->SetText("CAT#" + std::to_string(cat->_serial));
     if (Widgets::UILabel* label = _genUL.Get()) label->SetText(std::to_string(cat->_gen));
-    if (Widgets::UISprite* icon = _classUS.Get()) {
-        const auto grade = static_cast<Common::Grade>(cat->_grade);
-        const bool shown = grade == Common::Grade::A || grade == Common::Grade::S;
-        icon->SetEnabled(shown);
-        if (shown)
-            icon->SetSpriteName("Icn_Class_" + Helper::EnumHelper::GetEnumSringValue(grade).value_or(""));
-    }
+    ShowGradeIcon(_classUS.Get(), cat->_grade);
 }
 
 void CrossBreedingCatCell::OnSelect() {

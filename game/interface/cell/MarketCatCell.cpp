@@ -74,13 +74,7 @@ void MarketCatCell::UpdateCell(int32_t index) {
         remain->gameObject()->SetActive(true);
         remain->StartTimer(cat->_remainScheule._startTime, cat->_remainScheule._remainTime);
     }
-    if (Widgets::UISprite* icon = _classUS.Get()) {
-        const auto grade = static_cast<Common::Grade>(cat->_grade);
-        const bool shown = grade == Common::Grade::A || grade == Common::Grade::S;
-        icon->SetEnabled(shown);
-        if (shown)
-            icon->SetSpriteName("Icn_Class_" + Helper::EnumHelper::GetEnumSringValue(grade).value_or(""));
-    }
+    ShowGradeIcon(_classUS.Get(), cat->_grade);
 }
 
 void MarketCatCell::OnEndTimerCallback() {
