@@ -36,6 +36,28 @@ void Write(bool isError, std::string_view line) {
 
 }  // namespace
 
+void Debug::LogLines(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    size_t size = 0;
+    for (const auto& line : lines) size += line.size() + 1;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.quiet) std::fwrite(text.data(), 1, text.size(), stderr);
+    if (state.file != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), state.file);
+        std::fflush(state.file);
+    }
+    if (state.sink) {
+        for (const auto& line : lines) state.sink(false, line);
+    }
+}
+
 void Debug::Log(std::string_view line) {
     Write(false, line);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -14,6 +15,8 @@ public:
 
     static void Log(std::string_view line);
     static void LogError(std::string_view line);
+    // Normal lines written together: one write per destination instead of one per line.
+    static void LogLines(const std::vector<std::string>& lines);
 
     // Appends every line to this file from now on (empty path: no file).
     static void SetLogFile(const std::string& path);

@@ -9,7 +9,9 @@
 namespace PawmarkServer {
 
 // The request log off the request path: serving threads only append a line to a queue, and one writer
-// thread hands the lines to the engine log. Lines still queued at destruction are written first.
+// thread hands the lines to the engine log in batches, every few milliseconds or once many lines wait,
+// so that a request wakes no thread and costs no write of its own. Lines still queued at destruction
+// are written first.
 class RequestLog {
 public:
     RequestLog();
@@ -30,6 +32,7 @@ private:
     std::vector<std::string> _queue;
     size_t _added = 0;
     size_t _done = 0;
+    bool _flushWanted = false;
     bool _stopping = false;
     std::thread _writer;
 };
