@@ -12,8 +12,10 @@
 
 #include "engine/base/Debug.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/CpuSkinning.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -76,6 +78,21 @@ struct GpuMesh {
     // bones' moves, so it lies within the box around these boxes moved by the bones.
     std::vector<Bounds> boneBounds;
     std::vector<bool> boneUsed;
+    // Skinned: the vertices as bound, for skinning on the CPU (weights on bones past the palette
+    // already dropped).
+    std::vector<CpuSkinning::BindVertex> bindVertices;
+};
+
+// A skinned renderer's vertices in the pose they were last skinned to, drawn rigidly by every pass
+// and camera: the vertex work of skinning is done once per pose, not once per draw. Positions and
+// normals come from its own buffer, the other attributes and the indices from the mesh's.
+struct SkinnedCopy {
+    Ref<Renderer> renderer;  // null once the renderer is gone
+    GLuint vao = 0, vbo = 0;
+    uint64_t meshId = 0, meshVersion = 0;
+    // The palette the buffer holds the vertices in; empty: not skinned yet.
+    std::vector<Matrix4x4> palette;
+    uint64_t lastFrame = 0;
 };
 
 struct GpuTexture {
@@ -92,7 +109,7 @@ struct GpuProgram {
     bool valid = false;
     std::unordered_map<std::string, GLint> locations;
     GLint model = -1, view = -1, projection = -1, viewProjection = -1, normalMatrix = -1, cameraPosition = -1,
-          lightDirection = -1, lightColor = -1, ambient = -1, time = -1, screenParams = -1, skinned = -1;
+          lightDirection = -1, lightColor = -1, ambient = -1, time = -1, screenParams = -1;
 };
 
 struct ProgramKey {
@@ -251,7 +268,10 @@ struct GLRenderBackend::Impl {
     std::unordered_map<ProgramKey, GpuProgram, ProgramKeyHash> programs;
     std::unordered_set<uint64_t> reportedMeshes;
     std::unordered_map<uint64_t, std::vector<std::string>> shaderSwitches;  // by shader
-    GLuint bonesUbo = 0;
+    // By renderer; copies of renderers not drawn for a frame are freed.
+    std::unordered_map<const Renderer*, SkinnedCopy> skinnedCopies;
+    std::vector<CpuSkinning::PosedVertex> posedScratch;
+    uint64_t frameNumber = 0;
     // The overlay's program and streamed buffers.
     struct OverlayProgram {
         GLuint program = 0;
@@ -285,6 +305,9 @@ struct GLRenderBackend::Impl {
     void FreeReleased();
     void FreeAsset(uint64_t id);
     GpuMesh* UseMesh(const Mesh& mesh);
+    GLuint UseSkinnedCopy(Renderer& renderer, const Mesh& mesh, const GpuMesh& gpu,
+                          const std::vector<Matrix4x4>& palette);
+    void FreeSkinnedCopies(bool all);
     GLuint UseTexture(const Texture& texture);
     GpuTexture* UseRenderTexture(const RenderTexture& texture);
     void ApplySampler(const Texture& texture);
@@ -301,10 +324,6 @@ struct GLRenderBackend::Impl {
 
 void GLRenderBackend::Impl::Init() {
     gles = !epoxy_is_desktop_gl();
-    glGenBuffers(1, &bonesUbo);
-    glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo);
-    glBufferData(GL_UNIFORM_BUFFER, sizeof(float) * 16 * GLShaderSource::kMaxBones, nullptr, GL_DYNAMIC_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, bonesUbo);
 
     for (int mode = 0; mode < 3; ++mode)
         for (int clipped = 0; clipped < 2; ++clipped) {
@@ -353,10 +372,10 @@ void GLRenderBackend::Impl::Shutdown() {
     }
     for (auto& [key, p] : programs)
         if (p.program) glDeleteProgram(p.program);
+    FreeSkinnedCopies(true);
     meshes.clear();
     textures.clear();
     programs.clear();
-    glDeleteBuffers(1, &bonesUbo);
     for (auto& row : overlayPrograms)
         for (OverlayProgram& o : row)
             if (o.program) glDeleteProgram(o.program);
@@ -372,6 +391,13 @@ void GLRenderBackend::Impl::FreeAsset(uint64_t id) {
         glDeleteBuffers(1, &it->second.vbo);
         glDeleteBuffers(1, &it->second.ibo);
         meshes.erase(it);
+        // Copies draw from the mesh's buffers: they go with it.
+        std::erase_if(skinnedCopies, [&](auto& entry) {
+            if (entry.second.meshId != id) return false;
+            glDeleteVertexArrays(1, &entry.second.vao);
+            glDeleteBuffers(1, &entry.second.vbo);
+            return true;
+        });
     }
     if (auto it = textures.find(id); it != textures.end()) {
         if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
@@ -481,7 +507,17 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
     }
     g.boneBounds.clear();
     g.boneUsed.clear();
+    g.bindVertices.clear();
     if (g.skinned) {
+        g.bindVertices.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const GpuVertex& from = vertexScratch[i];
+            CpuSkinning::BindVertex& to = g.bindVertices[i];
+            std::copy(std::begin(from.position), std::end(from.position), to.position);
+            std::copy(std::begin(from.normal), std::end(from.normal), to.normal);
+            std::copy(std::begin(from.boneIndex), std::end(from.boneIndex), to.bone);
+            std::copy(std::begin(from.boneWeight), std::end(from.boneWeight), to.weight);
+        }
         const size_t bones = std::min<size_t>(boneCount, GLShaderSource::kMaxBones);
         std::vector<Vector3> lo(bones), hi(bones);
         g.boneUsed.assign(bones, false);
@@ -533,6 +569,69 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t)),
                  indexScratch.empty() ? nullptr : indexScratch.data(), usage);
     return &g;
+}
+
+GLuint GLRenderBackend::Impl::UseSkinnedCopy(Renderer& renderer, const Mesh& mesh, const GpuMesh& gpu,
+                                             const std::vector<Matrix4x4>& palette) {
+    SkinnedCopy& c = skinnedCopies[&renderer];
+    c.lastFrame = frameNumber;
+    if (c.renderer.Get() != &renderer) {
+        // New, or a new renderer where a gone one was: nothing of the old copy holds.
+        c.renderer = &renderer;
+        c.meshId = 0;
+    }
+    if (!c.vao) {
+        glGenVertexArrays(1, &c.vao);
+        glGenBuffers(1, &c.vbo);
+    }
+    if (c.meshId != mesh.assetId() || c.meshVersion != gpu.version) {
+        c.meshId = mesh.assetId();
+        c.meshVersion = gpu.version;
+        c.palette.clear();
+        glBindVertexArray(c.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+        const GLsizei posedStride = sizeof(CpuSkinning::PosedVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, posedStride,
+                              reinterpret_cast<void*>(offsetof(CpuSkinning::PosedVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, posedStride,
+                              reinterpret_cast<void*>(offsetof(CpuSkinning::PosedVertex, normal)));
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        const GLsizei stride = sizeof(GpuVertex);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, uv2)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    }
+    // The same pose (another pass, camera or box, or bones that did not move): the vertices hold.
+    if (!c.palette.empty() && c.palette == palette) return c.vao;
+    c.palette = palette;
+    posedScratch.resize(gpu.bindVertices.size());
+    CpuSkinning::Skin(gpu.bindVertices.data(), gpu.bindVertices.size(), palette, posedScratch.data());
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+    // New storage each time: a draw still reading the old pose never makes this upload wait.
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(posedScratch.size() * sizeof(CpuSkinning::PosedVertex)),
+                 posedScratch.data(), GL_STREAM_DRAW);
+    ++stats.skinnedMeshes;
+    return c.vao;
+}
+
+void GLRenderBackend::Impl::FreeSkinnedCopies(bool all) {
+    std::erase_if(skinnedCopies, [&](auto& entry) {
+        const SkinnedCopy& c = entry.second;
+        if (!all && c.renderer.Get() == entry.first && c.lastFrame + 1 >= frameNumber) return false;
+        glDeleteVertexArrays(1, &c.vao);
+        glDeleteBuffers(1, &c.vbo);
+        return true;
+    });
 }
 
 void GLRenderBackend::Impl::ApplySampler(const Texture& texture) {
@@ -643,14 +742,11 @@ GpuProgram* GLRenderBackend::Impl::UseProgram(const Shader& shader, size_t pass,
     p.ambient = loc("uAmbient");
     p.time = loc("uTime");
     p.screenParams = loc("uScreenParams");
-    p.skinned = loc("uSkinned");
     for (const ShaderProperty& prop : shader.properties()) {
         p.locations[prop.name] = glGetUniformLocation(p.program, prop.name.c_str());
         if (prop.kind == ShaderPropertyKind::Texture)
             p.locations[prop.name + "_ST"] = glGetUniformLocation(p.program, (prop.name + "_ST").c_str());
     }
-    GLuint block = glGetUniformBlockIndex(p.program, "EngineBones");
-    if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.program, block, 0);
     return &p;
 }
 
@@ -741,12 +837,8 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
         }
         if (metAny) scissor = met;
     }
-    if (skinned) {
-        size_t count = std::min<size_t>(item.bonePalette->size(), GLShaderSource::kMaxBones);
-        glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(float) * 16),
-                        item.bonePalette->data());
-    }
+    const GLuint vao =
+        skinned ? UseSkinnedCopy(*item.renderer, *item.mesh, *mesh, *item.bonePalette) : mesh->vao;
     // The normal matrix: inverse transpose of the model's upper 3 x 3.
     Matrix4x4 nm4 = item.model.inverse().transpose();
     float nm[9] = {nm4(0, 0), nm4(1, 0), nm4(2, 0), nm4(0, 1), nm4(1, 1),
@@ -795,7 +887,6 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
             glUniform4f(p->time, t / 20.0f, t, t * 2.0f, t * 3.0f);
         }
         if (p->screenParams >= 0) glUniform4fv(p->screenParams, 1, cu.screen);
-        if (p->skinned >= 0) glUniform1i(p->skinned, skinned ? 1 : 0);
         SetMaterialUniforms(*p, *item.material);
         SetCull(sp.cull);
         SetBlend(sp.blend);
@@ -804,7 +895,7 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
         else
             glDisable(GL_DEPTH_TEST);
         glDepthMask(sp.depthWrite ? GL_TRUE : GL_FALSE);
-        glBindVertexArray(mesh->vao);
+        glBindVertexArray(vao);
         if (cu.shownBoxes.size() > 1 && count / 3 <= kMostTrianglesPerBoxRepeat) {
             for (const ScreenCover::Box& b : cu.shownBoxes) {
                 glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
@@ -1106,6 +1197,8 @@ std::shared_ptr<GLRenderBackend> GLRenderBackend::Create() {
 void GLRenderBackend::RenderFrame() {
     Impl& d = *_impl;
     d.FreeReleased();
+    ++d.frameNumber;
+    d.FreeSkinnedCopies(false);
     d.stats = {};
     glFrontFace(GL_CW);
     // The overlay is gathered first, so that the cameras know which screen pixels it covers.

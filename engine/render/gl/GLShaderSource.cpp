@@ -34,34 +34,18 @@ layout(location = 5) in vec4 aBoneIndex;
 layout(location = 6) in vec4 aBoneWeight;
 )";
 
-const char* kSkinning = R"(
-uniform int uSkinned;
-layout(std140) uniform EngineBones { mat4 uBones[ENGINE_MAX_BONES]; };
-mat4 EngineSkinMatrix() {
-    ivec4 i = ivec4(aBoneIndex + 0.5);
-    return uBones[i.x] * aBoneWeight.x + uBones[i.y] * aBoneWeight.y + uBones[i.z] * aBoneWeight.z +
-           uBones[i.w] * aBoneWeight.w;
-}
+// A skinned renderer's vertices arrive already skinned into world space (the backend skins them on
+// the CPU once per pose, uModel is then the identity), so every pass places vertices the same way.
+const char* kWorldHelpers = R"(
 void EngineWorldPositionNormal(out vec3 position, out vec3 normal) {
-    vec4 p = vec4(aPosition, 1.0);
-    vec3 n = aNormal;
-    if (uSkinned != 0) {
-        mat4 skin = EngineSkinMatrix();
-        p = skin * p;
-        n = mat3(skin) * n;
-    }
-    position = (uModel * p).xyz;
-    normal = normalize(uNormalMatrix * n);
+    position = (uModel * vec4(aPosition, 1.0)).xyz;
+    normal = normalize(uNormalMatrix * aNormal);
 }
 vec3 EngineWorldPosition() {
-    vec4 p = vec4(aPosition, 1.0);
-    if (uSkinned != 0) p = EngineSkinMatrix() * p;
-    return (uModel * p).xyz;
+    return (uModel * vec4(aPosition, 1.0)).xyz;
 }
 vec3 EngineWorldNormal() {
-    vec3 n = aNormal;
-    if (uSkinned != 0) n = mat3(EngineSkinMatrix()) * n;
-    return normalize(uNormalMatrix * n);
+    return normalize(uNormalMatrix * aNormal);
 }
 )";
 
@@ -109,9 +93,8 @@ std::vector<std::string> GLShaderSource::Switches(const Shader& shader) {
 
 std::string GLShaderSource::Vertex(const Shader& shader, const ShaderPass& pass, bool gles,
                                    const std::vector<std::string>& switches) {
-    return VersionLine(gles) + SwitchDefines(switches) + "#define ENGINE_MAX_BONES " +
-           std::to_string(kMaxBones) + "\n" + kVertexInputs + kCommonUniforms + PropertyUniforms(shader) +
-           kSkinning + "#line 1\n" + pass.vertexSource;
+    return VersionLine(gles) + SwitchDefines(switches) + kVertexInputs + kCommonUniforms +
+           PropertyUniforms(shader) + kWorldHelpers + "#line 1\n" + pass.vertexSource;
 }
 
 std::string GLShaderSource::Fragment(const Shader& shader, const ShaderPass& pass, bool gles,

@@ -13,6 +13,7 @@ struct ShaderPass;
 // precision), the standard attributes, uniforms and helpers, and one uniform per declared property.
 class GLShaderSource {
 public:
+    // The most bones a skinned mesh's weights may name; weights on later bones are dropped.
     static constexpr int kMaxBones = 128;
 
     // `switches`: properties whose "#define <name>_ON" goes in front (Switches, SwitchesOn).

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render/Overlay.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderDesc.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
@@ -125,6 +129,108 @@ TEST_F(SkinningRenderTest, DestroyedBoneFallsBackToTheRenderer) {
     auto picture = Render();
     Rect box = PictureCompare::BoundingBox(*picture, PictureCompare::Not({0, 0, 0, 255}, 30));
     EXPECT_NEAR(box.height, 80, 3) << PictureCompare::Save(*picture, "skinned_missing_bone");
+}
+
+// Two passes, red and green, each drawing the mesh 0.75 units to its own side, so that a picture
+// shows where each pass put the vertices.
+std::shared_ptr<Material> TwoPlacesMaterial() {
+    ShaderDesc d;
+    d.name = "Test/TwoPlaces";
+    for (int i = 0; i < 2; ++i) {
+        ShaderPass pass;
+        pass.vertexSource = std::string("void main() { vec3 w = EngineWorldPosition(); w.x += ") +
+                            (i ? "0.75" : "-0.75") + "; gl_Position = uViewProjection * vec4(w, 1.0); }";
+        pass.fragmentSource = std::string("out vec4 fragColor; void main() { fragColor = ") +
+                              (i ? "vec4(0.0, 1.0, 0.0, 1.0)" : "vec4(1.0, 0.0, 0.0, 1.0)") + "; }";
+        pass.cull = CullMode::Off;
+        d.passes.push_back(pass);
+    }
+    Shader::Register(d);
+    return std::make_shared<Material>(Shader::Find("Test/TwoPlaces"));
+}
+
+// Bones that move between renders (the screen, then a thumbnail drawn on demand before the next
+// frame, then the screen again) show their new pose in every pass of each render.
+TEST_F(SkinningRenderTest, EveryPassShowsThePoseOfItsOwnRender) {
+    Camera* camera = MakeCamera();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(2.4f);  // 20 pixels per unit
+    Camera* thumbnail = MakeCamera({0, 0, -5}, {0, 0, 0, 1}, "Thumbnail");
+    thumbnail->SetOrthographic(true);
+    thumbnail->SetOrthographicSize(2.4f);
+    auto target = std::make_shared<RenderTexture>(96, 96);
+    thumbnail->SetTargetTexture(target);
+    thumbnail->SetEnabled(false);
+    std::vector<GameObject*> bones;
+    Strip(4, bones)->SetSharedMaterial(TwoPlacesMaterial());
+    auto moveBones = [&] {
+        for (GameObject* bone : bones)
+            bone->transform().SetLocalPosition(bone->transform().localPosition() + Vector3(0.5f, 0, 0));
+    };
+
+    auto first = Render();
+    moveBones();
+    thumbnail->Render();
+    auto drawnOnDemand = target->ReadPixels();
+    moveBones();
+    auto second = Render();
+    ASSERT_TRUE(drawnOnDemand);
+    const auto red = PictureCompare::Near({255, 0, 0, 255}, 30);
+    const auto green = PictureCompare::Near({0, 255, 0, 255}, 30);
+    struct Expect {
+        const Texture2D& picture;
+        const std::function<bool(Color32)>& colour;
+        float centre;
+        const char* what;
+    };
+    // The strip is 8 pixels wide at x = 48 in its bind pose; the passes move it 15 pixels to either
+    // side, each move of the bones 10 pixels to the right.
+    for (const Expect& e : {Expect{*first, red, 33, "first frame, first pass"},
+                            Expect{*first, green, 63, "first frame, second pass"},
+                            Expect{*drawnOnDemand, red, 43, "thumbnail, first pass"},
+                            Expect{*drawnOnDemand, green, 73, "thumbnail, second pass"},
+                            Expect{*second, red, 53, "second frame, first pass"},
+                            Expect{*second, green, 83, "second frame, second pass"}}) {
+        const Rect box = PictureCompare::BoundingBox(e.picture, e.colour);
+        EXPECT_NEAR(box.center().x, e.centre, 1.5f)
+            << e.what << PictureCompare::Save(e.picture, "skinned_two_passes");
+        EXPECT_NEAR(box.width, 8, 2) << e.what;
+    }
+}
+
+// Each skinned renderer gets its own vertices even when they share a mesh, skinned once per pose
+// however many cameras draw them; a frame whose bones did not move skins nothing.
+TEST_F(SkinningRenderTest, EachRendererIsSkinnedOncePerPose) {
+    for (int i = 0; i < 2; ++i) {
+        Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0, 1}, i ? "Second" : "First");
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(2.4f);
+        camera->SetDepth(static_cast<float>(i));
+        if (i) camera->SetClearFlags(CameraClearFlags::Depth);
+    }
+    std::vector<GameObject*> leftBones, rightBones;
+    SkinnedMeshRenderer* left = Strip(4, leftBones);
+    SkinnedMeshRenderer* right = Strip(4, rightBones);
+    right->SetSharedMesh(left->sharedMesh());
+    left->SetSharedMaterial(MakeMaterial("Unlit/Color", {1, 0, 0, 1}));
+    right->SetSharedMaterial(MakeMaterial("Unlit/Color", {0, 0, 1, 1}));
+    for (GameObject* bone : rightBones)
+        bone->transform().SetLocalPosition(bone->transform().localPosition() + Vector3(1.0f, 0, 0));
+
+    auto picture = Render();
+    EXPECT_EQ(headless->backend().stats().drawCalls, 4u) << "two renderers in two cameras";
+    EXPECT_EQ(headless->backend().stats().skinnedMeshes, 2u);
+    const Rect redBox = PictureCompare::BoundingBox(*picture, PictureCompare::Near({255, 0, 0, 255}, 30));
+    const Rect blueBox = PictureCompare::BoundingBox(*picture, PictureCompare::Near({0, 0, 255, 255}, 30));
+    EXPECT_NEAR(redBox.center().x, 48, 1.5f) << PictureCompare::Save(*picture, "skinned_shared_mesh");
+    EXPECT_NEAR(blueBox.center().x, 68, 1.5f);
+
+    Render();
+    EXPECT_EQ(headless->backend().stats().skinnedMeshes, 0u) << "nothing moved";
+    leftBones[0]->transform().SetLocalPosition(leftBones[0]->transform().localPosition() +
+                                               Vector3(0, 0.1f, 0));
+    Render();
+    EXPECT_EQ(headless->backend().stats().skinnedMeshes, 1u) << "one renderer's bone moved";
 }
 
 }  // namespace
