@@ -114,6 +114,10 @@ const std::vector<Setting>& Settings() {
         {"max_heartbeat_bytes",
          "bytes of blocks one heartbeat reply carries, at least one block (default 2097152)",
          IntInRange(&ServerConfig::maxHeartbeatBytes, 256, 1 << 30)},
+        {"chain_memory_bytes",
+         "bytes of the newest block texts kept in memory; older ones are read from the database when a "
+         "heartbeat needs them (default 268435456)",
+         IntInRange(&ServerConfig::chainMemoryBytes, 0, 2'147'483'647)},
         {"hash_check_probability", "chance that a heartbeat reply orders a block hash check (default 0.05)",
          [](ServerConfig& c, const std::string& v) {
              double p = 0;

@@ -15,7 +15,8 @@ struct ServerConfig {
     std::string db;         // default: "sqlite:" + dataDir + "/ledger.db"
     int blockIntervalMs = 500;
     int maxBlocksPerHeartbeat = 50;
-    int maxHeartbeatBytes = 2 << 20;  // blocks of one heartbeat reply, at least one whatever its size
+    int maxHeartbeatBytes = 2 << 20;   // blocks of one heartbeat reply, at least one whatever its size
+    int chainMemoryBytes = 256 << 20;  // block texts kept in memory, the newest; older ones are read again
     double hashCheckProbability = 0.05;
     uint64_t startGem = 1000;
     uint64_t startFood = 3;

@@ -19,22 +19,35 @@ std::unique_lock<std::shared_mutex> Chain::WriteLock() {
 
 void Chain::Load(std::vector<BlockRow> blocks) {
     auto lock = WriteLock();
-    _blocks = std::move(blocks);
+    _blocks.clear();
     _byHash.clear();
     _sent.clear();
-    for (size_t i = 0; i < _blocks.size(); ++i) {
-        _byHash[_blocks[i].hash] = i;
-        _sent.push_back(SentForm(_blocks[i]));
-        std::string().swap(_blocks[i].info);
+    _sentSizes.clear();
+    _keptBytes = 0;
+    _oldestKept = 0;
+    for (auto& block : blocks) {
+        std::string sent = SentForm(block);
+        Append(std::move(block), std::move(sent));
     }
 }
 
 void Chain::Append(BlockRow block, std::string sent) {
     _byHash[block.hash] = _blocks.size();
-    _sent.push_back(std::move(sent));
+    _sentSizes.push_back(sent.size());
+    _keptBytes += sent.size();
+    _sent.push_back(std::make_shared<const std::string>(std::move(sent)));
     std::string().swap(block.info);
     _blocks.push_back(std::move(block));
+    Trim();
     _appended.notify_all();
+}
+
+void Chain::Trim() {
+    while (_keptBytes > _keptTextBytes && _oldestKept + 1 < _sent.size()) {
+        _keptBytes -= _sentSizes[_oldestKept];
+        _sent[_oldestKept].reset();
+        ++_oldestKept;
+    }
 }
 
 bool Chain::WaitFor(const std::string& hash, std::chrono::milliseconds limit) {
@@ -48,11 +61,10 @@ std::optional<size_t> Chain::Find(const std::string& hash) const {
     return found->second;
 }
 
-std::string Chain::InfoAt(size_t position) const {
+std::string Chain::InfoOfSent(const std::string& sent, const std::string& hash) {
     // The sent form is the hashed text with ,"hash":"..." before its closing brace.
-    const std::string& sent = _sent[position];
-    const size_t suffix =
-        std::string_view(",\"hash\":").size() + Engine::JsonValue(_blocks[position].hash).ToJson().size() + 1;
+    const size_t suffix = std::string_view(",\"hash\":").size() + Engine::JsonValue(hash).ToJson().size() + 1;
+    if (sent.size() < suffix + 1) return sent;
     return sent.substr(0, sent.size() - suffix) + '}';
 }
 

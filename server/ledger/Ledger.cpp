@@ -3,7 +3,10 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/base/JsonValue.h"
 #include "server/common/DateText.h"
@@ -41,6 +44,7 @@ Ledger::Ledger(Store& store, const Economy& economy, const ServerConfig& config)
     : _store(store),
       _economy(economy),
       _config(config),
+      _chain(static_cast<size_t>(config.chainMemoryBytes)),
       _ruleRandom(config.seed),
       _orderRandom(config.seed == 0 ? 0 : config.seed ^ 0x9e3779b97f4a7c15ULL),
       _replays(config.freshnessSeconds),
@@ -314,47 +318,75 @@ std::string Ledger::HeartbeatReply(const std::string& lastBlockHash,
         orderCheck = _orderRandom.Chance(_config.hashCheckProbability);
         if (orderCheck) orderDraw = _orderRandom.Below(1ULL << 62);
     }
-    auto lock = _chain.ReadLock();
-    const size_t size = _chain.Size();
-    const BlockRow* newest = _chain.Newest();
-    // The blocks after the client's newest: at least one, then as many as fit the byte budget.
-    size_t first = size, end = size, blockBytes = 0;
-    std::string lastSent = newest == nullptr ? std::string() : newest->hash;
-    if (const auto position = _chain.Find(lastBlockHash)) {
-        first = *position + 1;
-        end = std::min(size, first + static_cast<size_t>(_config.maxBlocksPerHeartbeat));
-        for (size_t i = first; i < end; ++i) {
-            const size_t bytes = _chain.SentAt(i).size();
-            if (i > first && blockBytes + bytes > static_cast<size_t>(_config.maxHeartbeatBytes)) {
-                end = i;
-                break;
+    // What to send is chosen under the chain's lock; block texts no longer kept in memory are read
+    // from the store after it is released (committed blocks never change), so a heartbeat of a client
+    // far behind does not hold the block maker back.
+    struct Part {
+        BlockRow block;  // index and hash
+        std::shared_ptr<const std::string> sent;
+    };
+    std::vector<Part> parts;
+    std::optional<Part> check;
+    size_t blockBytes = 0;
+    std::string lastSent;
+    {
+        auto lock = _chain.ReadLock();
+        const size_t size = _chain.Size();
+        const BlockRow* newest = _chain.Newest();
+        if (newest != nullptr) lastSent = newest->hash;
+        // The blocks after the client's newest: at least one, then as many as fit the byte budget.
+        if (const auto position = _chain.Find(lastBlockHash)) {
+            const size_t first = *position + 1;
+            const size_t end = std::min(size, first + static_cast<size_t>(_config.maxBlocksPerHeartbeat));
+            for (size_t i = first; i < end; ++i) {
+                const size_t bytes = _chain.SentSizeAt(i);
+                if (i > first && blockBytes + bytes > static_cast<size_t>(_config.maxHeartbeatBytes)) break;
+                blockBytes += (i > first ? 1 : 0) + bytes;  // with the comma before it
+                parts.push_back({_chain.At(i), _chain.KeptSentAt(i)});
             }
-            blockBytes += (i > first ? 1 : 0) + bytes;  // with the comma before it
+            if (!parts.empty()) lastSent = parts.back().block.hash;
         }
-        if (end > first) lastSent = _chain.At(end - 1).hash;
+        if (orderCheck) {
+            // A random committed block other than the one the client checked last.
+            const auto skip = _chain.Find(lastCheckingBlockHash);
+            const size_t choices = skip ? size - 1 : size;
+            if (choices > 0) {
+                size_t pick = static_cast<size_t>(orderDraw % choices);
+                if (skip && pick >= *skip) ++pick;
+                check = Part{_chain.At(pick), _chain.KeptSentAt(pick)};
+            }
+        }
+    }
+    std::unique_ptr<StoreTransaction> tx;
+    auto storedInfo = [&](const BlockRow& block) {
+        if (!tx) tx = _store.BeginRead();
+        auto info = tx->BlockInfo(block.index);
+        if (!info)
+            throw std::runtime_error("block " + std::to_string(block.index) + " is missing from the store");
+        return std::move(*info);
+    };
+    for (Part& part : parts) {
+        if (!part.sent) {
+            part.sent = std::make_shared<const std::string>(
+                Chain::SentForm({part.block.index, part.block.hash, storedInfo(part.block)}));
+        }
     }
     // Written once into a text of its final size: a reply may carry megabytes of blocks.
     std::string reply;
     reply.reserve(blockBytes + 256);
     reply += "{\"last_block_hash\":";
     reply += Engine::JsonValue(lastSent).ToJson();
-    if (orderCheck) {
-        // A random committed block other than the one the client checked last.
-        const auto skip = _chain.Find(lastCheckingBlockHash);
-        const size_t choices = skip ? size - 1 : size;
-        if (choices > 0) {
-            size_t pick = static_cast<size_t>(orderDraw % choices);
-            if (skip && pick >= *skip) ++pick;
-            reply +=
-                ",\"check_block_hash_info\":{\"hash\":" + Engine::JsonValue(_chain.At(pick).hash).ToJson() +
-                ",\"block_info\":" + Engine::JsonValue(_chain.InfoAt(pick)).ToJson() + "}";
-        }
+    if (check) {
+        const std::string info =
+            check->sent ? Chain::InfoOfSent(*check->sent, check->block.hash) : storedInfo(check->block);
+        reply += ",\"check_block_hash_info\":{\"hash\":" + Engine::JsonValue(check->block.hash).ToJson() +
+                 ",\"block_info\":" + Engine::JsonValue(info).ToJson() + "}";
     }
-    if (end > first) {
+    if (!parts.empty()) {
         reply += ",\"block_list\":[";
-        for (size_t i = first; i < end; ++i) {
-            if (i > first) reply += ',';
-            reply += _chain.SentAt(i);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i > 0) reply += ',';
+            reply += *parts[i].sent;
         }
         reply += ']';
     }

@@ -33,7 +33,7 @@ Metrics::Gauges GaugeReader::Read() const {
         auto lock = chain.ReadLock();
         if (const BlockRow* newest = chain.Newest()) {
             gauges.blockHeight = newest->index;
-            gauges.blockTimeSeconds = BlockTime(chain.SentAt(chain.Size() - 1));
+            gauges.blockTimeSeconds = BlockTime(*chain.KeptSentAt(chain.Size() - 1));  // the newest is kept
         }
     }
     gauges.journalDepth = static_cast<int64_t>(_store.PendingCount());

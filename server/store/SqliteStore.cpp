@@ -381,6 +381,13 @@ public:
         s.Run();
     }
 
+    std::optional<std::string> BlockInfo(int64_t index) override {
+        auto s = _connection->Prepare("SELECT info FROM blocks WHERE idx = ?1");
+        s.Bind(1, index);
+        if (!s.Step()) return std::nullopt;
+        return s.Text(0);
+    }
+
     void Savepoint() override { _connection->Run("SAVEPOINT operation"); }
     void ReleaseSavepoint() override { _connection->Run("RELEASE SAVEPOINT operation"); }
     void RollbackToSavepoint() override {

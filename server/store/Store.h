@@ -50,6 +50,8 @@ public:
     virtual std::vector<JournalEntry> PendingJournal(size_t limit) = 0;
     virtual void DeleteJournalUpTo(int64_t seq) = 0;
     virtual void AppendBlock(const BlockRow& block) = 0;
+    // The hashed text of the committed block with this index, if this transaction sees it.
+    virtual std::optional<std::string> BlockInfo(int64_t index) = 0;
     // The hash of the newest committed block this transaction sees ("" before the first one). Read
     // first in a read transaction, it names the block whose state every later read sees.
     virtual std::string NewestBlockHash() = 0;

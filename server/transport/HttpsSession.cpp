@@ -1,5 +1,6 @@
 #include "server/transport/HttpsSession.h"
 
+#include <atomic>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/error.hpp>
@@ -168,16 +169,31 @@ void HttpsSession::Dispatch(const Request& request) {
                      kParameterError, {}, false, "POST");
     }
     ++_shared.requestsInFlight;
-    // The reply may come from the journal writer's thread: back to this connection's I/O thread.
-    _shared.service.Handle(
-        route->second, request.body(), [self = shared_from_this()](GameService::Reply reply) {
-            asio::dispatch(self->_stream.get_executor(), [self, reply = std::move(reply)]() mutable {
-                --self->_shared.requestsInFlight;
-                self->Reply(reply.status, std::move(reply.body), "application/json",
-                            static_cast<int32_t>(reply.code), reply.userId, false, nullptr,
-                            std::move(reply.sharedBody));
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    try {
+        // The reply may come from the journal writer's thread: back to this connection's I/O thread.
+        _shared.service.Handle(
+            route->second, request.body(), [self = shared_from_this(), answered](GameService::Reply reply) {
+                if (answered->exchange(true)) return;
+                asio::dispatch(self->_stream.get_executor(), [self, reply = std::move(reply)]() mutable {
+                    --self->_shared.requestsInFlight;
+                    self->Reply(reply.status, std::move(reply.body), "application/json",
+                                static_cast<int32_t>(reply.code), reply.userId, false, nullptr,
+                                std::move(reply.sharedBody));
+                });
             });
-        });
+    } catch (const std::exception& error) {
+        // A request that failed inside (the database unreadable, say) is answered 500 and this
+        // I/O thread goes on serving its other connections.
+        LogLine("request_failed", LogLine::Level::Error)
+            .Add("path", LogSafe(target))
+            .Add("reason", error.what())
+            .Write();
+        if (answered->exchange(true)) return;
+        --_shared.requestsInFlight;
+        Reply(500, GameService::ErrorBody(NetworkErrorCode::PARAMETER_ERROR), "application/json",
+              kParameterError, {}, false);
+    }
 }
 
 void HttpsSession::Reply(int status, std::string body, const char* contentType, int32_t errorCode,

@@ -6,12 +6,16 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/base/JsonValue.h"
 #include "game/network/NetworkGenerator.h"
 #include "server/common/DateText.h"
+#include "server/config/ServerConfig.h"
 #include "server/ledger/Chain.h"
 #include "server/ledger/KeyCache.h"
+#include "server/ledger/Ledger.h"
 #include "server/ledger/ReplayGuard.h"
 #include "server/rules/OperationShape.h"
+#include "server/rules/TableEconomy.h"
 #include "server/store/SqliteStore.h"
 #include "tests/server/ServerHarness.h"
 
@@ -199,10 +203,62 @@ TEST(Chain, AReadTransactionSeesOneBlockAndALoginWaitsForTheChainToHoldIt) {
     maker.join();
     // The chain keeps the sent form only and gives the hashed text back exactly.
     auto lock = chain.ReadLock();
-    EXPECT_EQ(chain.SentAt(1), R"({"index":1,"prev_hash":"h0","hash":"h1"})");
-    EXPECT_EQ(chain.InfoAt(1), R"({"index":1,"prev_hash":"h0"})");
-    EXPECT_EQ(chain.InfoAt(0), R"({"index":0})");
+    EXPECT_EQ(*chain.KeptSentAt(1), R"({"index":1,"prev_hash":"h0","hash":"h1"})");
+    EXPECT_EQ(PawmarkServer::Chain::InfoOfSent(*chain.KeptSentAt(1), "h1"),
+              R"({"index":1,"prev_hash":"h0"})");
+    EXPECT_EQ(PawmarkServer::Chain::InfoOfSent(*chain.KeptSentAt(0), "h0"), R"({"index":0})");
     EXPECT_TRUE(chain.At(1).info.empty());
+}
+
+// A ledger that keeps only its newest block text in memory answers heartbeats and hash orders with
+// the same texts as the store holds: older blocks are read back from it.
+TEST(Chain, BlocksPastTheMemoryBudgetAreSentFromTheStore) {
+    TempDir temp;
+    WriteTestTables(temp.Path());
+    const PawmarkServer::TableEconomy economy(temp.Path());
+    SqliteStore store(temp.Path() + "/ledger.db");
+    PawmarkServer::ServerConfig config;
+    config.chainMemoryBytes = 0;
+    config.hashCheckProbability = 1.0;
+    PawmarkServer::Ledger ledger(store, economy, config);
+    ledger.Open();
+    for (int i = 0; i < 5; ++i) {
+        JournalEntry entry = Entry("cat" + std::to_string(1000 + i),
+                                   R"({"user_id":"cat)" + std::to_string(1000 + i) + R"("})");
+        entry.type = 1;  // an account creation: decided without a signature check at block time
+        entry.publicKey = "key" + std::to_string(i);
+        ledger.Submit(entry);
+        ASSERT_TRUE(ledger.MakeBlock());
+    }
+    const auto blocks = store.LoadBlocks();
+    ASSERT_EQ(blocks.size(), 6u);
+    {
+        auto& chain = ledger.GetChain();
+        auto lock = chain.ReadLock();
+        EXPECT_EQ(chain.KeptTextBytes(), chain.SentSizeAt(5));  // the newest only
+        EXPECT_FALSE(chain.KeptSentAt(4));
+    }
+    std::string expected;
+    for (size_t i = 1; i < blocks.size(); ++i) {
+        expected += (i > 1 ? "," : "") + PawmarkServer::Chain::SentForm(blocks[i]);
+    }
+    for (int round = 0; round < 20; ++round) {
+        const auto reply = Engine::JsonValue::Parse(ledger.HeartbeatReply(blocks[0].hash, blocks[5].hash));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ((*reply)["last_block_hash"].AsString(), blocks[5].hash);
+        EXPECT_EQ((*reply)["block_list"].ToJson(), "[" + expected + "]");
+        // The ordered check names any block but the one checked last, with its stored text.
+        const auto& check = (*reply)["check_block_hash_info"];
+        const std::string hash = check["hash"].AsString();
+        ASSERT_NE(hash, blocks[5].hash);
+        bool found = false;
+        for (const auto& block : blocks) {
+            if (block.hash != hash) continue;
+            found = true;
+            EXPECT_EQ(check["block_info"].AsString(), block.info);
+        }
+        EXPECT_TRUE(found) << hash;
+    }
 }
 
 }  // namespace

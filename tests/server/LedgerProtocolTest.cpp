@@ -1,4 +1,5 @@
 // Blocks, heartbeat paging, hash orders, durability across a hard kill, and a race for one cat.
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -267,6 +268,39 @@ TEST_F(LedgerProtocolTest, CleanShutdownKeepsTheChain) {
     }
     EXPECT_THROW(server->Start(), std::runtime_error);
     EXPECT_NE(server->LogText().find("does not verify at block 2"), std::string::npos);
+}
+
+// Block texts past the memory budget are read back from the database; a block that is gone from it
+// fails that one request with a 500, and the server goes on serving.
+TEST_F(LedgerProtocolTest, OldBlocksComeFromTheDatabaseAndAMissingOneFailsOnlyItsRequest) {
+    StartServer({"--chain-memory-bytes", "0"});
+    const std::string genesis = client->CursorHash();
+    const Player player = MakeAccount("keep");
+    auto data = JsonValue::MakeObject();
+    data.Set("count", 2);
+    ExpectDone(player, NetworkProtocolType::BUY_SNACK, data);
+    const auto& blocks = client->Blocks();
+    ASSERT_EQ(blocks.size(), 2u);
+    Reply reply = client->Heartbeat(genesis);
+    ASSERT_EQ(reply.status, 200);
+    ASSERT_EQ(reply.json["block_list"].Count(), 2u);
+    ExpectChainVerifies({reply.json["block_list"][0], reply.json["block_list"][1]}, genesis);
+    EXPECT_EQ(reply.json["block_list"][0].ToJson(), blocks[0].ToJson());
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((server->DataDir() + "/ledger.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM blocks WHERE idx = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    reply = client->Heartbeat(genesis);
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_EQ(reply.ErrorCodeValue(), 1);
+    EXPECT_EQ(client->Get("/healthz").status, 200);
+    // The newest block is always in memory.
+    reply = client->Heartbeat(blocks[0]["hash"].AsString());
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.json["block_list"].Count(), 1u);
+    EXPECT_NE(server->LogText().find("event=request_failed"), std::string::npos);
 }
 
 }  // namespace
