@@ -92,6 +92,9 @@ World& TheWorld() {
         std::filesystem::remove_all(made->folder);
         std::filesystem::create_directories(made->folder);
         made->config.startGem = 1000;
+        // Few block texts in memory, so that heartbeats and hash orders read older blocks back too.
+        made->config.chainMemoryBytes = 4096;
+        made->config.hashCheckProbability = 0.5;
         made->economy = std::make_unique<TableEconomy>(PAWMARK_FUZZ_RESOURCES);
         made->store = std::make_unique<SqliteStore>((made->folder / "ledger.db").string());
         made->ledger = std::make_unique<Ledger>(*made->store, *made->economy, made->config);
