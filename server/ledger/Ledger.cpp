@@ -60,7 +60,7 @@ Ledger::~Ledger() {
     _journalWriter.join();
 }
 
-void Ledger::RememberNonces(const std::vector<BlockRow>& blocks) {
+void Ledger::RememberNonces(int64_t newestIndex) {
     // Every request answered 200 is in a block or in the journal; those signed within the window keep
     // their nonces, newest blocks first until the blocks are older than any fresh request.
     const int64_t now = NowSeconds();
@@ -72,8 +72,11 @@ void Ledger::RememberNonces(const std::vector<BlockRow>& blocks) {
             _replays.Remember(userId, freshness->nonce, freshness->time, now);
         }
     };
-    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
-        const auto info = Engine::JsonValue::Parse(block->info);
+    auto tx = _store.BeginRead();
+    for (int64_t index = newestIndex; index >= 0; --index) {
+        const auto text = tx->BlockInfo(index);
+        if (!text) break;
+        const auto info = Engine::JsonValue::Parse(*text);
         if (!info) continue;
         // A block holds requests answered before it was made, at most one window before.
         const auto made = ParseDateText((*info)["time"].AsString());
@@ -84,36 +87,41 @@ void Ledger::RememberNonces(const std::vector<BlockRow>& blocks) {
             }
         }
     }
-    auto tx = _store.BeginRead();
     for (const auto& entry : tx->PendingJournal(SIZE_MAX)) remember(entry.userId, entry.data);
 }
 
 void Ledger::Open() {
-    auto blocks = _store.LoadBlocks();
     // A stored chain that no longer verifies is not served: better stopped than wrong. Links and hashes
-    // are checked here; the signatures of every transaction too by the offline verify command.
+    // are checked here; the signatures of every transaction too by the offline verify command. The
+    // blocks pass one at a time, so a long chain is never in memory whole.
     ChainVerifier verifier(false);
-    for (const auto& block : blocks) {
-        if (!verifier.Add(block)) {
-            const ChainReport& report = verifier.Report();
-            throw std::runtime_error("the stored chain does not verify at block " +
-                                     std::to_string(report.failedBlock) + ": " + report.problem);
+    _chain.Load({});
+    {
+        auto lock = _chain.WriteLock();
+        _store.ForEachBlock([&](BlockRow&& block) {
+            if (!verifier.Add(block)) {
+                const ChainReport& report = verifier.Report();
+                throw std::runtime_error("the stored chain does not verify at block " +
+                                         std::to_string(report.failedBlock) + ": " + report.problem);
+            }
+            std::string sent = Chain::SentForm(block);
+            _chain.Append(std::move(block), std::move(sent));
+        });
+        if (_chain.Size() == 0) {
+            BlockRow genesis;
+            genesis.index = 0;
+            genesis.info = BlockInfo(0, "", NowSeconds(), Engine::JsonValue::MakeArray(),
+                                     Engine::JsonValue::MakeArray());
+            genesis.hash = Signing::Hash(genesis.info);
+            auto tx = _store.BeginWrite();
+            tx->AppendBlock(genesis);
+            tx->Commit();
+            LogLine("genesis_block").Add("hash", genesis.hash).Write();
+            std::string sent = Chain::SentForm(genesis);
+            _chain.Append(std::move(genesis), std::move(sent));
         }
     }
-    if (blocks.empty()) {
-        BlockRow genesis;
-        genesis.index = 0;
-        genesis.info =
-            BlockInfo(0, "", NowSeconds(), Engine::JsonValue::MakeArray(), Engine::JsonValue::MakeArray());
-        genesis.hash = Signing::Hash(genesis.info);
-        auto tx = _store.BeginWrite();
-        tx->AppendBlock(genesis);
-        tx->Commit();
-        LogLine("genesis_block").Add("hash", genesis.hash).Write();
-        blocks.push_back(std::move(genesis));
-    }
-    RememberNonces(blocks);
-    _chain.Load(std::move(blocks));
+    RememberNonces(_chain.Newest()->index);
     _pending = _store.PendingCount() > 0;
 }
 

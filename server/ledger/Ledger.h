@@ -70,7 +70,7 @@ public:
 private:
     void BlockMakerLoop();
     void JournalLoop();
-    void RememberNonces(const std::vector<BlockRow>& blocks);
+    void RememberNonces(int64_t newestIndex);
 
     Store& _store;
     const Economy& _economy;

@@ -577,6 +577,12 @@ std::vector<BlockRow> SqliteStore::LoadBlocks() {
     return blocks;
 }
 
+void SqliteStore::ForEachBlock(const std::function<void(BlockRow&&)>& visit) {
+    std::lock_guard<std::mutex> lock(_writerMutex);
+    auto s = _writer->Prepare("SELECT idx, hash, info FROM blocks ORDER BY idx");
+    while (s.Step()) visit({s.Int(0), s.Text(1), s.Text(2)});
+}
+
 void SqliteStore::RecordAttestation(const Attestation& attestation) {
     std::lock_guard<std::mutex> lock(_writerMutex);
     auto s = _writer->Prepare(

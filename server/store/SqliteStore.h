@@ -30,6 +30,7 @@ public:
     void AppendJournal(const std::vector<const JournalEntry*>& entries) override;
     size_t PendingCount() override;
     std::vector<BlockRow> LoadBlocks() override;
+    void ForEachBlock(const std::function<void(BlockRow&&)>& visit) override;
     void RecordAttestation(const Attestation& attestation) override;
     std::vector<Attestation> Attestations() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,9 @@ public:
     virtual void AppendJournal(const std::vector<const JournalEntry*>& entries) = 0;
     virtual size_t PendingCount() = 0;
     virtual std::vector<BlockRow> LoadBlocks() = 0;
+    // Hands every committed block to visit, oldest first, one at a time (a long chain is never held
+    // whole); an exception from visit stops the walk and is passed on.
+    virtual void ForEachBlock(const std::function<void(BlockRow&&)>& visit) = 0;
     virtual void RecordAttestation(const Attestation& attestation) = 0;
     virtual std::vector<Attestation> Attestations() = 0;
 };
