@@ -51,11 +51,19 @@ struct GpuSubmesh {
     // A reduced level of detail for when the mesh looks small (count 0: none).
     uint32_t lodFirst = 0;
     uint32_t lodCount = 0;
+    // The same triangles reordered so that consecutive ones share vertices, drawn by opaque passes
+    // (the author's order is kept for blending); `reordered` false: none.
+    uint32_t reorderedFirst = 0;
+    bool reordered = false;
 };
 
 // A submesh of this many triangles or more gets a reduced level of detail, with about a quarter of
 // its triangles and a shape within kLodError (of the mesh's size) of the full one.
 constexpr uint32_t kLodMinTriangles = 2000;
+// A submesh of this many triangles or more also gets a copy of its indices in vertex-reuse order:
+// llvmpipe shades each index run's vertices through a small cache, so triangles that share vertices
+// in a row shade fewer of them (the cat's body: about 0.1 ms less in each pass).
+constexpr uint32_t kReorderMinTriangles = 512;
 constexpr float kLodError = 0.004f;
 // Drawn smaller than this (bounding-sphere radius in pixels), a mesh uses its reduced level: on a
 // software rasteriser, triangles of a pixel or less cost vertex and set-up time that shows nowhere.
@@ -554,8 +562,14 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
         sm.count = static_cast<uint32_t>(tri.size() - tri.size() % 3);
         sm.drawable = sm.count > 0;
         indexScratch.insert(indexScratch.end(), tri.begin(), tri.begin() + sm.count);
-        // Meshes rebuilt every frame are not worth simplifying.
-        if (mesh.isDynamic() || sm.count / 3 < kLodMinTriangles) continue;
+        // Meshes rebuilt every frame are not worth reordering or simplifying.
+        if (mesh.isDynamic() || sm.count / 3 < kReorderMinTriangles) continue;
+        sm.reorderedFirst = static_cast<uint32_t>(indexScratch.size());
+        sm.reordered = true;
+        indexScratch.resize(indexScratch.size() + sm.count);
+        meshopt_optimizeVertexCache(indexScratch.data() + sm.reorderedFirst, indexScratch.data() + sm.first,
+                                    sm.count, n);
+        if (sm.count / 3 < kLodMinTriangles) continue;
         lodScratch.resize(sm.count);
         const size_t reduced = meshopt_simplify(lodScratch.data(), indexScratch.data() + sm.first, sm.count,
                                                 vertexScratch[0].position, n, sizeof(GpuVertex), sm.count / 4,
@@ -869,6 +883,10 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
         GpuProgram* p = UseProgram(shader, pass, switches);
         if (!p) continue;
         const ShaderPass& sp = shader.passes()[pass];
+        // An opaque, depth-tested pass draws the same picture whatever the order of its triangles
+        // (but for exact depth ties), so it takes the vertex-reuse order.
+        const bool anyOrder = sp.blend == BlendMode::Opaque && sp.depthTest;
+        const uint32_t passFirst = first == sm.first && sm.reordered && anyOrder ? sm.reorderedFirst : first;
         glUseProgram(p->program);
         SetMatrix(p->model, item.model);
         SetMatrix(p->view, cu.view);
@@ -900,12 +918,12 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
             for (const ScreenCover::Box& b : cu.shownBoxes) {
                 glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+                               reinterpret_cast<void*>(static_cast<size_t>(passFirst) * sizeof(uint32_t)));
             }
             glScissor(scissor.x0, scissor.y0, scissor.x1 - scissor.x0, scissor.y1 - scissor.y0);
         } else {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+                           reinterpret_cast<void*>(static_cast<size_t>(passFirst) * sizeof(uint32_t)));
         }
         ++stats.drawCalls;
         stats.triangles += count / 3;
