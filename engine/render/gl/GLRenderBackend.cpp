@@ -52,9 +52,11 @@ struct GpuSubmesh {
     uint32_t lodFirst = 0;
     uint32_t lodCount = 0;
     // The same triangles reordered so that consecutive ones share vertices, drawn by opaque passes
-    // (the author's order is kept for blending); `reordered` false: none.
+    // (the author's order is kept for blending); `reordered` false: none. Likewise for the reduced
+    // level, when there is one.
     uint32_t reorderedFirst = 0;
     bool reordered = false;
+    uint32_t lodReorderedFirst = 0;
 };
 
 // A submesh of this many triangles or more gets a reduced level of detail, with about a quarter of
@@ -579,6 +581,10 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
         sm.lodCount = static_cast<uint32_t>(reduced);
         indexScratch.insert(indexScratch.end(), lodScratch.begin(),
                             lodScratch.begin() + static_cast<std::ptrdiff_t>(reduced));
+        sm.lodReorderedFirst = static_cast<uint32_t>(indexScratch.size());
+        indexScratch.resize(indexScratch.size() + reduced);
+        meshopt_optimizeVertexCache(indexScratch.data() + sm.lodReorderedFirst, lodScratch.data(), reduced,
+                                    n);
     }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t)),
                  indexScratch.empty() ? nullptr : indexScratch.data(), usage);
@@ -886,7 +892,9 @@ void GLRenderBackend::Impl::DrawOne(const Engine::DrawItem& item, const CameraUn
         // An opaque, depth-tested pass draws the same picture whatever the order of its triangles
         // (but for exact depth ties), so it takes the vertex-reuse order.
         const bool anyOrder = sp.blend == BlendMode::Opaque && sp.depthTest;
-        const uint32_t passFirst = first == sm.first && sm.reordered && anyOrder ? sm.reorderedFirst : first;
+        uint32_t passFirst = first;
+        if (anyOrder && sm.reordered)
+            passFirst = first == sm.first ? sm.reorderedFirst : sm.lodReorderedFirst;
         glUseProgram(p->program);
         SetMatrix(p->model, item.model);
         SetMatrix(p->view, cu.view);
