@@ -31,6 +31,7 @@
 #include "server/rules/TableEconomy.h"
 #include "server/store/SqliteStore.h"
 #include "server/transport/GameService.h"
+#include "tests/server/FuzzFolder.h"
 
 namespace {
 
@@ -86,11 +87,7 @@ World& TheWorld() {
     static World* world = [] {
         if (sodium_init() < 0) std::abort();
         auto* made = new World;
-        const std::filesystem::path base =
-            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        made->folder = base / ("pawmark-service-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(made->folder);
-        std::filesystem::create_directories(made->folder);
+        made->folder = PawmarkServerTest::FuzzFolder("service-fuzz");
         made->config.startGem = 1000;
         // Few block texts in memory, so that heartbeats and hash orders read older blocks back too.
         made->config.chainMemoryBytes = 4096;
@@ -117,7 +114,6 @@ World& TheWorld() {
         Ask(*made, NetworkProtocolType::PETSHOP_BUY_BOX,
             Signed(*made, "{" + FreshMembers() + ",\"default_check_data\":\"/cat_box_open\"}", false));
         made->ledger->MakeBlock();
-        std::atexit([] { std::filesystem::remove_all(TheWorld().folder); });
         return made;
     }();
     return *world;

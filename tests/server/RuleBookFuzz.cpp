@@ -27,6 +27,7 @@
 #include "server/rules/RuleBook.h"
 #include "server/rules/TableEconomy.h"
 #include "server/store/SqliteStore.h"
+#include "tests/server/FuzzFolder.h"
 
 namespace {
 
@@ -112,18 +113,12 @@ void Populate(World& world) {
 World& TheWorld() {
     static World* world = [] {
         auto* made = new World;
-        // In memory where there is a memory file system: every input opens a write transaction.
-        const std::filesystem::path base =
-            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        made->folder = base / ("pawmark-rulebook-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(made->folder);
-        std::filesystem::create_directories(made->folder);
+        made->folder = PawmarkServerTest::FuzzFolder("rulebook-fuzz");
         made->config.growthSeconds = 3600;
         made->economy = std::make_unique<TableEconomy>(PAWMARK_FUZZ_RESOURCES);
         made->store = std::make_unique<SqliteStore>((made->folder / "ledger.db").string());
         Populate(*made);
         Engine::Debug::SetQuiet(true);
-        std::atexit([] { std::filesystem::remove_all(TheWorld().folder); });
         return made;
     }();
     return *world;
