@@ -66,7 +66,8 @@ TEST_F(ScreenWalkRenderTest, TheCommittedWalkRunsAndDrawsEveryScreen) {
     }
     ASSERT_EQ(status, 0) << walker.Transcript();
 
-    std::set<std::vector<uint8_t>> distinct;
+    // Kept as text: GCC 12 at -O3 misreads the bounds of a byte-vector comparison (stringop-overread).
+    std::set<std::string> distinct;
     for (const std::string& name : pictures) {
         const std::string file = folder + "/" + name;
         const std::shared_ptr<Engine::Texture2D> picture = Engine::Texture2D::LoadFromFile(file);
@@ -74,7 +75,8 @@ TEST_F(ScreenWalkRenderTest, TheCommittedWalkRunsAndDrawsEveryScreen) {
         EXPECT_EQ(picture->width(), 540) << name;
         EXPECT_EQ(picture->height(), 960) << name;
         EXPECT_GT(ColourCount(*picture), 30u) << name << " looks like a flat fill";
-        distinct.insert(picture->EncodeToPNG());
+        const std::vector<uint8_t> png = picture->EncodeToPNG();
+        distinct.emplace(png.begin(), png.end());
     }
     EXPECT_EQ(distinct.size(), pictures.size()) << "two screens of the walk drew the same picture";
 }
