@@ -26,6 +26,7 @@ bool ChainVerifier::Add(const BlockRow& block) {
                                   std::to_string(block.index) + ")");
     }
     if (Signing::Hash(block.info) != block.hash) return Fail(expected, "its text does not match its hash");
+    if (!_checkSignatures && OpensAsExpected(block.info, expected)) return Accept(block);
     const auto info = Engine::JsonValue::Parse(block.info);
     if (!info || !info->IsObject()) return Fail(expected, "its text is not a JSON object");
     if ((*info)["index"].AsLong() != expected) return Fail(expected, "its text names another index");
@@ -33,6 +34,18 @@ bool ChainVerifier::Add(const BlockRow& block) {
         return Fail(expected, "it does not link to the previous block's hash");
     }
     if (_checkSignatures && !CheckTransactions(expected, (*info)["transation_list"])) return false;
+    return Accept(block);
+}
+
+bool ChainVerifier::OpensAsExpected(const std::string& info, int64_t index) const {
+    // The block maker writes "index" and "prev_hash" first: a text that opens with the expected ones
+    // names them without being parsed (megabytes per block, at every start). Any other text is parsed.
+    const std::string opening = "{\"index\":" + std::to_string(index) +
+                                ",\"prev_hash\":" + Engine::JsonValue(_report.headHash).ToJson() + ",";
+    return info.compare(0, opening.size(), opening) == 0;
+}
+
+bool ChainVerifier::Accept(const BlockRow& block) {
     ++_report.blocks;
     _report.height = block.index;
     _report.headHash = block.hash;

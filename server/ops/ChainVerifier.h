@@ -42,6 +42,9 @@ public:
 
 private:
     bool Fail(int64_t block, std::string problem);
+    // Without signatures to check, a text that opens with the expected index and link needs no parse.
+    bool OpensAsExpected(const std::string& info, int64_t index) const;
+    bool Accept(const BlockRow& block);
     bool CheckTransactions(int64_t index, const Engine::JsonValue& carriedOut);
 
     bool _checkSignatures;

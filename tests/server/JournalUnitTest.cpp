@@ -10,10 +10,12 @@
 #include "game/network/NetworkGenerator.h"
 #include "server/common/DateText.h"
 #include "server/config/ServerConfig.h"
+#include "server/crypto/Signing.h"
 #include "server/ledger/Chain.h"
 #include "server/ledger/KeyCache.h"
 #include "server/ledger/Ledger.h"
 #include "server/ledger/ReplayGuard.h"
+#include "server/ops/ChainVerifier.h"
 #include "server/rules/OperationShape.h"
 #include "server/rules/TableEconomy.h"
 #include "server/store/SqliteStore.h"
@@ -259,6 +261,44 @@ TEST(Chain, BlocksPastTheMemoryBudgetAreSentFromTheStore) {
         }
         EXPECT_TRUE(found) << hash;
     }
+}
+
+// The start-up check reads the index and link off the front of a block the block maker wrote, and
+// parses any other text: both ways find the same faults.
+TEST(Chain, TheStartUpCheckFindsTheSameFaultsWithOrWithoutParsing) {
+    using PawmarkServer::BlockRow;
+    using PawmarkServer::Signing;
+    const std::string genesis =
+        R"({"index":0,"prev_hash":"","time":"2026-12-25 00:00:00","transation_list":[]})";
+    const std::string genesisHash = Signing::Hash(genesis);
+    auto block = [](const std::string& info) { return BlockRow{1, Signing::Hash(info), info}; };
+    const struct {
+        const char* name;
+        std::string info;
+        bool ok;
+    } cases[] = {
+        {"as the block maker writes it",
+         R"({"index":1,"prev_hash":")" + genesisHash + R"(","time":"x","transation_list":[]})", true},
+        {"members in another order",
+         R"({"prev_hash":")" + genesisHash + R"(","index":1,"transation_list":[]})", true},
+        {"spaces in the text",
+         R"({ "index": 1, "prev_hash": ")" + genesisHash + R"(", "transation_list": [] })", true},
+        {"another link", R"({"index":1,"prev_hash":"00","time":"x"})", false},
+        {"another index", R"({"index":2,"prev_hash":")" + genesisHash + R"(","time":"x"})", false},
+        {"not an object", "[1]", false},
+    };
+    for (const auto& c : cases) {
+        for (const bool signatures : {false, true}) {
+            PawmarkServer::ChainVerifier verifier(signatures);
+            ASSERT_TRUE(verifier.Add({0, genesisHash, genesis}));
+            EXPECT_EQ(verifier.Add(block(c.info)), c.ok) << c.name << (signatures ? ", signatures" : "");
+        }
+    }
+    // A text that does not match its hash fails before anything is read from it.
+    PawmarkServer::ChainVerifier verifier(false);
+    ASSERT_TRUE(verifier.Add({0, genesisHash, genesis}));
+    EXPECT_FALSE(verifier.Add({1, "ff", R"({"index":1,"prev_hash":")" + genesisHash + R"("})"}));
+    EXPECT_EQ(verifier.Report().problem, "its text does not match its hash");
 }
 
 }  // namespace
