@@ -44,6 +44,25 @@ struct GpuVertex {
     float boneWeight[4];
 };
 
+// One vertex input of a buffer, at the location the shader sources declare.
+struct VertexAttribute {
+    GLuint location;
+    GLint components;
+    GLenum type;
+    GLboolean normalized;
+    size_t offset;
+};
+
+// Points the bound vertex array's inputs at the bound array buffer.
+template <size_t N>
+void BindAttributes(GLsizei stride, const VertexAttribute (&attributes)[N]) {
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.components, a.type, a.normalized, stride,
+                              reinterpret_cast<void*>(a.offset));
+    }
+}
+
 struct GpuSubmesh {
     uint32_t first = 0;
     uint32_t count = 0;
@@ -356,16 +375,12 @@ void GLRenderBackend::Impl::Init() {
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
-    const GLsizei stride = sizeof(OverlayVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    static const VertexAttribute kOverlayAttributes[] = {
+        {0, 2, GL_FLOAT, GL_FALSE, offsetof(OverlayVertex, position)},
+        {2, 2, GL_FLOAT, GL_FALSE, offsetof(OverlayVertex, uv)},
+        {4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(OverlayVertex, color)},
+    };
+    BindAttributes(sizeof(OverlayVertex), kOverlayAttributes);
     glBindVertexArray(0);
 }
 
@@ -438,16 +453,7 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        const GLsizei stride = sizeof(GpuVertex);
-        // One entry per vertex input, at the locations the shader sources declare.
-        struct Attribute {
-            GLuint location;
-            GLint components;
-            GLenum type;
-            GLboolean normalized;
-            size_t offset;
-        };
-        static const Attribute kAttributes[] = {
+        static const VertexAttribute kAttributes[] = {
             {0, 3, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, position)},
             {1, 3, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, normal)},
             {2, 2, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, uv)},
@@ -456,11 +462,7 @@ GpuMesh* GLRenderBackend::Impl::UseMesh(const Mesh& mesh) {
             {5, 4, GL_UNSIGNED_SHORT, GL_FALSE, offsetof(GpuVertex, boneIndex)},
             {6, 4, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, boneWeight)},
         };
-        for (const Attribute& a : kAttributes) {
-            glEnableVertexAttribArray(a.location);
-            glVertexAttribPointer(a.location, a.components, a.type, a.normalized, stride,
-                                  reinterpret_cast<void*>(a.offset));
-        }
+        BindAttributes(sizeof(GpuVertex), kAttributes);
     } else {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -610,24 +612,19 @@ GLuint GLRenderBackend::Impl::UseSkinnedCopy(Renderer& renderer, const Mesh& mes
         c.palette.clear();
         glBindVertexArray(c.vao);
         glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-        const GLsizei posedStride = sizeof(CpuSkinning::PosedVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, posedStride,
-                              reinterpret_cast<void*>(offsetof(CpuSkinning::PosedVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, posedStride,
-                              reinterpret_cast<void*>(offsetof(CpuSkinning::PosedVertex, normal)));
+        // Posed positions and normals from the copy; everything else from the mesh's own buffer.
+        static const VertexAttribute kPosedAttributes[] = {
+            {0, 3, GL_FLOAT, GL_FALSE, offsetof(CpuSkinning::PosedVertex, position)},
+            {1, 3, GL_FLOAT, GL_FALSE, offsetof(CpuSkinning::PosedVertex, normal)},
+        };
+        static const VertexAttribute kRestAttributes[] = {
+            {2, 2, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, uv)},
+            {3, 2, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, uv2)},
+            {4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(GpuVertex, color)},
+        };
+        BindAttributes(sizeof(CpuSkinning::PosedVertex), kPosedAttributes);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        const GLsizei stride = sizeof(GpuVertex);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(GpuVertex, uv2)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+        BindAttributes(sizeof(GpuVertex), kRestAttributes);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     }
     // The same pose (another pass, camera or box, or bones that did not move): the vertices hold.

@@ -15,6 +15,14 @@ using RenderTest::PictureCompare;
 
 class SkinningRenderTest : public RenderTest::RenderFixture {
 protected:
+    // An orthographic camera whose 96 pixels show 4.8 units: 20 pixels per unit.
+    Camera* StripCamera(const char* name = "Camera") {
+        Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0, 1}, name);
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(2.4f);
+        return camera;
+    }
+
     // A vertical strip 0.4 wide from y = -2 to 2, cut into `segments` rows; row i's vertices follow
     // bone i alone. Bones are objects at the bottom of their rows, bindposes their inverses.
     SkinnedMeshRenderer* Strip(int segments, std::vector<GameObject*>& bones) {
@@ -57,9 +65,7 @@ protected:
 
 // Moving bones moves the rows bound to them, and only those, with more than 64 bones in play.
 TEST_F(SkinningRenderTest, SilhouetteFollowsTheBones) {
-    Camera* camera = MakeCamera();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(2.4f);  // 96 pixels show 4.8 units: 20 pixels per unit
+    StripCamera();
     std::vector<GameObject*> bones;
     Strip(100, bones);
     auto isStrip = PictureCompare::Not({0, 0, 0, 255}, 30);
@@ -93,9 +99,7 @@ TEST_F(SkinningRenderTest, SilhouetteFollowsTheBones) {
 // An opaque overlay panel over where the strip was bound does not hide rows its bones moved out
 // from under it: what is skipped as covered follows the bones, not the bind pose.
 TEST_F(SkinningRenderTest, RowsMovedOutFromUnderAnOpaquePanelStillShow) {
-    Camera* camera = MakeCamera();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(2.4f);
+    StripCamera();
     std::vector<GameObject*> bones;
     Strip(20, bones);
     for (int i = 16; i < 20; ++i)
@@ -119,9 +123,7 @@ TEST_F(SkinningRenderTest, RowsMovedOutFromUnderAnOpaquePanelStillShow) {
 
 // The rows of a destroyed bone keep their bind pose instead of collapsing.
 TEST_F(SkinningRenderTest, DestroyedBoneFallsBackToTheRenderer) {
-    Camera* camera = MakeCamera();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(2.4f);
+    StripCamera();
     std::vector<GameObject*> bones;
     Strip(4, bones);
     GameObject::Destroy(bones[3]);
@@ -152,12 +154,8 @@ std::shared_ptr<Material> TwoPlacesMaterial() {
 // Bones that move between renders (the screen, then a thumbnail drawn on demand before the next
 // frame, then the screen again) show their new pose in every pass of each render.
 TEST_F(SkinningRenderTest, EveryPassShowsThePoseOfItsOwnRender) {
-    Camera* camera = MakeCamera();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(2.4f);  // 20 pixels per unit
-    Camera* thumbnail = MakeCamera({0, 0, -5}, {0, 0, 0, 1}, "Thumbnail");
-    thumbnail->SetOrthographic(true);
-    thumbnail->SetOrthographicSize(2.4f);
+    StripCamera();
+    Camera* thumbnail = StripCamera("Thumbnail");
     auto target = std::make_shared<RenderTexture>(96, 96);
     thumbnail->SetTargetTexture(target);
     thumbnail->SetEnabled(false);
@@ -202,9 +200,7 @@ TEST_F(SkinningRenderTest, EveryPassShowsThePoseOfItsOwnRender) {
 // however many cameras draw them; a frame whose bones did not move skins nothing.
 TEST_F(SkinningRenderTest, EachRendererIsSkinnedOncePerPose) {
     for (int i = 0; i < 2; ++i) {
-        Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0, 1}, i ? "Second" : "First");
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(2.4f);
+        Camera* camera = StripCamera(i ? "Second" : "First");
         camera->SetDepth(static_cast<float>(i));
         if (i) camera->SetClearFlags(CameraClearFlags::Depth);
     }
